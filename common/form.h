@@ -1,0 +1,120 @@
+// Windows built from a control table: every control's kind, name, caption,
+// place and size in twips (1/1440 inch, 15 twips per pixel at 96 DPI), tab
+// index, colours and flags is plain data, turned into widgets by one loop.
+#pragma once
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRgb>
+#include <QString>
+#include <QWidget>
+
+#include <span>
+
+namespace common {
+
+inline constexpr int kTwipsPerPixel = 15;
+// The windows' font: a sans serif at 8.25 point (11 pixels at 96 DPI); the
+// large bold of the two "-" buttons is 9.75 point (13 pixels).
+inline constexpr const char* kFontFamily = "Liberation Sans";
+inline constexpr int kFontPixels = 11;
+inline constexpr int kLargeFontPixels = 13;
+
+// Twips to logical pixels.
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+
+enum class Kind { Label, TextField, Button, List, Lamp, Surface };
+
+// Flags of a control; text is left-aligned unless Centred or Right is given.
+enum Flag : unsigned {
+    Bold = 1u << 0,
+    LargeBold = 1u << 1,  // the larger bold text of the "-" buttons
+    Hidden = 1u << 2,
+    Centred = 1u << 3,
+    Right = 1u << 4,
+    Wrap = 1u << 5,       // a label that wraps within its width
+    Framed = 1u << 6,     // a surface with a sunken border
+};
+
+inline constexpr QRgb kDefaultColour = 0;  // no colour given: the toolkit's own
+
+// One row of a window's control table.
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    const char* text;      // caption or initial text
+    int left, top, width, height;  // twips
+    int tabIndex;          // -1: none
+    QRgb back = kDefaultColour;
+    unsigned flags = 0;
+    QRgb fore = kDefaultColour;
+};
+
+// The window itself.
+struct FormSpec {
+    const char* caption;
+    QRgb back;
+    int width, height;     // client area, twips
+    bool centred;          // centred on the screen when it first shows
+};
+
+// A text field whose LostFocus runs when the focus moves to another control of
+// the window (before that control's Click), not when the window is deactivated
+// or a menu opens.
+class TextField : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+signals:
+    void LostFocus();
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// A list whose Click runs once per choice, by mouse or keyboard; Text() is the
+// selected entry's text, "" when none is selected.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+    QString Text() const;
+signals:
+    void Click();
+private:
+    bool changedByPress_ = false;
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget* parent = nullptr);
+
+    // The control of that objectName, of that type; null when there is none.
+    template <class T>
+    T* control(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
+
+    // Closes the window and ends the program at once.
+    void End();
+    // True once End ran or the window was closed: long handlers stop then.
+    bool ended() const { return ended_; }
+    // The focusable controls in tab order.
+    QList<QWidget*> tabOrder() const { return tabOrder_; }
+
+protected:
+    // Runs once, when the window has first been shown.
+    virtual void Activate() {}
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QWidget* buildControl(const ControlSpec& c);
+    QList<QWidget*> tabOrder_;
+    bool centred_ = false;
+    bool activated_ = false;
+    bool ended_ = false;
+};
+
+// The font of a control with these flags.
+QFont controlFont(unsigned flags);
+
+}  // namespace common

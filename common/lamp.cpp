@@ -1,0 +1,29 @@
+#include "lamp.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace common {
+
+Lamp::Lamp(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void Lamp::setFillColor(QRgb c) {
+    c |= 0xff000000u;
+    if (c == fill_) return;
+    fill_ = c;
+    repaint();  // a lamp shows its new colour at once, also inside a long handler
+}
+
+void Lamp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double d = std::min(width(), height());
+    const QRectF box((width() - d) / 2.0, (height() - d) / 2.0, d, d);
+    constexpr double pen = 2;  // outline, pixels; drawn inside the circle's box
+    p.setPen(QPen(palette().color(QPalette::WindowText), pen));
+    p.setBrush(QColor::fromRgb(fill_));
+    p.drawEllipse(box.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+}
+
+}  // namespace common

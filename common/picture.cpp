@@ -1,0 +1,67 @@
+#include "picture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <cstdint>
+
+namespace common {
+namespace {
+
+uint32_t u32(const QByteArray& b, int at) {
+    auto byte = [&](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])); };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+}
+
+uint16_t u16(const QByteArray& b, int at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+}  // namespace
+
+bool isSoundBmp(const QByteArray& b) {
+    constexpr int kFileHeader = 14;
+    if (b.size() < kFileHeader + 40 || b.size() > kMaxPictureBytes) return false;
+    if (b[0] != 'B' || b[1] != 'M') return false;
+    const uint32_t dataOffset = u32(b, 10);
+    const uint32_t infoSize = u32(b, 14);
+    if (infoSize != 40 && infoSize != 108 && infoSize != 124) return false;
+    const int64_t width = static_cast<int32_t>(u32(b, 18));
+    const int64_t height = static_cast<int32_t>(u32(b, 22));
+    const uint16_t planes = u16(b, 26);
+    const uint16_t bits = u16(b, 28);
+    const uint32_t compression = u32(b, 30);
+    if (planes != 1 || compression != 0) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+    const int64_t rows = height < 0 ? -height : height;
+    if (width <= 0 || rows <= 0 || width > kMaxPictureSide || rows > kMaxPictureSide) return false;
+    const int64_t stride = ((width * bits + 31) / 32) * 4;
+    if (dataOffset < static_cast<uint32_t>(kFileHeader) + infoSize) return false;
+    return static_cast<int64_t>(dataOffset) + stride * rows <= b.size();
+}
+
+std::optional<QImage> decodeBmp(const QByteArray& bytes) {
+    if (!isSoundBmp(bytes)) return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+        return std::nullopt;
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QImage> LoadPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (file.size() > kMaxPictureBytes) return std::nullopt;
+    return decodeBmp(file.read(kMaxPictureBytes + 1));
+}
+
+}  // namespace common

@@ -1,0 +1,120 @@
+// A drawing surface with a user coordinate system, in the manner of a picture
+// box: the programs draw with Scale, Cls, Line, Circle, PSet and Print, and set
+// DrawWidth, ForeColor, FillColor, FillStyle, FontBold, CurrentX and CurrentY.
+//
+// Everything is drawn into an image of the surface's own (at the screen's
+// device pixel ratio), so a covered window shows it again. Drawing reaches the
+// screen at once: the changed part is pushed at display rate while a handler is
+// still drawing, and as soon as the handler returns to the event loop.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace common {
+
+// How Line draws: a line, a box outline (inside filled as for Circle), or a box
+// filled with the line's colour.
+enum class LineForm { Line, Box, FilledBox };
+
+class Surface : public QWidget {
+    Q_OBJECT
+public:
+    explicit Surface(QWidget* parent = nullptr);
+
+    // --- drawing state; holds for all later drawing ---------------------------
+    int DrawWidth = 1;               // pen width of Line, Circle and PSet, pixels
+    QRgb ForeColor = 0xff000000;     // colour used when a call names none
+    QRgb FillColor = 0xff000000;     // inside of boxes and full circles
+    int FillStyle = 1;               // 0 solid, 1 transparent (the start)
+    bool FontBold = false;           // bold text for Print
+    double CurrentX = 0;             // Print's upper-left corner, user units
+    double CurrentY = 0;
+
+    // Background colour, used by Cls and around a picture.
+    void setBackColor(QRgb c);
+    QRgb backColor() const { return back_; }
+    // Framed surfaces have a 2-pixel sunken border; the user area lies inside it.
+    void setFramed(bool framed);
+    bool framed() const { return framed_; }
+
+    // --- operations ------------------------------------------------------------
+    // User coordinates: (x1, y1) is the upper-left inner corner, (x2, y2) the lower-right.
+    void Scale(float x1, float y1, float x2, float y2);
+    // Clears to the background colour; CurrentX and CurrentY become 0.
+    void Cls();
+    // A line, a box or a filled box between two corners.
+    void Line(float x1, float y1, float x2, float y2, std::optional<QRgb> colour = {},
+              LineForm form = LineForm::Line);
+    // A full circle; its inside is filled with FillColor when FillStyle is 0.
+    // The radius is in horizontal user units and the circle is round on screen.
+    void Circle(float x, float y, float radius, std::optional<QRgb> colour = {});
+    // An arc counter-clockwise (in user coordinates) from start to end, radians.
+    void Circle(float x, float y, float radius, std::optional<QRgb> colour, float start, float end);
+    // A dot DrawWidth pixels wide.
+    void PSet(float x, float y, std::optional<QRgb> colour = {});
+    // Text in ForeColor with its upper-left corner at (CurrentX, CurrentY), no background.
+    void Print(const QString& text);
+    // A number as a printed number: blank or minus, plain number text, blank.
+    void Print(double value);
+    // Shows a picture from the upper-left corner (one image pixel per screen pixel);
+    // earlier drawing is gone, the rest of the surface is background.
+    void Picture(const QImage& picture);
+    // Handles the pending repaint of this surface now (the pause of a handler).
+    void DoEvents();
+
+    // --- for tests and the layer itself --------------------------------------
+    // The drawing as the user sees it, one pixel per logical pixel (device pixels
+    // scaled back when the device pixel ratio is not 1), without the frame.
+    QImage userImage() const;
+    // The backing image at device pixels, without the frame.
+    const QImage& deviceImage() const { return image_; }
+    // User coordinates to logical pixels of the user area.
+    QPointF toPixels(double x, double y) const;
+    // Number of synchronous screen pushes made during long handlers.
+    int pushCount() const { return pushes_; }
+    // Pushes the changed part to the screen now if any is pending.
+    void flush();
+    // Inner user area in logical pixels.
+    QSize innerSize() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // Device-pixel coordinates of a user point.
+    double devX(double x) const { return (x - x1_) * sx_; }
+    double devY(double y) const { return (y - y1_) * sy_; }
+    double dpr() const { return image_.isNull() ? 1.0 : dpr_; }
+    int penPixels() const;
+    void ensureImage();
+    void markDirty(int left, int top, int right, int bottom);
+    void afterDraw(int weight);
+    void fillDeviceRect(int left, int top, int right, int bottom, QRgb colour);
+    QRect logicalDirty() const;
+
+    QImage image_;                 // device pixels, Format_RGB32
+    double dpr_ = 1;
+    QRgb back_ = 0xffffffff;
+    bool framed_ = false;
+    double x1_ = 0, y1_ = 0;       // user coordinates of the upper-left corner
+    double sx_ = 1, sy_ = 1;       // device pixels per user unit (signed)
+    double ux1_ = 0, uy1_ = 0, ux2_ = 0, uy2_ = 0;  // last Scale, to redo it on resize
+    bool scaled_ = false;
+    // device pixels not yet pushed to the screen (empty when right < left)
+    int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
+    bool pushPosted_ = false;
+    QElapsedTimer sincePush_;
+    int opsSinceCheck_ = 0;
+    int pushes_ = 0;
+};
+
+}  // namespace common
