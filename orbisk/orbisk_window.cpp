@@ -1,0 +1,250 @@
+#include "orbisk_window.h"
+
+#include "colors.h"
+#include "numbers.h"
+#include "surface.h"
+
+#include <QPushButton>
+
+#include <array>
+
+namespace orbisk {
+namespace {
+
+using common::ControlSpec;
+using common::Kind;
+
+constexpr QRgb kWindowBlue = qRgb(0, 0, 192);
+constexpr QRgb kNoteGrey = qRgb(192, 192, 192);
+constexpr QRgb kGridBlue = qRgb(136, 136, 255);
+constexpr QRgb kRadialGrey = qRgb(144, 144, 144);
+
+constexpr common::FormSpec kForm{"Simple Lossless Transmission Line Impedance Solutions", kWindowBlue, 8250,
+                                 7110, true};
+
+constexpr unsigned kLabel = common::Bold | common::Wrap;
+
+// The window's controls, in twips.
+constexpr std::array<ControlSpec, 28> kControls = {{
+    {"SC", Kind::Surface, "", 1200, 1200, 5775, 5775, 0, colors::White, 0, colors::Black},
+    {"Real", Kind::Button, "Real", 240, 120, 855, 255, 1},
+    {"Imaginary", Kind::Button, "Imaginary", 240, 480, 855, 255, 2},
+    {"FullSC", Kind::Button, "Full S.C.", 240, 840, 855, 255, 3},
+    {"Exit", Kind::Button, "Exit", 7320, 6720, 615, 255, 4},
+    {"Realvalue", Kind::TextField, "50", 2400, 120, 495, 285, 5, common::kDefaultColour, common::Centred},
+    {"Imagvalue", Kind::TextField, "0", 2400, 480, 495, 285, 6, common::kDefaultColour, common::Centred},
+    {"Plot", Kind::Button, "Plot", 2400, 840, 495, 255, 7},
+    {"Zo", Kind::TextField, "50", 6000, 120, 495, 285, 10, common::kDefaultColour, common::Centred},
+    {"Length", Kind::TextField, "0", 6000, 840, 495, 285, 12, common::kDefaultColour, common::Centred},
+    {"RotatetoLoad", Kind::Button, "Rot. to Load", 3240, 480, 1215, 255, 14},
+    {"RotatetoGen", Kind::Button, "Rot. to Gen.", 4680, 480, 1215, 255, 15},
+    {"Startmarker", Kind::TextField, "", 7320, 600, 615, 285, 16, common::kDefaultColour, common::Centred},
+    {"Endmarker", Kind::TextField, "", 7320, 1560, 615, 285, 17, common::kDefaultColour, common::Centred},
+    {"ZrR", Kind::TextField, "", 7320, 3000, 615, 285, 22, common::kDefaultColour, common::Centred},
+    {"ZrI", Kind::TextField, "", 7320, 3720, 615, 285, 24, common::kDefaultColour, common::Centred},
+    {"ValVSWR", Kind::TextField, "", 7320, 4920, 615, 285, 27, common::kDefaultColour, common::Centred},
+    {"LabelReal", Kind::Label, "Real  ", 1800, 120, 495, 255, -1, kWindowBlue, kLabel | common::Right,
+     colors::White},
+    {"LabelImaginary", Kind::Label, "Imaginary  ", 1440, 480, 855, 255, -1, kWindowBlue,
+     kLabel | common::Right, colors::White},
+    {"LabelZo", Kind::Label, "Characteristic Impedance ", 3600, 120, 2295, 255, -1, kWindowBlue,
+     kLabel | common::Right, colors::White},
+    {"LabelLength", Kind::Label, "Length of Line in Wavelengths", 3240, 840, 2655, 255, -1, kWindowBlue, kLabel,
+     colors::White},
+    {"LabelStartmarker", Kind::Label, "Starting Marker", 7200, 120, 855, 375, -1, kWindowBlue,
+     kLabel | common::Centred, colors::White},
+    {"LabelEndmarker", Kind::Label, " Ending Marker", 7200, 1080, 855, 375, -1, kWindowBlue,
+     kLabel | common::Centred, colors::White},
+    {"LabelRotated", Kind::Label, " Rotated Impedance", 7080, 2160, 1095, 375, -1, kWindowBlue,
+     kLabel | common::Centred, colors::White},
+    {"LabelZrR", Kind::Label, "Real  ", 7320, 2760, 615, 255, -1, kWindowBlue, kLabel | common::Right,
+     colors::White},
+    {"LabelZrI", Kind::Label, "Imaginary  ", 7200, 3480, 855, 255, -1, kWindowBlue, kLabel | common::Right,
+     colors::White},
+    {"LabelVSWR", Kind::Label, " VSWR", 7200, 4680, 855, 255, -1, kWindowBlue, kLabel | common::Centred,
+     colors::White},
+    {"LabelNotes", Kind::Label,
+     "Notes - No guarentee is made as to the accuracy of the results provided by this simulation. This "
+     "simulation is intended for educational purposes only.",
+     120, 2280, 975, 2775, -1, kWindowBlue, common::Centred | common::Wrap, kNoteGrey},
+}};
+
+}  // namespace
+
+OrbiskWindow::OrbiskWindow(QWidget* parent) : common::Form(kForm, kControls, parent) {
+    SC_ = control<common::Surface>("SC");
+    Realvalue_ = control<common::TextField>("Realvalue");
+    Imagvalue_ = control<common::TextField>("Imagvalue");
+    Zo_ = control<common::TextField>("Zo");
+    Length_ = control<common::TextField>("Length");
+    Startmarker_ = control<common::TextField>("Startmarker");
+    Endmarker_ = control<common::TextField>("Endmarker");
+    ZrR_ = control<common::TextField>("ZrR");
+    ZrI_ = control<common::TextField>("ZrI");
+    ValVSWR_ = control<common::TextField>("ValVSWR");
+
+    // The window's Load: the chart in reflection-coefficient coordinates, the
+    // unit circle with a margin of 0.2 on every side.
+    SC_->Scale(-1.2f, 1.2f, 1.2f, -1.2f);
+
+    auto button = [this](const char* name) { return control<QPushButton>(name); };
+    connect(button("Exit"), &QPushButton::clicked, this, &OrbiskWindow::End);
+    connect(Realvalue_, &common::TextField::LostFocus, this, &OrbiskWindow::checkResistance);
+    connect(Length_, &common::TextField::LostFocus, this, &OrbiskWindow::checkLength);
+    connect(button("Real"), &QPushButton::clicked, this, [this] {
+        SC_->Cls();
+        ClearReadouts();
+        DrawResistanceCircles();
+        LabelResistanceCircles();
+    });
+    connect(button("Imaginary"), &QPushButton::clicked, this, [this] {
+        SC_->Cls();
+        ClearReadouts();
+        DrawReactanceArcs();
+        LabelReactanceArcs();
+    });
+    connect(button("FullSC"), &QPushButton::clicked, this, [this] {
+        SC_->Cls();
+        ClearReadouts();
+        DrawResistanceCircles();
+        DrawReactanceArcs();
+        LabelResistanceCircles();
+        LabelReactanceArcs();
+    });
+    connect(button("Plot"), &QPushButton::clicked, this, &OrbiskWindow::PlotLoad);
+    // Toward the load the length counts positive (counter-clockwise), toward the
+    // generator negative (clockwise).
+    connect(button("RotatetoLoad"), &QPushButton::clicked, this, [this] {
+        const double L = fieldNumber(Length_);
+        MarkStart(-1);
+        RotateAlongLine(L, -1);
+    });
+    connect(button("RotatetoGen"), &QPushButton::clicked, this, [this] {
+        const double L = fieldNumber(Length_);
+        MarkStart(+1);
+        RotateAlongLine(-L, +1);
+    });
+}
+
+double OrbiskWindow::fieldNumber(const common::TextField* field) const {
+    return num::fieldNumber(field->text().toStdString());
+}
+
+void OrbiskWindow::setText(common::TextField* field, const std::string& text) {
+    field->setText(QString::fromStdString(text));
+}
+
+void OrbiskWindow::checkResistance() {
+    // A negative resistance is no passive load: back to the usual 50.
+    if (fieldNumber(Realvalue_) < 0) Realvalue_->setText(QStringLiteral("50"));
+}
+
+void OrbiskWindow::checkLength() {
+    setText(Length_, num::fieldText(checkedLength(fieldNumber(Length_))));
+}
+
+void OrbiskWindow::ClearReadouts() {
+    for (common::TextField* field : {Startmarker_, Endmarker_, ZrR_, ZrI_, ValVSWR_}) field->setText(QString());
+}
+
+void OrbiskWindow::DrawResistanceCircles() {
+    common::Surface& sc = *SC_;
+    sc.ForeColor = kGridBlue;
+    sc.DrawWidth = 4;
+    sc.PSet(0, 0);  // the centre, a matched load
+    sc.DrawWidth = 1;
+    forEachResistanceDot([&sc](double x, double y) { sc.PSet(float(x), float(y)); });
+}
+
+void OrbiskWindow::LabelResistanceCircles() {
+    common::Surface& sc = *SC_;
+    sc.ForeColor = colors::Red;
+    for (double r : kLabelledResistances) {
+        sc.CurrentY = 0;
+        sc.CurrentX = (r - 1) / (r + 1);  // where the circle of r crosses the axis on the left
+        sc.Print(r);
+    }
+}
+
+void OrbiskWindow::DrawReactanceArcs() {
+    common::Surface& sc = *SC_;
+    sc.ForeColor = kGridBlue;
+    sc.DrawWidth = 4;
+    sc.PSet(0, 0);
+    sc.DrawWidth = 1;
+    sc.Line(-1, 0, 1, 0);  // the real axis, reactance 0
+    forEachReactanceDot([&sc](double x, double y) { sc.PSet(float(x), float(y)); });
+}
+
+void OrbiskWindow::LabelReactanceArcs() {
+    common::Surface& sc = *SC_;
+    sc.ForeColor = colors::Red;
+    for (const ChartLabel& label : kReactanceLabels) {
+        sc.CurrentX = label.x;
+        sc.CurrentY = label.y;
+        sc.Print(QString::fromLatin1(label.text));
+    }
+}
+
+std::optional<Gamma> OrbiskWindow::ComputeGamma() const {
+    return computeGamma(fieldNumber(Realvalue_), fieldNumber(Imagvalue_), fieldNumber(Zo_));
+}
+
+void OrbiskWindow::PlotLoad() {
+    const std::optional<Gamma> g = ComputeGamma();
+    if (!g) return;  // no reflection coefficient: nothing to plot
+    common::Surface& sc = *SC_;
+    sc.ForeColor = colors::Black;
+    sc.DrawWidth = 4;
+    sc.PSet(float(g->re), float(g->im));
+    const Point corner = loadLabelCorner({g->re, g->im});
+    sc.CurrentX = corner.x;
+    sc.CurrentY = corner.y;
+    sc.FontBold = true;
+    sc.Print(QStringLiteral("Z"));
+    sc.FontBold = false;
+}
+
+void OrbiskWindow::MarkStart(int direction) {
+    const std::optional<Gamma> g = ComputeGamma();
+    if (!g) return;
+    if (const std::optional<double> p = startMarker(*g, direction)) setText(Startmarker_, num::fieldText(*p));
+}
+
+void OrbiskWindow::RotateAlongLine(double length, int direction) {
+    const std::optional<Gamma> g = ComputeGamma();
+    if (!g) return;
+    const Rotation rot = rotateAlongLine(*g, length, direction, fieldNumber(Zo_));
+    setText(ValVSWR_, rot.vswr);
+    if (!rot.moves) return;
+
+    common::Surface& sc = *SC_;
+    sc.DrawWidth = 1;
+    sc.ForeColor = kRadialGrey;
+    sc.Line(0, 0, float(std::cos(rot.lowAngle)), float(std::sin(rot.lowAngle)));
+    sc.DrawWidth = 2;
+    sc.ForeColor = colors::Green;
+    for (int i = 0; i < rot.arcCount; ++i)
+        sc.Circle(0, 0, float(rot.radius), std::nullopt, float(rot.arcs[i].start), float(rot.arcs[i].end));
+    sc.ForeColor = kRadialGrey;
+    sc.DrawWidth = 1;
+    sc.Line(0, 0, float(std::cos(rot.highAngle)), float(std::sin(rot.highAngle)));
+
+    setText(Endmarker_, rot.endMarker);
+
+    sc.DrawWidth = 4;
+    sc.ForeColor = colors::Black;
+    sc.PSet(float(rot.rotated.x), float(rot.rotated.y));
+    const Point corner = rotatedLabelCorner(rot.rotated);
+    sc.CurrentX = corner.x;
+    sc.CurrentY = corner.y;
+    sc.FontBold = true;
+    sc.Print(QStringLiteral("Zrot"));
+    sc.FontBold = false;
+
+    setText(ZrR_, rot.zrR);
+    setText(ZrI_, rot.zrI);
+    PlotLoad();
+}
+
+}  // namespace orbisk

@@ -1,0 +1,184 @@
+#include "smith.h"
+
+#include <algorithm>
+
+namespace orbisk {
+namespace {
+
+bool finite(double v) { return std::isfinite(v); }
+
+// Stand-ins for a real part of exactly 0 when the angle of Γ is taken.
+constexpr double kMarkEpsilon = 1e-6;
+constexpr double kRotateEpsilon = 1e-8;
+// An arc end this close above angle 0 toward the generator counts as a full turn.
+constexpr double kTurnEpsilon = 1e-11;
+// Where the second part of an arc that crosses angle 0 starts, single precision.
+constexpr float kArcRestart = 1e-13f;
+// |1 − Γ'|² at or below this is the open-circuit point.
+constexpr double kOpenLimit = 1e-7;
+
+}  // namespace
+
+std::optional<Gamma> computeGamma(double R, double X, double Zo) {
+    if (Zo == 0) return std::nullopt;
+    const double r = R / Zo, x = X / Zo;      // normalised impedance z = r + jx
+    const double D = (r + 1) * (r + 1) + x * x;  // |z + 1|²
+    if (D == 0) return std::nullopt;          // z = −1: no reflection coefficient
+    const double a = (r + 1) / D, b = -x / D;  // 1 / (z + 1) = a + jb
+    Gamma g;
+    g.re = (r - 1) * a - x * b;
+    g.im = x * a + (r - 1) * b;
+    g.magnitude = std::pow(g.re * g.re + g.im * g.im, 0.5);
+    for (double v : {r, x, D, a, b, g.re, g.im, g.magnitude})
+        if (!finite(v)) return std::nullopt;
+    return g;
+}
+
+std::vector<double> resistanceValues() {
+    std::vector<double> values;
+    double r = 0;
+    int k = 0;
+    while (r < 100) {
+        values.push_back(r);
+        r = (r == 0) ? 0.1 : r * gridFactor(k);
+        k = nextGridCounter(k);
+    }
+    return values;
+}
+
+std::vector<double> reactanceValues() {
+    std::vector<double> values;
+    double x = 0.1;
+    int k = 1;
+    while (x < 100) {
+        values.push_back(x);
+        x *= gridFactor(k);
+        k = nextGridCounter(k);
+    }
+    return values;
+}
+
+std::vector<Dot> resistanceCircleDots() {
+    std::vector<Dot> dots;
+    dots.reserve(92000);
+    forEachResistanceDot([&](double x, double y) { dots.push_back({float(x), float(y)}); });
+    return dots;
+}
+
+std::vector<Dot> reactanceArcDots() {
+    std::vector<Dot> dots;
+    dots.reserve(32000);
+    forEachReactanceDot([&](double x, double y) { dots.push_back({float(x), float(y)}); });
+    return dots;
+}
+
+Point loadLabelCorner(Point g) {
+    return {g.x < 0 ? g.x - 0.07 : g.x + 0.03, g.y < 0 ? g.y - 0.01 : g.y + 0.08};
+}
+
+Point rotatedLabelCorner(Point p) {
+    return {p.x < 0 ? p.x - 0.15 : p.x + 0.03, p.y < 0 ? p.y - 0.01 : p.y + 0.09};
+}
+
+double gammaAngle(const Gamma& g, double epsilon) {
+    const double re = (g.re == 0) ? epsilon : g.re;
+    double theta = std::atan(g.im / re);  // (−pi/2, pi/2)
+    if (re < 0) theta += num::kPi;
+    if (theta < 0) theta += kTwoPi;
+    return theta;
+}
+
+double wavelengthReading(double theta) {
+    const double m = (num::kPi - theta) / num::kPi;  // half-turns clockwise from the short
+    const double p = (m > 0) ? m / 4 : (m + 2) / 4;
+    return num::roundHalfUp(p, 3);
+}
+
+std::optional<double> startMarker(const Gamma& g, int d) {
+    if (!(g.magnitude > 0)) return std::nullopt;
+    double p = wavelengthReading(gammaAngle(g, kMarkEpsilon));
+    if (d == -1) p = 0.5 - p;
+    if (p == 0.5) p = 0;
+    return p;
+}
+
+double endMarker(double theta, int d) {
+    double p = wavelengthReading(theta);
+    if (p == 0.5) p = 0;
+    if (d == -1) p = 0.5 - p;
+    return p;
+}
+
+std::string vswrText(double magnitude) {
+    if (!(magnitude < 1)) return "Infinite";
+    const double v = num::roundHalfUp((1 + magnitude) / (1 - magnitude), 2);
+    if (v > 1000) return "Infinite";
+    return num::fieldText(v);
+}
+
+std::array<std::string, 2> rotatedImpedanceTexts(Point rotated, double Zo) {
+    const double px = rotated.x, py = rotated.y;
+    const double n = (1 - px) * (1 - px) + (-py) * (-py);  // |1 − Γ'|²
+    if (n <= kOpenLimit) return {"open", "open"};
+    const double re = (1 + px) * (1 - px) + (-py) * py;   // Re of (1 + Γ')(1 − Γ')*
+    const double im = py * (1 - px) - (1 + px) * (-py);   // Im of the same
+    // A part too large for a double (absurd inputs only) is left blank.
+    auto text = [&](double part) -> std::string {
+        double value = part * Zo / n;
+        if (!finite(value)) value = part / n * Zo;
+        if (!finite(value) || !finite(n)) return "";
+        return num::fieldText(num::roundHalfUp(value, 1));
+    };
+    return {text(re), text(im)};
+}
+
+Rotation rotateAlongLine(const Gamma& g, double s, int d, double Zo) {
+    Rotation rot;
+    rot.vswr = vswrText(g.magnitude);
+    if (g.magnitude == 0 || s == 0) return rot;
+
+    const double theta0 = gammaAngle(g, kRotateEpsilon);
+    const double theta1 = theta0 + num::kPi * (4 * s);  // two turns per wavelength
+    if (!finite(theta1)) return rot;
+    rot.moves = true;
+    rot.radius = g.magnitude;
+    rot.endAngle = theta1;
+
+    double lo = std::min(theta0, theta1), hi = std::max(theta0, theta1);
+    if (lo < kTurnEpsilon && s < 0) {
+        lo += kTwoPi;
+        hi += kTwoPi;
+    }
+    rot.lowAngle = lo;
+    if (hi > kTwoPi) {
+        rot.arcCount = 2;
+        rot.arcs[0] = {lo, kTwoPi};
+        rot.arcs[1] = {kArcRestart, hi - kTwoPi};
+        rot.highAngle = hi - kTwoPi;
+    } else {
+        rot.arcCount = 1;
+        rot.arcs[0] = {lo, hi};
+        rot.highAngle = hi;
+    }
+
+    double within = theta1;
+    if (within < 0) within += kTwoPi;
+    else if (within >= kTwoPi) within -= kTwoPi;
+    rot.endMarker = num::fieldText(endMarker(within, d));
+
+    rot.rotated = {std::cos(theta1) * g.magnitude, std::sin(theta1) * g.magnitude};
+    const auto texts = rotatedImpedanceTexts(rot.rotated, Zo);
+    rot.zrR = texts[0];
+    rot.zrI = texts[1];
+    return rot;
+}
+
+double checkedLength(double L) {
+    if (L < 0) L = 0;
+    const double halves = L / 0.5;
+    // Beyond the double range of L / 0.5, L is a whole number of half wavelengths.
+    if (!finite(halves)) return 0;
+    return L - num::wholePart(halves) / 2;
+}
+
+}  // namespace orbisk
