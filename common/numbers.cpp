@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -131,11 +132,16 @@ double fieldNumber(std::string_view text) {
     double value = 0;
     const auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too large saturates, too small is 0. Tell them apart by the exponent's sign
-        // and the digits: a mantissa of all zeros never gets here.
+        // Too large saturates, too small is 0: the decimal exponent of the
+        // leading digit tells which.
         const size_t e = clean.find('e');
-        const bool tiny = e != std::string::npos && e + 1 < clean.size() && clean[e + 1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::max();
+        const std::string_view mantissa = std::string_view(clean).substr(0, e);
+        const size_t pointAt = std::min(mantissa.find('.'), mantissa.size());
+        const size_t lead = mantissa.find_first_of("123456789");
+        long magnitude = lead < pointAt ? static_cast<long>(pointAt - lead) - 1 : static_cast<long>(pointAt) - static_cast<long>(lead);
+        long exponent = 0;
+        if (e != std::string::npos) std::from_chars(clean.data() + e + 1 + (clean[e + 1] == '+'), clean.data() + clean.size(), exponent);
+        value = magnitude + exponent < 0 ? 0.0 : std::numeric_limits<double>::max();
     }
     return negative ? -value : value;
 }

@@ -27,29 +27,41 @@ bool finite(float v) { return std::isfinite(v); }
 
 int floorToInt(double v) { return static_cast<int>(std::floor(v)); }
 
-// Liang-Barsky: clips the segment to [lo, hi] in both axes; false when nothing is left.
+// Cohen-Sutherland: clips the segment to [lox, hix] x [loy, hiy]; false when
+// nothing is left. A clipped end is put exactly on the boundary, so segments
+// from far outside (1e30 pixels) keep their precision inside.
 bool clipSegment(double& x1, double& y1, double& x2, double& y2, double lox, double loy, double hix,
                  double hiy) {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - lox, hix - x1, y1 - loy, hiy - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
+    auto code = [&](double x, double y) {
+        return (x < lox ? 1 : 0) | (x > hix ? 2 : 0) | (y < loy ? 4 : 0) | (y > hiy ? 8 : 0);
+    };
+    int c1 = code(x1, y1), c2 = code(x2, y2);
+    for (int round = 0; round < 8; ++round) {
+        if (!(c1 | c2)) return true;
+        if (c1 & c2) return false;
+        const int out = c1 ? c1 : c2;
+        double x, y;
+        if (out & 1) {
+            x = lox;
+            y = y1 + (y2 - y1) * ((lox - x1) / (x2 - x1));
+        } else if (out & 2) {
+            x = hix;
+            y = y1 + (y2 - y1) * ((hix - x1) / (x2 - x1));
+        } else if (out & 4) {
+            y = loy;
+            x = x1 + (x2 - x1) * ((loy - y1) / (y2 - y1));
         } else {
-            const double t = q[i] / p[i];
-            if (p[i] < 0) t0 = std::max(t0, t);
-            else t1 = std::min(t1, t);
+            y = hiy;
+            x = x1 + (x2 - x1) * ((hiy - y1) / (y2 - y1));
+        }
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        if (out == c1) {
+            x1 = x, y1 = y, c1 = code(x1, y1);
+        } else {
+            x2 = x, y2 = y, c2 = code(x2, y2);
         }
     }
-    if (t0 > t1) return false;
-    const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
-    x2 = x1 + t1 * dx;
-    y2 = y1 + t1 * dy;
-    x1 = nx1;
-    y1 = ny1;
-    return true;
+    return !(c1 | c2);
 }
 
 }  // namespace
@@ -68,7 +80,9 @@ QSize Surface::innerSize() const {
 }
 
 void Surface::setBackColor(QRgb c) {
+    // As with a picture box, a new background colour clears the surface.
     back_ = c | 0xff000000u;
+    if (!image_.isNull()) image_.fill(back_);
     update();
 }
 

@@ -1,0 +1,251 @@
+#include "vantrel_window.h"
+
+#include "catalogue.h"
+#include "colors.h"
+#include "lamp.h"
+#include "numbers.h"
+#include "picture.h"
+#include "probe.h"
+#include "surface.h"
+
+#include <QPushButton>
+
+#include <array>
+#include <cmath>
+
+// The resources of a static library are registered by hand.
+static void initFigureResource() { Q_INIT_RESOURCE(vantrel); }
+
+namespace vantrel {
+namespace {
+
+using common::Bold;
+using common::Centred;
+using common::ControlSpec;
+using common::Framed;
+using common::Hidden;
+using common::Kind;
+using common::LargeBold;
+using common::Wrap;
+
+constexpr QRgb kWhite = colors::White;
+constexpr QRgb kGrey = qRgb(224, 224, 224);
+constexpr QRgb kFace = common::kDefaultColour;  // the toolkit's button face
+
+constexpr common::FormSpec kForm{"Vantrel version 2.02 (Kestrand Simulator Software)", kWhite, 9855, 4260, true};
+
+// The window's controls: name, kind, caption, left, top, width, height (twips),
+// tab index, background, flags.
+constexpr ControlSpec kControls[] = {
+    {"Label7", Kind::Label, "Choose Termination to Begin  =======>", 120, 120, 3495, 255, 27, kWhite, Bold | Centred},
+    {"Label9", Kind::Label, "    (Defaults to Unterminated)", 120, 360, 2895, 255, 29, kWhite, Centred},
+    {"Load", Kind::List, "", 3720, 120, 1935, 1815, 22, kGrey, Bold},
+    {"MaxE", Kind::TextField, "1", 120, 600, 615, 285, 18, qRgb(255, 128, 128), Hidden | Centred},
+    {"LoadPos", Kind::TextField, "62.5", 720, 600, 615, 285, 23, qRgb(192, 255, 192), Hidden | Centred},
+    {"Zreal", Kind::TextField, "999999", 120, 840, 615, 285, 11, qRgb(255, 192, 255), Hidden | Centred | Bold},
+    {"Zimag", Kind::TextField, "0", 720, 840, 615, 285, 12, qRgb(255, 192, 255), Hidden | Centred | Bold},
+    {"Label1", Kind::Label, "Frequency  (MHz)", 120, 1200, 975, 495, 7, kWhite, Bold | Centred | Wrap},
+    {"Freq", Kind::TextField, "600", 240, 1680, 735, 285, 6, kGrey, Bold | Centred},
+    {"Label3", Kind::Label, "increase  cm", 1560, 1080, 1215, 255, 24, kWhite, Bold | Centred},
+    {"Number", Kind::Label, "Position (cm)", 1200, 1365, 1215, 255, 4, kWhite, Bold | Centred},
+    {"Label5", Kind::Label, "decrease  cm", 1560, 1680, 1215, 255, 26, kWhite, Bold | Centred},
+    {"PositionVar", Kind::TextField, "20.0", 2520, 1320, 735, 285, 1, kGrey, Bold | Centred},
+    {"incCM", Kind::Button, "+", 2760, 1080, 135, 195, 9, kFace, Bold},
+    {"decCM", Kind::Button, "-", 2760, 1680, 135, 195, 8, kFace, LargeBold},
+    {"incMM", Kind::Button, "+", 3000, 1080, 135, 195, 2, kFace, Bold},
+    {"decMM", Kind::Button, "-", 3000, 1680, 135, 195, 3, kFace, LargeBold},
+    {"Label2", Kind::Label, "mm", 3120, 1080, 375, 255, 10, kWhite, Bold | Centred},
+    {"Label4", Kind::Label, "mm", 3120, 1680, 375, 255, 25, kWhite, Bold | Centred},
+    {"Mshiftdown", Kind::Button, "Decrease Meter Gain", 6000, 960, 1695, 255, 19, kFace, 0},
+    {"Mshiftup", Kind::Button, "Increase Meter Gain", 6000, 1320, 1695, 255, 21, kFace, 0},
+    {"StoreRef", Kind::Button, "Store Reference", 6000, 1680, 1695, 255, 15, kFace, 0},
+    {"VSWR", Kind::TextField, "MeterOff", 6120, 240, 735, 285, 13, kGrey, Centred},
+    {"Label14", Kind::Label, "SWR", 6960, 285, 495, 255, 14, kWhite, Bold | Centred},
+    {"Emeas", Kind::TextField, "MeterOff", 6120, 600, 735, 285, 16, kGrey, Centred},
+    {"Label6", Kind::Label, "Voltage", 6960, 645, 735, 255, 17, kWhite, Bold},
+    {"PeakLight", Kind::Lamp, "", 8040, 25, 255, 165, -1, kWhite, 0},
+    {"Label10", Kind::Label, "Max", 8280, 15, 375, 255, 30, kWhite, Bold},
+    {"ValleyLight", Kind::Lamp, "", 8880, 25, 255, 165, -1, kWhite, 0},
+    {"Label11", Kind::Label, "Min", 9120, 15, 375, 255, 31, kWhite, Bold},
+    {"Meter", Kind::Surface, "", 7800, 240, 1935, 1695, 20, kGrey, Framed},
+    {"Slide", Kind::Surface, "", 240, 2040, 9375, 2055, 5, kWhite, 0},
+    {"cmdExit", Kind::Button, "Exit", 120, 3840, 975, 255, 0, kFace, Bold},
+};
+
+// A readout of a value rounded to 4 places; a value without a finite number
+// (a division by zero) shows as a word a student can read.
+std::string readout(double v) {
+    if (std::isnan(v)) return "MeterOff";
+    if (std::isinf(v)) return v > 0 ? "Infinite" : "-Infinite";
+    return num::fieldText(num::round4(v));
+}
+
+}  // namespace
+
+const QImage& builtInFigure() {
+    static const QImage figure = [] {
+        initFigureResource();
+        const std::optional<QImage> img = common::LoadPicture(QStringLiteral(":/vantrel/KestrandFigure2.bmp"));
+        return img ? *img : QImage();
+    }();
+    return figure;
+}
+
+VantrelWindow::VantrelWindow(QWidget* parent) : common::Form(kForm, kControls, parent) {
+    slide_ = control<common::Surface>("Slide");
+    meter_ = control<common::Surface>("Meter");
+    peak_ = control<common::Lamp>("PeakLight");
+    valley_ = control<common::Lamp>("ValleyLight");
+    load_ = control<common::ListBox>("Load");
+
+    for (std::string_view name : terminationNames())
+        load_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+
+    // The line figure: black drawing on white, the figure itself as the start picture.
+    slide_->ForeColor = colors::Black;
+    slide_->FillColor = colors::White;
+    slide_->Picture(builtInFigure());
+    meter_->ForeColor = colors::Black;
+
+    connect(load_, &common::ListBox::Click, this, &VantrelWindow::onLoadClick);
+    auto button = [this](const char* name) { return control<QPushButton>(name); };
+    connect(button("incCM"), &QPushButton::clicked, this, [this] { onStep(1); });
+    connect(button("decCM"), &QPushButton::clicked, this, [this] { onStep(-1); });
+    connect(button("incMM"), &QPushButton::clicked, this, [this] { onStep(0.1); });
+    connect(button("decMM"), &QPushButton::clicked, this, [this] { onStep(-0.1); });
+    connect(button("Mshiftdown"), &QPushButton::clicked, this, [this] { onGain(1.1); });
+    connect(button("Mshiftup"), &QPushButton::clicked, this, [this] { onGain(0.9); });
+    connect(button("StoreRef"), &QPushButton::clicked, this, &VantrelWindow::onStoreRefClick);
+    connect(button("cmdExit"), &QPushButton::clicked, this, &VantrelWindow::End);
+    connect(control<common::TextField>("PositionVar"), &common::TextField::LostFocus, this,
+            &VantrelWindow::onPositionVarLostFocus);
+    connect(control<common::TextField>("Freq"), &common::TextField::LostFocus, this,
+            &VantrelWindow::onFreqLostFocus);
+}
+
+QString VantrelWindow::text(const char* field) const { return control<common::TextField>(field)->text(); }
+
+double VantrelWindow::number(const char* field) const { return num::fieldNumber(text(field).toStdString()); }
+
+void VantrelWindow::setText(const char* field, const std::string& value) {
+    common::TextField* f = control<common::TextField>(field);
+    f->setText(QString::fromStdString(value));
+    f->setCursorPosition(0);
+}
+
+void VantrelWindow::Activate() { DrawCarriage(); }
+
+void VantrelWindow::onLoadClick() {
+    const Termination t = terminationFor(load_->Text().toStdString(), number("Freq"));
+    setText("LoadPos", num::fieldText(t.position));
+    setText("Zreal", num::fieldText(t.resistance));
+    setText("Zimag", num::fieldText(t.reactance));
+    DrawCarriage();
+    MeasureProbe();
+}
+
+void VantrelWindow::onStep(double step) {
+    // The guard compares the position before the step: -1 and -0.1 run above 2,
+    // +1 and +0.1 below 53. The text is renewed either way.
+    double p = number("PositionVar");
+    if (step < 0 ? p > 2 : p < 53) p = p + step;
+    setText("PositionVar", num::fieldText(p));
+    DrawCarriage();
+    MeasureProbe();
+}
+
+void VantrelWindow::onPositionVarLostFocus() {
+    setText("PositionVar", num::fieldText(num::wholePart(number("PositionVar"))));
+    if (number("PositionVar") < 2) setText("PositionVar", "2");
+    if (number("PositionVar") > 53) setText("PositionVar", "53");
+}
+
+void VantrelWindow::onFreqLostFocus() {
+    onLoadClick();
+    DrawCarriage();
+    MeasureProbe();
+}
+
+void VantrelWindow::onGain(double factor) {
+    const double maxE = number("MaxE") * factor;
+    // A reference pushed past the double range would no longer read back as a
+    // number: it stays at the last value that does.
+    if (std::isfinite(maxE)) setText("MaxE", num::fieldText(maxE));
+    DrawCarriage();
+    MeasureProbe();
+}
+
+void VantrelWindow::onStoreRefClick() {
+    setText("MaxE", num::plainNumberText(number("Emeas")));
+    DrawCarriage();
+    MeasureProbe();
+}
+
+void VantrelWindow::MeasureProbe() {
+    const double p = number("PositionVar");
+    const double L = number("LoadPos");
+    const double R = number("Zreal");
+    const double X = number("Zimag");
+    const double f = number("Freq");
+    const double M = number("MaxE");
+    const Measurement m = measure(p, L, R, X, f, M);
+    setText("Emeas", readout(m.E));
+    setText("VSWR", readout(m.s));
+    DrawMeter(m.r);
+    peak_->setFillColor(m.peak ? colors::Red : colors::White);
+    valley_->setFillColor(m.valley ? colors::Red : colors::White);
+}
+
+void VantrelWindow::DrawMeter(const double& r) {
+    const double pi = num::kPi;
+    const double fullTurn = 2 * pi;
+    common::Surface& m = *meter_;
+    m.DrawWidth = 1;
+    m.Scale(-0.8, 1.2, 0.8, -0.2);
+    m.Cls();
+    m.FillColor = colors::QBColor(0);
+    m.FillStyle = 0;
+    m.Circle(0, 0, 0.04);  // the hub
+    m.FillColor = colors::QBColor(7);
+    m.FillStyle = 1;
+    m.Circle(0, 0, 1, {}, 0.125 * fullTurn, 0.375 * fullTurn);  // the scale arc
+    m.DrawWidth = 2;
+    const Needle needle = needleFor(r);
+    m.Line(std::cos(needle.theta), std::sin(needle.theta), 0, 0);
+    if (needle.offScale) {
+        m.CurrentX = -0.2;
+        m.CurrentY = 1.2;
+        m.Print(QStringLiteral("Off Scale"));
+    }
+    m.CurrentX = -0.4;
+    m.CurrentY = -0.05;
+    m.Print(QStringLiteral("VSWR Meter"));
+}
+
+void VantrelWindow::DrawCarriage() {
+    const double p = number("PositionVar");
+    common::Surface& s = *slide_;
+    // The figure is read anew each time; a file that is missing or unsound
+    // leaves the built-in copy to draw on.
+    const std::optional<QImage> figure = common::LoadPicture(QString::fromLatin1(kFigureFile));
+    s.Picture(figure ? *figure : builtInFigure());
+    s.DoEvents();  // the new picture is on the screen before the carriage goes over it
+    s.DrawWidth = 1;
+    s.Scale(-30.6, 6, 73.4, -4.6);
+    using common::LineForm;
+    s.Line(p - 2, 0.5, p + 1.9, 3, {}, LineForm::FilledBox);      // carriage body
+    s.Line(p - 0.1, 0, p + 0.1, 0.5, {}, LineForm::FilledBox);    // probe
+    s.Line(p - 0.5, 5.25, p + 0.4, 3, {}, LineForm::FilledBox);   // detector upright
+    s.Line(p + 0.25, 5.5, 64, 5.1, {}, LineForm::FilledBox);      // lead, horizontal run
+    s.FillColor = colors::QBColor(0);
+    s.FillStyle = 0;
+    s.Circle(64.2, 5.3, 0.5);  // the lead's far corner
+    s.Circle(p, 5.3, 0.5);     // the lead's start on the upright
+    s.Line(63.7, 5.3, 64.7, 6, {}, LineForm::FilledBox);          // lead, rising to the meter
+    s.FillColor = colors::QBColor(7);
+    s.FillStyle = 1;
+    s.DrawWidth = 2;
+    s.Circle(p + 0.1, 0.5, 0.6, colors::Black);  // ring where the probe leaves the body
+}
+
+}  // namespace vantrel
