@@ -28,8 +28,8 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     // A choice by keyboard or mouse changes the current row: that is a Click.
     // A mouse click on the entry already chosen changes nothing but is a Click too.
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0) return;
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (selectedItems().isEmpty()) return;
         changedByPress_ = QApplication::mouseButtons() != Qt::NoButton;
         emit Click();
     });

@@ -44,13 +44,20 @@ Measurement measure(double p, double L, double R, double X, double f, double M) 
     const Reflection g = reflection(R, X);
 
     Measurement m{};
-    m.E = lineVoltage(d, beta, g);
-    m.E1 = lineVoltage(d - kNeighbour, beta, g);
-    m.E2 = lineVoltage(d + kNeighbour, beta, g);
+    if (std::isfinite(g.re) && std::isfinite(g.im)) {
+        m.E = lineVoltage(d, beta, g);
+        m.E1 = lineVoltage(d - kNeighbour, beta, g);
+        m.E2 = lineVoltage(d + kNeighbour, beta, g);
+    } else {
+        // Z = -Z0: an unbounded reflected wave, so an unbounded voltage everywhere.
+        m.E = m.E1 = m.E2 = std::numeric_limits<double>::infinity();
+    }
     m.r = m.E / M;
     m.s = 1 / m.r;
-    m.peak = m.E >= m.E1 && m.E >= m.E2;
-    m.valley = m.E <= m.E1 && m.E <= m.E2;
+    // A voltage without a finite value is neither a maximum nor a minimum.
+    const bool measurable = std::isfinite(m.E) && std::isfinite(m.E1) && std::isfinite(m.E2);
+    m.peak = measurable && m.E >= m.E1 && m.E >= m.E2;
+    m.valley = measurable && m.E <= m.E1 && m.E <= m.E2;
     return m;
 }
 

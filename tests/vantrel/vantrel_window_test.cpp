@@ -1,0 +1,471 @@
+// The Vantrel window driven as a student drives it: choose a termination,
+// click the buttons, type and press Tab, read the fields and look at the pictures.
+#include "lamp.h"
+#include "surface.h"
+#include "vantrel_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using common::Lamp;
+using common::Surface;
+using common::TextField;
+
+constexpr QRgb kRed = 0xffff0000, kWhite = 0xffffffff, kBlack = 0xff000000;
+
+class VantrelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        w = std::make_unique<vantrel::VantrelWindow>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QApplication::processEvents();  // Activate
+    }
+    QString text(const char* name) { return w->control<TextField>(name)->text(); }
+    void setText(const char* name, const char* t) { w->control<TextField>(name)->setText(QString::fromUtf8(t)); }
+    void click(const char* name) { QTest::mouseClick(w->control<QWidget>(name), Qt::LeftButton); }
+    // Types into a field as a student does, then leaves it with Tab.
+    void type(const char* name, const char* t) {
+        TextField* f = w->control<TextField>(name);
+        QTest::mouseClick(f, Qt::LeftButton);
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Delete);
+        QTest::keyClicks(f, QString::fromUtf8(t));
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    void choose(const char* entry) {
+        auto* list = w->control<common::ListBox>("Load");
+        const auto found = list->findItems(QString::fromUtf8(entry), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry;
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        ASSERT_EQ(list->Text(), QString::fromUtf8(entry));
+    }
+    QRgb lamp(const char* name) { return w->control<Lamp>(name)->fillColor(); }
+    Surface& slide() { return *w->control<Surface>("Slide"); }
+    Surface& meter() { return *w->control<Surface>("Meter"); }
+    // The box around the black pixels (dark ones too: text is smoothed) in the
+    // user rectangle from (x1, y1) to (x2, y2).
+    QRect blackIn(Surface& s, double x1, double y1, double x2, double y2) {
+        const QImage img = s.userImage();
+        const QPointF a = s.toPixels(x1, y1), b = s.toPixels(x2, y2);
+        QRect found;
+        for (int y = int(std::ceil(a.y())); y < int(b.y()); ++y)
+            for (int x = std::max(0, int(a.x())); x < std::min(img.width(), int(b.x())); ++x)
+                if (qGray(img.pixel(x, y)) < 100) found |= QRect(x, y, 1, 1);
+        return found;
+    }
+    std::unique_ptr<vantrel::VantrelWindow> w;
+};
+
+struct Row {
+    const char* name;
+    const char* kind;
+    const char* text;
+    int left, top, width, height;
+};
+
+TEST_F(VantrelTest, WindowMatchesItsControlTable) {
+    EXPECT_EQ(w->objectName(), "Form1");
+    EXPECT_EQ(w->windowTitle(), "Vantrel version 2.02 (Kestrand Simulator Software)");
+    EXPECT_EQ(w->size(), QSize(657, 284));
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 255, 255));
+    const Row rows[] = {
+        {"Label7", "QLabel", "Choose Termination to Begin  =======>", 120, 120, 3495, 255},
+        {"Label9", "QLabel", "    (Defaults to Unterminated)", 120, 360, 2895, 255},
+        {"Load", "common::ListBox", nullptr, 3720, 120, 1935, 1815},
+        {"MaxE", "common::TextField", "1", 120, 600, 615, 285},
+        {"LoadPos", "common::TextField", "62.5", 720, 600, 615, 285},
+        {"Zreal", "common::TextField", "999999", 120, 840, 615, 285},
+        {"Zimag", "common::TextField", "0", 720, 840, 615, 285},
+        {"Label1", "QLabel", "Frequency  (MHz)", 120, 1200, 975, 495},
+        {"Freq", "common::TextField", "600", 240, 1680, 735, 285},
+        {"Label3", "QLabel", "increase  cm", 1560, 1080, 1215, 255},
+        {"Number", "QLabel", "Position (cm)", 1200, 1365, 1215, 255},
+        {"Label5", "QLabel", "decrease  cm", 1560, 1680, 1215, 255},
+        {"PositionVar", "common::TextField", "20.0", 2520, 1320, 735, 285},
+        {"incCM", "QPushButton", "+", 2760, 1080, 135, 195},
+        {"decCM", "QPushButton", "-", 2760, 1680, 135, 195},
+        {"incMM", "QPushButton", "+", 3000, 1080, 135, 195},
+        {"decMM", "QPushButton", "-", 3000, 1680, 135, 195},
+        {"Label2", "QLabel", "mm", 3120, 1080, 375, 255},
+        {"Label4", "QLabel", "mm", 3120, 1680, 375, 255},
+        {"Mshiftdown", "QPushButton", "Decrease Meter Gain", 6000, 960, 1695, 255},
+        {"Mshiftup", "QPushButton", "Increase Meter Gain", 6000, 1320, 1695, 255},
+        {"StoreRef", "QPushButton", "Store Reference", 6000, 1680, 1695, 255},
+        {"VSWR", "common::TextField", "MeterOff", 6120, 240, 735, 285},
+        {"Label14", "QLabel", "SWR", 6960, 285, 495, 255},
+        {"Emeas", "common::TextField", "MeterOff", 6120, 600, 735, 285},
+        {"Label6", "QLabel", "Voltage", 6960, 645, 735, 255},
+        {"PeakLight", "common::Lamp", nullptr, 8040, 25, 255, 165},
+        {"Label10", "QLabel", "Max", 8280, 15, 375, 255},
+        {"ValleyLight", "common::Lamp", nullptr, 8880, 25, 255, 165},
+        {"Label11", "QLabel", "Min", 9120, 15, 375, 255},
+        {"Meter", "common::Surface", nullptr, 7800, 240, 1935, 1695},
+        {"Slide", "common::Surface", nullptr, 240, 2040, 9375, 2055},
+        {"cmdExit", "QPushButton", "Exit", 120, 3840, 975, 255},
+    };
+    for (const Row& r : rows) {
+        QWidget* c = w->control<QWidget>(r.name);
+        ASSERT_NE(c, nullptr) << r.name;
+        EXPECT_STREQ(c->metaObject()->className(), r.kind) << r.name;
+        EXPECT_EQ(c->geometry(), QRect(r.left / 15, r.top / 15, r.width / 15, r.height / 15)) << r.name;
+        if (!r.text) continue;
+        QString shown;
+        if (auto* l = qobject_cast<QLabel*>(c)) shown = l->text();
+        if (auto* b = qobject_cast<QPushButton*>(c)) shown = b->text();
+        if (auto* f = qobject_cast<TextField*>(c)) shown = f->text();
+        EXPECT_EQ(shown, QString::fromUtf8(r.text)) << r.name;
+    }
+    for (const char* hidden : {"MaxE", "LoadPos", "Zreal", "Zimag"}) EXPECT_FALSE(w->control<QWidget>(hidden)->isVisible());
+    EXPECT_TRUE(w->control<QWidget>("Label7")->font().bold());
+    EXPECT_FALSE(w->control<QWidget>("Label9")->font().bold());
+    EXPECT_FALSE(w->control<QWidget>("StoreRef")->font().bold());
+    EXPECT_GT(w->control<QWidget>("decCM")->font().pixelSize(), w->control<QWidget>("incCM")->font().pixelSize());
+    EXPECT_EQ(w->control<TextField>("Freq")->palette().color(QPalette::Base), QColor(224, 224, 224));
+    EXPECT_EQ(w->control<TextField>("MaxE")->palette().color(QPalette::Base), QColor(255, 128, 128));
+    EXPECT_EQ(w->control<TextField>("PositionVar")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(w->control<QLabel>("Label6")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_TRUE(w->control<Surface>("Meter")->framed());
+    EXPECT_FALSE(w->control<Surface>("Slide")->framed());
+
+    auto* list = w->control<common::ListBox>("Load");
+    EXPECT_EQ(list->count(), 55);
+    EXPECT_EQ(list->item(0)->text(), "Unterminated");
+    EXPECT_EQ(list->Text(), "");
+    EXPECT_TRUE(list->font().bold());
+}
+
+TEST_F(VantrelTest, TabOrderAndFocusStartOnExit) {
+    QStringList names;
+    for (QWidget* c : w->tabOrder()) names << c->objectName();
+    EXPECT_EQ(names, QStringList({"cmdExit", "PositionVar", "incMM", "decMM", "Slide", "Freq", "decCM", "incCM",
+                                  "VSWR", "StoreRef", "Emeas", "Mshiftdown", "Meter", "Mshiftup", "Load"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->control<QWidget>("cmdExit"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->control<QWidget>("PositionVar"));
+}
+
+TEST_F(VantrelTest, AtStartTheReadoutsAreOffTheMeterBlankAndTheCarriageAt20) {
+    EXPECT_EQ(text("Emeas"), "MeterOff");
+    EXPECT_EQ(text("VSWR"), "MeterOff");
+    EXPECT_EQ(lamp("PeakLight"), kWhite);
+    EXPECT_EQ(lamp("ValleyLight"), kWhite);
+    const QImage face = meter().userImage();
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) ASSERT_EQ(face.pixel(x, y), qRgb(224, 224, 224));
+    // The detector upright, above the tube and below the lead, is the carriage at 20 cm.
+    const QRect upright = blackIn(slide(), -30.6, 4.6, 73.4, 3.3);
+    const QPointF from = slide().toPixels(19.5, 0), to = slide().toPixels(20.4, 0);
+    EXPECT_NEAR(upright.left(), from.x(), 1);
+    EXPECT_NEAR(upright.right(), to.x(), 1);
+}
+
+TEST_F(VantrelTest, AStepBeforeAnyChoiceMeasuresTheDefaultOpenEnd) {
+    click("incMM");
+    click("decMM");
+    EXPECT_EQ(text("PositionVar"), " 20");
+    EXPECT_EQ(text("Emeas"), " 1.1755");
+    EXPECT_EQ(text("VSWR"), " .8507");
+    EXPECT_EQ(lamp("PeakLight"), kWhite);
+    EXPECT_EQ(lamp("ValleyLight"), kWhite);
+    // r = 1.1755 is off scale: "Off Scale" at the top edge.
+    EXPECT_FALSE(blackIn(meter(), -0.3, 1.2, 0.5, 1.05).isEmpty());
+}
+
+struct PositionCase {
+    const char* position;
+    const char* emeas;
+    const char* vswr;
+    bool peak, valley;
+};
+
+TEST_F(VantrelTest, MaximaAndMinimaOfTheOpenEnd) {
+    const PositionCase cases[] = {
+        {"37.5", " 1.9999", " .5", true, false},
+        {"25", " .0001", " 10000.49", false, true},
+        {"50", " .0001", " 10000.49", false, true},
+        {"20", " 1.1755", " .8507", false, false},
+    };
+    for (const auto& c : cases) {
+        // The hidden state is set as a typed position would leave it; the list measures.
+        setText("PositionVar", c.position);
+        choose("Unterminated");
+        EXPECT_EQ(text("Emeas"), c.emeas) << c.position;
+        EXPECT_EQ(text("VSWR"), c.vswr) << c.position;
+        EXPECT_EQ(lamp("PeakLight") == kRed, c.peak) << c.position;
+        EXPECT_EQ(lamp("ValleyLight") == kRed, c.valley) << c.position;
+    }
+}
+
+TEST_F(VantrelTest, ChoosingAnEntryWritesItsStateAndMeasures) {
+    choose("WO3");
+    EXPECT_EQ(text("LoadPos"), " 66.2");
+    EXPECT_EQ(text("Zreal"), " 999999");
+    EXPECT_EQ(text("Zimag"), " 0");
+    choose("50 Ohm");
+    EXPECT_EQ(text("Emeas"), " 1");
+    EXPECT_EQ(text("VSWR"), " 1");
+    choose("10dB Atten. (Open)");
+    EXPECT_EQ(text("Zreal"), " 61.1111111111111");
+    choose("3dB Atten. (Short)");
+    EXPECT_EQ(text("Zreal"), " 13.33333");
+    // The keyboard chooses too.
+    auto* list = w->control<common::ListBox>("Load");
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->Text(), "6dB Atten. (Open)");
+    EXPECT_EQ(text("Zreal"), " 83.33333");
+}
+
+TEST_F(VantrelTest, AShortAtTheDefaultPlace) {
+    setText("Zreal", "0");
+    click("incCM");
+    click("decCM");
+    EXPECT_EQ(text("Emeas"), " 1.618");
+}
+
+TEST_F(VantrelTest, ANewFrequencyReachesTheSeriesReactance) {
+    choose("Load 01");
+    EXPECT_EQ(text("Zimag"), " 50.000332037477");
+    type("Freq", "1000");
+    EXPECT_EQ(text("Zimag"), " 83.3338867291284");
+    EXPECT_EQ(text("Zreal"), " 80");
+    EXPECT_EQ(text("LoadPos"), " 66.2");
+    type("Freq", "");
+    EXPECT_EQ(text("Zimag"), " 0");
+}
+
+TEST_F(VantrelTest, LeavingTheFrequencyWithNoChoiceIsAShortAtZero) {
+    type("Freq", "600");
+    EXPECT_EQ(text("LoadPos"), " 0");
+    EXPECT_EQ(text("Zreal"), " 0");
+    EXPECT_EQ(text("Zimag"), " 0");
+    EXPECT_NE(text("Emeas"), "MeterOff");
+}
+
+TEST_F(VantrelTest, PositionCheckOnLeavingTheField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"20.7", " 20"}, {"1", "2"}, {"-3", "2"}, {"abc", "2"}, {"", "2"}, {"60", "53"},
+        {"53.9", " 53"}, {"2.5", " 2"}, {"1e308", "53"}, {"-1e308", "2"}, {"&H20", " 32"},
+    };
+    for (const auto& [typed, shown] : cases) {
+        type("PositionVar", typed);
+        EXPECT_EQ(text("PositionVar"), shown) << typed;
+    }
+    // It moves neither the carriage nor the readouts.
+    EXPECT_EQ(text("Emeas"), "MeterOff");
+    const QRect upright = blackIn(slide(), -30.6, 4.6, 73.4, 3.3);
+    EXPECT_NEAR(upright.left(), slide().toPixels(19.5, 0).x(), 1);
+}
+
+TEST_F(VantrelTest, StepButtonsAndTheirGuards) {
+    struct {
+        const char* from;
+        const char* button;
+        const char* to;
+    } cases[] = {
+        {"20.0", "decCM", " 19"}, {"20.0", "decMM", " 19.9"}, {"20.0", "incMM", " 20.1"}, {"20.0", "incCM", " 21"},
+        {"2", "decMM", " 2"}, {"2", "decCM", " 2"}, {"53", "incMM", " 53"}, {"53", "incCM", " 53"},
+        {"2.3", "decCM", " 1.3"}, {"52.7", "incCM", " 53.7"}, {"2.1", "decMM", " 2"},
+    };
+    for (const auto& c : cases) {
+        setText("PositionVar", c.from);
+        click(c.button);
+        EXPECT_EQ(text("PositionVar"), c.to) << c.from << " " << c.button;
+    }
+    setText("PositionVar", "20");
+    for (int i = 0; i < 3; ++i) click("decMM");
+    EXPECT_EQ(text("PositionVar"), " 19.7");
+}
+
+TEST_F(VantrelTest, GainButtonsScaleTheReferenceAndStoreReferenceCopiesTheReading) {
+    click("Mshiftdown");
+    EXPECT_EQ(text("MaxE"), " 1.1");
+    click("Mshiftup");
+    EXPECT_EQ(text("MaxE"), " .99");
+    setText("MaxE", "1");
+    click("Mshiftup");
+    EXPECT_EQ(text("MaxE"), " .9");
+    EXPECT_EQ(text("VSWR"), " .7656");  // .9 / 1.17551...
+
+    click("StoreRef");
+    EXPECT_EQ(text("MaxE"), "1.1755");
+    EXPECT_EQ(text("VSWR"), " 1");
+    const QString emeas = text("Emeas");
+    setText("PositionVar", "37.5");
+    click("incMM");
+    click("decMM");
+    EXPECT_EQ(text("VSWR"), " .5878");
+    EXPECT_EQ(text("MaxE"), "1.1755");
+    (void)emeas;
+}
+
+TEST_F(VantrelTest, DivisionsByZeroShowWordsAndKeepTheOtherFields) {
+    // Store Reference before any measurement stores 0.
+    click("StoreRef");
+    EXPECT_EQ(text("MaxE"), "0");
+    EXPECT_EQ(text("Emeas"), " 1.1755");
+    EXPECT_EQ(text("VSWR"), " 0");
+    EXPECT_FALSE(blackIn(meter(), -0.3, 1.2, 0.5, 1.05).isEmpty()) << "off scale";
+
+    setText("MaxE", "1");
+    setText("Freq", "0");
+    click("incCM");
+    EXPECT_EQ(text("Emeas"), " 1.9999");
+
+    // The probe right on a short: no voltage at all.
+    setText("Freq", "600");
+    setText("LoadPos", "30");
+    setText("Zreal", "0");
+    setText("PositionVar", "30");
+    click("incMM");
+    click("decMM");
+    EXPECT_EQ(text("Emeas"), " 0");
+    EXPECT_EQ(text("VSWR"), "Infinite");
+    EXPECT_EQ(lamp("ValleyLight"), kRed);
+
+    // -50 ohm on the 50-ohm line reflects without bound.
+    setText("Zreal", "-50");
+    setText("Zimag", "0");
+    click("incCM");
+    EXPECT_EQ(text("Emeas"), "Infinite");
+    EXPECT_EQ(text("VSWR"), " 0");
+    EXPECT_EQ(lamp("PeakLight"), kWhite);
+    EXPECT_EQ(lamp("ValleyLight"), kWhite);
+    EXPECT_EQ(text("PositionVar"), " 31");
+    EXPECT_EQ(text("Freq"), "600");
+
+    // A frequency beyond the double range measures nothing sensible: the meter is off.
+    setText("Zreal", "999999");
+    setText("Freq", "1e400");
+    click("incCM");
+    for (const char* f : {"Emeas", "VSWR"}) {
+        EXPECT_FALSE(text(f).contains("nan", Qt::CaseInsensitive)) << f;
+        EXPECT_FALSE(text(f).contains("inf")) << f;
+    }
+}
+
+TEST_F(VantrelTest, GainPastTheDoubleRangeStaysANumber) {
+    setText("MaxE", "1.7e308");
+    click("Mshiftdown");
+    EXPECT_EQ(text("MaxE"), "1.7e308");
+}
+
+// The needle's direction on the meter's image for a reading r.
+TEST_F(VantrelTest, NeedleAngleAndOffScaleText) {
+    struct {
+        double r, degrees;
+        bool off;
+    } cases[] = {{0, 135, false}, {0.5, 90, false}, {1, 45, false}, {1.05, 40.5, false}, {1.07, 38.7, true},
+                 {0.5, 90, false}};
+    Surface& m = meter();
+    for (const auto& c : cases) {
+        w->DrawMeter(c.r);
+        const QImage img = m.userImage();
+        auto blackNear = [&](double angle, double radius) {
+            const QPointF p = m.toPixels(radius * std::cos(angle), radius * std::sin(angle));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (img.pixel(int(p.x()) + dx, int(p.y()) + dy) == kBlack) return true;
+            return false;
+        };
+        const double a = c.degrees * M_PI / 180;
+        EXPECT_TRUE(blackNear(a, 0.5)) << c.r;
+        EXPECT_TRUE(blackNear(a, 0.85)) << c.r;
+        EXPECT_FALSE(blackNear(a + 0.15, 0.6)) << c.r;
+        EXPECT_FALSE(blackNear(a - 0.15, 0.6)) << c.r;
+        EXPECT_EQ(!blackIn(m, -0.3, 1.2, 0.5, 1.05).isEmpty(), c.off) << c.r << " Off Scale";
+        EXPECT_FALSE(blackIn(m, -0.45, -0.05, 0.5, -0.2).isEmpty()) << "VSWR Meter";
+    }
+}
+
+TEST_F(VantrelTest, ExactlyOneCarriageAtEachPosition) {
+    for (const char* p : {"20", "20.1", "2", "53", "20"}) {
+        setText("PositionVar", p);
+        w->DrawCarriage();
+        const double x = std::atof(p);
+        const QRect upright = blackIn(slide(), -30.6, 4.6, 73.4, 3.3);
+        EXPECT_NEAR(upright.left(), slide().toPixels(x - 0.5, 0).x(), 1) << p;
+        EXPECT_NEAR(upright.right(), slide().toPixels(x + 0.4, 0).x(), 1) << p;
+        // The lead runs to x = 64 and rises at 63.7 to 64.7 whatever p is.
+        const QRect rising = blackIn(slide(), 62, 6, 66, 5.6);
+        EXPECT_NEAR(rising.left(), slide().toPixels(63.7, 0).x(), 1) << p;
+        EXPECT_NEAR(rising.right(), slide().toPixels(64.7, 0).x(), 1) << p;
+    }
+    // 20.1 draws 0.1 unit to the right of 20.0.
+    setText("PositionVar", "20");
+    w->DrawCarriage();
+    const QImage at20 = slide().userImage();
+    setText("PositionVar", "20.1");
+    w->DrawCarriage();
+    EXPECT_NE(slide().userImage(), at20);
+}
+
+TEST_F(VantrelTest, AMissingOrDamagedPictureFileDrawsOnTheBuiltInFigure) {
+    setText("PositionVar", "30");
+    w->DrawCarriage();
+    const QImage withFile = slide().userImage();
+    const QString home = QDir::currentPath();
+    ASSERT_TRUE(QFile::exists(vantrel::kFigureFile)) << "tests run where the figure ships";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    w->DrawCarriage();  // missing
+    EXPECT_EQ(slide().userImage(), withFile);
+    QFile original(home + "/" + vantrel::kFigureFile);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const QByteArray damaged[] = {bytes.left(1000), QByteArray("GIF89a") + bytes.mid(6), QByteArray(),
+                                  bytes + QByteArray(20 * 1024 * 1024, '\0')};
+    for (const QByteArray& b : damaged) {
+        QFile f(vantrel::kFigureFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+        w->DrawCarriage();
+        EXPECT_EQ(slide().userImage(), withFile) << b.size();
+    }
+    QDir::setCurrent(home);
+}
+
+TEST_F(VantrelTest, ThePauseAfterTheReloadRunsNoOtherHandler) {
+    // A click already queued waits until the carriage is drawn.
+    QWidget* inc = w->control<QWidget>("incCM");
+    const QPoint c = inc->rect().center();
+    QApplication::postEvent(inc, new QMouseEvent(QEvent::MouseButtonPress, c, inc->mapToGlobal(c), Qt::LeftButton,
+                                                 Qt::LeftButton, Qt::NoModifier));
+    QApplication::postEvent(inc, new QMouseEvent(QEvent::MouseButtonRelease, c, inc->mapToGlobal(c), Qt::LeftButton,
+                                                 Qt::NoButton, Qt::NoModifier));
+    w->DrawCarriage();
+    EXPECT_EQ(text("PositionVar"), "20.0");
+    QApplication::processEvents();
+    EXPECT_EQ(text("PositionVar"), " 21");
+}
+
+TEST_F(VantrelTest, TypingThenClickingAButtonChecksThePositionFirst) {
+    TextField* f = w->control<TextField>("PositionVar");
+    QTest::mouseClick(f, Qt::LeftButton);
+    f->selectAll();
+    QTest::keyClicks(f, "60");
+    click("decCM");  // the check makes it 53 before the step
+    EXPECT_EQ(text("PositionVar"), " 52");
+}
+
+TEST_F(VantrelTest, ExitEndsTheProgram) {
+    click("cmdExit");
+    EXPECT_TRUE(w->ended());
+    EXPECT_FALSE(w->isVisible());
+}
+
+}  // namespace

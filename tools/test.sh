@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: the suite on the
+# offscreen platform, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the real-window checks under an Xvfb server.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+[ "$jobs" -gt 8 ] && jobs=8
+
+bash "$root/tools/setup.sh"
+
+echo "== build and test"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" -j"$jobs"
+(cd "$root/build" && ctest --output-on-failure -j"$jobs")
+
+echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRFL_SANITIZE=ON >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
+
+echo "== real windows under Xvfb"
+status=0
+display=91
+for program in vantrel orbisk travel; do
+  script="$root/tests/$program/xcheck.sh"
+  [ -f "$script" ] || continue
+  if bash "$script" "$root/build/$program/$program" "$display"; then
+    echo "xcheck $program: passed"
+  else
+    echo "xcheck $program: FAILED"
+    status=1
+  fi
+  display=$((display + 1))
+done
+exit $status
