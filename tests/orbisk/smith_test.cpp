@@ -1,0 +1,187 @@
+// The chart's physics without a window: reflection coefficient, grid values and
+// dots, wavelength scale, rotation and the length rule.
+#include "smith.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using orbisk::computeGamma;
+
+TEST(ComputeGamma, KnownLoads) {
+    struct Case {
+        double R, X, Zo, re, im;
+    } const cases[] = {
+        {50, 0, 50, 0, 0},          // matched
+        {0, 0, 50, -1, 0},          // short circuit
+        {50, 50, 50, 0.2, 0.4},     // z = 1 + j
+        {100, 0, 50, 1.0 / 3, 0},
+        {25, 0, 50, -1.0 / 3, 0},
+        {0, 50, 50, 0, 1},          // z = j sits on the rim at the top
+        {50, -50, 50, 0.2, -0.4},   // capacitive: lower half
+        {50, 0, -25, 3, 0},         // a negative line impedance leaves the chart
+    };
+    for (const Case& c : cases) {
+        const auto g = computeGamma(c.R, c.X, c.Zo);
+        ASSERT_TRUE(g) << c.R << " " << c.X << " " << c.Zo;
+        EXPECT_NEAR(g->re, c.re, 1e-15) << c.R << " " << c.X;
+        EXPECT_NEAR(g->im, c.im, 1e-15) << c.R << " " << c.X;
+        EXPECT_NEAR(g->magnitude, std::hypot(c.re, c.im), 1e-15);
+    }
+}
+
+TEST(ComputeGamma, NoResultWithoutFiniteReflection) {
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        double R, X, Zo;
+    } const cases[] = {
+        {50, 0, 0},      // no line impedance
+        {0, 0, 0},
+        {50, 0, -50},    // z = -1
+        {big, 0, 50},    // |z + 1|² overflows
+        {50, big, 50},
+        {50, 0, 1e-320}, // r overflows
+    };
+    for (const Case& c : cases) EXPECT_FALSE(computeGamma(c.R, c.X, c.Zo)) << c.R << " " << c.X << " " << c.Zo;
+}
+
+TEST(Grid, ValueListsStopBelowHundred) {
+    EXPECT_EQ(orbisk::resistanceValues(), (std::vector<double>{0, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50}));
+    EXPECT_EQ(orbisk::reactanceValues(), (std::vector<double>{0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50}));
+    // The step after 50 lands exactly on 100, which ends both lists.
+    EXPECT_EQ(50 * orbisk::gridFactor(3), 100.0);
+}
+
+TEST(Grid, CircleScansRunTheirStepCounts) {
+    const std::vector<double> r = orbisk::resistanceValues();
+    const int steps[] = {10000, 9090, 8333, 6666, 5000, 3333, 1666, 909, 476, 196};
+    ASSERT_EQ(r.size(), std::size(steps));
+    int total = 0;
+    for (size_t n = 0; n < r.size(); ++n) {
+        int dots = 0;
+        double first = 2;
+        bool finiteAll = true;
+        orbisk::forEachCircleDot(r[n], [&](double x, double y) {
+            if (dots == 0) first = x;
+            finiteAll = finiteAll && std::isfinite(y);
+            ++dots;
+        });
+        EXPECT_EQ(dots, 2 * steps[n]) << "r = " << r[n];
+        EXPECT_TRUE(finiteAll) << "r = " << r[n];
+        // One step right of the leftmost point, which is not drawn.
+        EXPECT_NEAR(first, (r[n] - 1) / (r[n] + 1) + 0.0002, 1e-12) << "r = " << r[n];
+        total += dots;
+    }
+    EXPECT_EQ(orbisk::resistanceCircleDots().size(), size_t(total));
+}
+
+TEST(Grid, ArcScansStartAndPassTheRimTest) {
+    EXPECT_EQ(orbisk::arcScanStart(0.1), -1);
+    EXPECT_EQ(orbisk::arcScanStart(0.2), -1);
+    EXPECT_EQ(orbisk::arcScanStart(0.5), -1);
+    EXPECT_EQ(orbisk::arcScanStart(1), 0);
+    EXPECT_NEAR(orbisk::arcScanStart(50) + 0.0005, 0.9805, 1e-15);
+
+    // Every drawn dot lies inside the unit circle on one of the four circles.
+    int total = 0;
+    for (double x : orbisk::reactanceValues()) {
+        orbisk::forEachArcDot(x, [&](double i, double y) {
+            ++total;
+            ASSERT_LT(std::hypot(i, y), 1.0);
+            const double d = std::min(std::fabs(std::hypot(i - 1, y - 1 / x) - 1 / x),
+                                      std::fabs(std::hypot(i - 1, y + 1 / x) - 1 / x));
+            ASSERT_LT(d, 1e-9) << "x = " << x << " at " << i << ", " << y;
+        });
+    }
+    EXPECT_NEAR(total, 31000, 500);  // about 31,000 of the candidates are drawn
+    EXPECT_EQ(orbisk::reactanceArcDots().size(), size_t(total));
+}
+
+TEST(WavelengthScale, Readings) {
+    const double pi = num::kPi;
+    EXPECT_EQ(orbisk::wavelengthReading(pi), 0.5);      // short circuit, a full half wave round
+    EXPECT_EQ(orbisk::wavelengthReading(pi - 1e-9), 0);
+    EXPECT_EQ(orbisk::wavelengthReading(0), 0.25);      // open circuit
+    EXPECT_EQ(orbisk::wavelengthReading(pi / 2), 0.125);
+    EXPECT_EQ(orbisk::wavelengthReading(1.5 * pi), 0.375);
+    EXPECT_EQ(orbisk::wavelengthReading(2 * pi - 1e-9), 0.25);
+    EXPECT_EQ(orbisk::wavelengthReading(pi + 1e-9), 0.5);  // just clockwise of the short
+}
+
+TEST(Vswr, RoundedOrInfinite) {
+    EXPECT_EQ(orbisk::vswrText(0), " 1");
+    EXPECT_EQ(orbisk::vswrText(1.0 / 3), " 2");
+    EXPECT_EQ(orbisk::vswrText(std::sqrt(0.2)), " 2.62");
+    EXPECT_EQ(orbisk::vswrText(0.998), " 999");
+    EXPECT_EQ(orbisk::vswrText(0.9985), "Infinite");  // 1332.33 is above 1000
+    EXPECT_EQ(orbisk::vswrText(1), "Infinite");
+    EXPECT_EQ(orbisk::vswrText(3), "Infinite");
+}
+
+TEST(Rotation, ShortTowardGeneratorSplitsAtFullTurn) {
+    const auto g = computeGamma(0, 0, 50);
+    const orbisk::Rotation rot = orbisk::rotateAlongLine(*g, -0.25, +1, 50);
+    ASSERT_TRUE(rot.moves);
+    ASSERT_EQ(rot.arcCount, 2);
+    // The end angle is exactly 0: the first arc has no length, the second is the upper rim.
+    EXPECT_EQ(float(rot.arcs[0].start), float(orbisk::kTwoPi));
+    EXPECT_EQ(float(rot.arcs[0].end), float(orbisk::kTwoPi));
+    EXPECT_EQ(float(rot.arcs[1].start), 1e-13f);
+    EXPECT_NEAR(rot.arcs[1].end, num::kPi, 1e-15);
+    EXPECT_EQ(rot.endMarker, " .25");
+    EXPECT_EQ(rot.zrR, "open");
+    EXPECT_EQ(rot.zrI, "open");
+}
+
+TEST(Rotation, StartMarkers) {
+    EXPECT_EQ(orbisk::startMarker(*computeGamma(0, 0, 50), +1), 0.0);   // the short reads 0, not 0.5
+    EXPECT_EQ(orbisk::startMarker(*computeGamma(0, 0, 50), -1), 0.0);
+    EXPECT_EQ(orbisk::startMarker(*computeGamma(1e9, 0, 50), +1), 0.25);  // next to the open
+    EXPECT_EQ(orbisk::startMarker(*computeGamma(0, 50, 50), +1), 0.125);  // Γr exactly 0, Γi = 1
+    EXPECT_EQ(orbisk::startMarker(*computeGamma(0, 50, 50), -1), 0.375);
+    EXPECT_FALSE(orbisk::startMarker(*computeGamma(50, 0, 50), +1));      // matched: no marker
+}
+
+TEST(Rotation, StopsForMatchedLoadOrNoLength) {
+    const orbisk::Rotation matched = orbisk::rotateAlongLine(*computeGamma(50, 0, 50), -0.2, +1, 50);
+    EXPECT_EQ(matched.vswr, " 1");
+    EXPECT_FALSE(matched.moves);
+    const orbisk::Rotation still = orbisk::rotateAlongLine(*computeGamma(100, 0, 50), 0, -1, 50);
+    EXPECT_EQ(still.vswr, " 2");
+    EXPECT_FALSE(still.moves);
+}
+
+TEST(Rotation, HugeLineImpedanceGivesNoInfiniteText) {
+    // Zo near the top of the double range: the de-normalised impedance would overflow.
+    const double zo = 1e308;
+    const auto g = computeGamma(0, 0, zo);
+    ASSERT_TRUE(g);
+    for (double s : {-0.125, -0.2, -0.249999, 0.1}) {
+        const orbisk::Rotation rot = orbisk::rotateAlongLine(*g, s, s < 0 ? 1 : -1, zo);
+        EXPECT_EQ(rot.vswr, "Infinite");
+        for (const std::string& t : {rot.zrR, rot.zrI, rot.endMarker}) {
+            EXPECT_EQ(t.find("nf"), std::string::npos) << t;
+            EXPECT_EQ(t.find("Undefined"), std::string::npos) << t;
+        }
+    }
+    // Zo·2·py / n beyond the double range: the readout stays blank.
+    const orbisk::Rotation rot = orbisk::rotateAlongLine(*g, -0.2, 1, zo);
+    EXPECT_EQ(rot.zrR, " 0");
+    EXPECT_EQ(rot.zrI, "");
+}
+
+TEST(LengthRule, ReducesIntoHalfWavelength) {
+    struct Case {
+        double in, out;
+    } const cases[] = {
+        {-0.3, 0}, {0.75, 0.25}, {0.5, 0}, {1, 0}, {0.49, 0.49}, {0, 0},
+        {0.7, 0.7 - 0.5},  // 0.19999999999999996, shown as .2
+        {1e300, 0}, {std::numeric_limits<double>::max(), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(orbisk::checkedLength(c.in), c.out) << c.in;
+}
+
+}  // namespace
