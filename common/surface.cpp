@@ -95,6 +95,7 @@ void Surface::setFramed(bool framed) {
 void Surface::ensureImage() {
     const QSize inner = innerSize();
     const double ratio = devicePixelRatioF();
+    builtFor_ = size();
     const QSize device(static_cast<int>(std::lround(inner.width() * ratio)),
                        static_cast<int>(std::lround(inner.height() * ratio)));
     if (image_.size() == device && dpr_ == ratio && !image_.isNull()) return;
@@ -104,7 +105,9 @@ void Surface::ensureImage() {
         QPainter p(&fresh);
         p.drawImage(QRectF(0, 0, image_.width() * ratio / dpr_, image_.height() * ratio / dpr_), image_);
     }
-    image_ = fresh;
+    image_ = std::move(fresh);
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
     dpr_ = ratio;
     if (scaled_) Scale(static_cast<float>(ux1_), static_cast<float>(uy1_), static_cast<float>(ux2_),
                        static_cast<float>(uy2_));
@@ -196,6 +199,8 @@ bool Surface::event(QEvent* e) {
 }
 
 void Surface::paintEvent(QPaintEvent* e) {
+    // Moved to a screen of another pixel ratio: redo the image at the new ratio.
+    if (devicePixelRatioF() != dpr_) ensureImage();
     QPainter p(this);
     const int f = framed_ ? kFrame : 0;
     if (framed_) {
@@ -220,7 +225,7 @@ void Surface::paintEvent(QPaintEvent* e) {
 }
 
 void Surface::Cls() {
-    ensureImage();
+    ensureSize();
     image_.fill(back_);
     CurrentX = 0;
     CurrentY = 0;
@@ -243,14 +248,14 @@ void Surface::fillDeviceRect(int left, int top, int right, int bottom, QRgb colo
 
 void Surface::PSet(float x, float y, std::optional<QRgb> colour) {
     if (!finite(x) || !finite(y)) return;
-    ensureImage();
+    ensureSize();
     const double dx = devX(x), dy = devY(y);
     const QRgb c = colour.value_or(ForeColor) | 0xff000000u;
     if (DrawWidth <= 1 && dpr_ == 1) {
         // The fast path: one pixel written straight into the image.
         if (!(dx >= 0 && dy >= 0 && dx < image_.width() && dy < image_.height())) return;
         const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
-        reinterpret_cast<QRgb*>(image_.scanLine(iy))[ix] = c;
+        reinterpret_cast<QRgb*>(bits_ + iy * stride_)[ix] = c;
         if (dirtyRight_ < dirtyLeft_) {
             dirtyLeft_ = dirtyRight_ = ix;
             dirtyTop_ = dirtyBottom_ = iy;
@@ -273,7 +278,7 @@ void Surface::PSet(float x, float y, std::optional<QRgb> colour) {
 
 void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> colour, LineForm form) {
     if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2)) return;
-    ensureImage();
+    ensureSize();
     const QRgb c = colour.value_or(ForeColor) | 0xff000000u;
     const int w = penPixels();
     const double m = w + 16.0;  // margin outside the image that a stroke can still reach into
@@ -317,7 +322,7 @@ void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> c
 
 void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour) {
     if (!finite(x) || !finite(y) || !finite(radius) || radius < 0) return;
-    ensureImage();
+    ensureSize();
     const double cx = devX(x) - 0.5, cy = devY(y) - 0.5, r = std::fabs(radius * sx_);
     const int w = penPixels();
     if (r > kMaxRadius) return;
@@ -337,7 +342,7 @@ void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour)
 
 void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour, float start, float end) {
     if (!finite(x) || !finite(y) || !finite(radius) || !finite(start) || !finite(end) || radius < 0) return;
-    ensureImage();
+    ensureSize();
     const double cx = devX(x) - 0.5, cy = devY(y) - 0.5, r = std::fabs(radius * sx_);
     const int w = penPixels();
     if (r > kMaxRadius) return;
@@ -369,7 +374,7 @@ void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour,
 }
 
 void Surface::Print(const QString& text) {
-    ensureImage();
+    ensureSize();
     const float fx = static_cast<float>(CurrentX), fy = static_cast<float>(CurrentY);
     QFont f = font();
     f.setBold(FontBold);
@@ -399,7 +404,7 @@ void Surface::Print(const QString& text) {
 void Surface::Print(double value) { Print(QString::fromStdString(num::printedNumber(value))); }
 
 void Surface::Picture(const QImage& picture) {
-    ensureImage();
+    ensureSize();
     image_.fill(back_);
     if (!picture.isNull()) {
         QPainter p(&image_);
@@ -410,7 +415,8 @@ void Surface::Picture(const QImage& picture) {
 }
 
 QImage Surface::userImage() const {
-    if (dpr_ == 1) return image_;
+    // A deep copy: the surface writes straight into its own pixels.
+    if (dpr_ == 1) return image_.copy();
     return image_.scaled(innerSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 

@@ -72,8 +72,8 @@ public:
     // The drawing as the user sees it, one pixel per logical pixel (device pixels
     // scaled back when the device pixel ratio is not 1), without the frame.
     QImage userImage() const;
-    // The backing image at device pixels, without the frame.
-    const QImage& deviceImage() const { return image_; }
+    // A copy of the backing image at device pixels, without the frame.
+    QImage deviceImage() const { return image_.copy(); }
     // User coordinates to logical pixels of the user area.
     QPointF toPixels(double x, double y) const;
     // Number of synchronous screen pushes made during long handlers.
@@ -96,12 +96,19 @@ private:
     double dpr() const { return image_.isNull() ? 1.0 : dpr_; }
     int penPixels() const;
     void ensureImage();
+    // The cheap check before each operation: only a new widget size reallocates.
+    void ensureSize() {
+        if (width() != builtFor_.width() || height() != builtFor_.height()) ensureImage();
+    }
     void markDirty(int left, int top, int right, int bottom);
     void afterDraw(int weight);
     void fillDeviceRect(int left, int top, int right, int bottom, QRgb colour);
     QRect logicalDirty() const;
 
     QImage image_;                 // device pixels, Format_RGB32
+    QSize builtFor_{-1, -1};       // widget size the image was made for
+    uchar* bits_ = nullptr;        // image_'s pixels; image_ is never shared
+    qsizetype stride_ = 0;         // bytes per row of image_
     double dpr_ = 1;
     QRgb back_ = 0xffffffff;
     bool framed_ = false;
