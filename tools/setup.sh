@@ -11,6 +11,12 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
 )
 
+# Further packages that a part of the project needs, one name a line.
+for list in "$(dirname "$0")"/packages.d/*.txt; do
+  [ -f "$list" ] || continue
+  while read -r p; do [ -n "$p" ] && [ "${p:0:1}" != "#" ] && packages+=("$p"); done < "$list"
+done
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -19,6 +19,13 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRFL_S
 cmake --build "$root/build-asan" -j"$jobs"
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
 
+# Further stages (fuzzing, packaging, ...), each a script given the root and the two build directories.
+for stage in "$root"/tools/test.d/*.sh; do
+  [ -f "$stage" ] || continue
+  echo "== $(basename "$stage" .sh)"
+  bash "$stage" "$root" "$root/build" "$root/build-asan"
+done
+
 echo "== real windows under Xvfb"
 status=0
 display=91
