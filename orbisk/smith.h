@@ -59,44 +59,57 @@ std::vector<double> reactanceValues();
 inline constexpr double kCircleStep = 0.0002;  // along the real axis, circles
 inline constexpr double kArcStep = 0.0005;     // along the real axis, arcs
 
-// Calls dot(x, y) for every dot of the circles of constant resistance, in
-// drawing order: for each r, the upper and then the lower point of each step.
+// Calls dot(x, y) for the dots of the circle of normalised resistance r, about
+// (r / (r + 1), 0) with radius 1 / (r + 1): the upper and then the lower point
+// of each step along the real axis, starting one step right of the leftmost point.
+template <class F>
+void forEachCircleDot(double r, F&& dot) {
+    const double centre = r / (r + 1);
+    const double radiusSquared = 1 / ((r + 1) * (r + 1));
+    for (double i = (r - 1) / (r + 1) + kCircleStep; i <= 1; i += kCircleStep) {
+        const double y = std::pow(radiusSquared - (i - centre) * (i - centre), 0.5);
+        dot(i, y);
+        dot(i, -y);
+    }
+}
+
+// Where the scan of the arcs of normalised reactance ±x starts: the leftmost
+// point of their circles about (1, ±1/x), or the rim's for the large circles.
+inline double arcScanStart(double x) { return (x < 0.5) ? -1 : 1 - 1 / x; }
+
+// Calls dot(x, y) for the dots of the arcs of reactance +x and −x that lie
+// inside the unit circle; each step along the real axis tries the points where
+// its vertical line meets both circles of radius 1/x about (1, ±1/x).
+template <class F>
+void forEachArcDot(double x, F&& dot) {
+    const double radius = 1 / x;
+    for (double i = arcScanStart(x) + kArcStep; i <= 1; i += kArcStep) {
+        const double s = std::pow(radius * radius - (i - 1) * (i - 1), 0.5);
+        const double candidates[4] = {s + radius, s - radius, -s + radius, -s - radius};
+        for (double y : candidates)
+            if (std::pow(i * i + y * y, 0.5) < 1) dot(i, y);
+    }
+}
+
+// All dots of the circles of constant resistance, in drawing order.
 template <class F>
 void forEachResistanceDot(F&& dot) {
     double r = 0;
     int k = 0;
     while (r < 100) {
-        // Circle about (r / (r + 1), 0) with radius 1 / (r + 1); the scan starts one
-        // step right of its leftmost point.
-        const double centre = r / (r + 1);
-        const double radiusSquared = 1 / ((r + 1) * (r + 1));
-        for (double i = (r - 1) / (r + 1) + kCircleStep; i <= 1; i += kCircleStep) {
-            const double y = std::pow(radiusSquared - (i - centre) * (i - centre), 0.5);
-            dot(i, y);
-            dot(i, -y);
-        }
+        forEachCircleDot(r, dot);
         r = (r == 0) ? 0.1 : r * gridFactor(k);
         k = nextGridCounter(k);
     }
 }
 
-// Calls dot(x, y) for every dot of the arcs of constant reactance that lies
-// inside the unit circle, in drawing order.
+// All dots of the arcs of constant reactance, in drawing order.
 template <class F>
 void forEachReactanceDot(F&& dot) {
     double x = 0.1;
     int k = 1;
     while (x < 100) {
-        // The circles about (1, ±1/x) with radius 1/x, scanned from their leftmost
-        // point (or from the rim's, for the large circles of small x).
-        const double radius = 1 / x;
-        const double start = (x < 0.5) ? -1 : 1 - 1 / x;
-        for (double i = start + kArcStep; i <= 1; i += kArcStep) {
-            const double s = std::pow(radius * radius - (i - 1) * (i - 1), 0.5);
-            const double candidates[4] = {s + radius, s - radius, -s + radius, -s - radius};
-            for (double y : candidates)
-                if (std::pow(i * i + y * y, 0.5) < 1) dot(i, y);
-        }
+        forEachArcDot(x, dot);
         x *= gridFactor(k);
         k = nextGridCounter(k);
     }
