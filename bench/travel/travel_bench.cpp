@@ -1,0 +1,87 @@
+// Cost of Travel's animation: one frame of 501 columns (wipe and dots), the
+// waves alone, and the whole unpaced Plot for one period.
+#include "colors.h"
+#include "surface.h"
+#include "travel_window.h"
+#include "waves.h"
+
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const travel::LineInputs kInitial{0, 1.256637, 1, 0};  // the window's initial inputs
+
+// A shown, unpaced window whose surface Plot has scaled and drawn once.
+struct PlottedWindow {
+    travel::TravelWindow window;
+    PlottedWindow() {
+        window.setPaced(false);
+        window.show();
+        window.cmdPlotClick();
+    }
+};
+
+// One frame as Plot draws it: each column wiped as a one-pixel filled box.
+void BM_Frame(benchmark::State& state) {
+    PlottedWindow w;
+    const travel::WaveModel model(kInitial);
+    travel::Accumulators sums;
+    const std::vector<double> times = travel::frameTimes(1);
+    size_t i = 0;
+    for (auto _ : state) {
+        w.window.drawFrame(model, times[i], sums);
+        i = (i + 1) % times.size();
+    }
+    state.SetItemsProcessed(state.iterations() * travel::kColumns);
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame with each wipe drawn as a line (the painter's path), for comparison.
+void BM_FrameLineWipe(benchmark::State& state) {
+    common::Surface s;
+    s.resize(637, 373);
+    s.show();
+    s.Scale(-2, 3.5f, 22, -2.2f);
+    const travel::WaveModel model(kInitial);
+    const auto& xs = travel::columnPositions();
+    double t = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < travel::kColumns; ++k) {
+            const float x = static_cast<float>(xs[static_cast<size_t>(k)]);
+            const travel::Waves w = model.at(t, k);
+            s.Line(x, -2.1f, x, 2.1f, colors::White);
+            s.PSet(x, 0);
+            s.PSet(x, static_cast<float>(w.incident), colors::Blue);
+            s.PSet(x, static_cast<float>(w.reflected), colors::Red);
+            s.PSet(x, static_cast<float>(w.total));
+        }
+        t += 0.01;
+    }
+}
+BENCHMARK(BM_FrameLineWipe)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The physics of one frame without drawing.
+void BM_FrameWavesOnly(benchmark::State& state) {
+    const travel::WaveModel model(kInitial);
+    travel::Accumulators sums;
+    double t = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < travel::kColumns; ++k) sums.add(k, model.at(t, k));
+        benchmark::DoNotOptimize(sums);
+        t += 0.01;
+    }
+}
+BENCHMARK(BM_FrameWavesOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The whole Plot for one period, unpaced: schematic, 101 frames, pattern and ratio.
+void BM_PlotOnePeriod(benchmark::State& state) {
+    travel::TravelWindow window;
+    window.setPaced(false);
+    window.show();
+    for (auto _ : state) window.cmdPlotClick();
+}
+BENCHMARK(BM_PlotOnePeriod)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,435 @@
+// The animator's window driven as a student drives it: its controls, the
+// checks, Plot with its drawing and ratio, and ending the program.
+#include "colors.h"
+#include "numbers.h"
+#include "surface.h"
+#include "travel_window.h"
+#include "waves.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using common::Surface;
+using common::TextField;
+
+class TravelWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<travel::TravelWindow>();
+        window->setPaced(false);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        plot = window->control<Surface>("Plotbox");
+        ratio = field("VoltSWR");
+    }
+
+    TextField* field(const char* name) const { return window->control<TextField>(name); }
+    QPushButton* button(const char* name) const { return window->control<QPushButton>(name); }
+
+    // Clicks into a field and types its new text over the old one.
+    void type(const char* name, const QString& text) {
+        TextField* f = field(name);
+        QTest::mouseClick(f, Qt::LeftButton);
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f, Qt::Key_Delete);
+        QTest::keyClicks(f, text);
+    }
+    void pressPlot() { QTest::mouseClick(button("cmdPlot"), Qt::LeftButton); }
+    double ratioNumber() const { return num::fieldNumber(ratio->text().toStdString()); }
+
+    // The colour of the surface's pixel under a user point.
+    QRgb pixel(const QImage& image, double x, double y) const {
+        const QPointF p = plot->toPixels(static_cast<float>(x), static_cast<float>(y));
+        return image.pixel(static_cast<int>(p.x()), static_cast<int>(p.y())) | 0xff000000u;
+    }
+
+    std::unique_ptr<travel::TravelWindow> window;
+    Surface* plot = nullptr;
+    TextField* ratio = nullptr;
+};
+
+struct ControlRow {
+    const char* name;
+    const char* type;  // class name
+    const char* text;
+    int left, top, width, height;  // pixels: twips / 15
+    Qt::Alignment align;
+};
+
+TEST_F(TravelWindowTest, WindowAndControlsTakeTheirPlacesAndTexts) {
+    EXPECT_EQ(window->objectName(), "Form1");
+    EXPECT_EQ(window->windowTitle(), "Traveling Waves");
+    EXPECT_EQ(window->size(), QSize(670, 491));
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(224, 224, 224));
+    const ControlRow rows[] = {
+        {"cmdPlot", "QPushButton", "Plot", 24, 16, 65, 17, {}},
+        {"cmdExit", "QPushButton", "Exit", 24, 40, 65, 17, {}},
+        {"Label4", "QLabel", "Ref. Coeff. Mag.", 112, 16, 81, 17, Qt::AlignRight},
+        {"magGamma", "common::TextField", "1", 200, 16, 49, 19, Qt::AlignLeft},
+        {"Label5", "QLabel", "Ref. Coeff. Angle", 112, 40, 81, 17, Qt::AlignRight},
+        {"angGamma", "common::TextField", "0", 200, 40, 49, 19, Qt::AlignLeft},
+        {"attenuation", "QLabel", "Attenuation", 320, 16, 57, 17, Qt::AlignRight},
+        {"atten", "common::TextField", "0", 384, 16, 57, 19, Qt::AlignLeft},
+        {"phasedelay", "QLabel", "Phase Delay", 312, 40, 65, 17, Qt::AlignRight},
+        {"phase", "common::TextField", "1.256637", 384, 40, 57, 19, Qt::AlignLeft},
+        {"Total", "QLabel", "Plot Total Waveform?", 472, 16, 105, 17, Qt::AlignRight},
+        {"PlotToT", "common::TextField", "Y", 584, 16, 17, 19, Qt::AlignLeft},
+        {"SWRplot", "QLabel", "Plot SWR Pattern?", 480, 48, 97, 17, Qt::AlignRight},
+        {"plotSWR", "common::TextField", "Y", 584, 48, 17, 19, Qt::AlignLeft},
+        {"Label1", "QLabel", "# Reps. (1-2)", 24, 80, 65, 17, Qt::AlignRight},
+        {"Reps", "common::TextField", "1", 96, 80, 17, 19, Qt::AlignHCenter},
+        {"Label2", "QLabel", "Speed (1-3)", 136, 80, 57, 17, Qt::AlignRight},
+        {"Speed", "common::TextField", "2", 200, 80, 17, 19, Qt::AlignLeft},
+        {"voltageSWR", "QLabel", "SWR =", 496, 80, 41, 17, Qt::AlignRight},
+        {"VoltSWR", "common::TextField", "", 544, 80, 57, 19, Qt::AlignLeft},
+        {"Plotbox", "common::Surface", "", 16, 104, 641, 377, {}},
+    };
+    for (const ControlRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        QWidget* w = window->control<QWidget>(r.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), r.type);
+        EXPECT_EQ(w->geometry(), QRect(r.left, r.top, r.width, r.height));
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(b->text(), r.text);
+        }
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(l->text(), r.text);
+            EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, r.align);
+            EXPECT_EQ(l->palette().color(QPalette::Window), QColor(224, 224, 224));
+            EXPECT_EQ(l->focusPolicy(), Qt::NoFocus);
+        }
+        if (auto* f = qobject_cast<TextField*>(w)) {
+            EXPECT_EQ(f->text(), r.text);
+            EXPECT_EQ(f->alignment() & Qt::AlignHorizontal_Mask, r.align);
+            EXPECT_FALSE(f->isReadOnly());
+        }
+    }
+    EXPECT_EQ(plot->backColor(), colors::White);
+    EXPECT_TRUE(plot->framed());
+    // Blank white, nothing drawn before Plot.
+    const QImage image = plot->userImage();
+    EXPECT_EQ(image.size(), QSize(637, 373));
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(image.pixel(x, y) | 0xff000000u, colors::White);
+}
+
+TEST_F(TravelWindowTest, FocusStartsOnThePictureAndTabVisitsTheTableOrder) {
+    EXPECT_EQ(QApplication::focusWidget(), plot);
+    const char* order[] = {"cmdPlot", "cmdExit", "magGamma", "angGamma", "atten",  "phase",
+                           "PlotToT", "plotSWR", "VoltSWR",  "Reps",     "Speed", "Plotbox"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
+}
+
+struct CheckCase {
+    const char* typed;
+    const char* after;
+};
+
+// The repetition check keeps any text whose number is exactly 2 and makes the rest "1".
+TEST_F(TravelWindowTest, RepetitionCheckKeepsTwoAndMakesEverythingElseOne) {
+    const CheckCase cases[] = {{"2", "2"}, {"2.0", "2.0"}, {"2abc", "2abc"}, {" 2", " 2"}, {"3", "1"},
+                               {"0", "1"}, {"1.5", "1"},   {"-2", "1"},     {"abc", "1"}, {"", "1"},
+                               {"1", "1"}, {"1e308", "1"}};
+    for (const CheckCase& c : cases) {
+        type("Reps", QString::fromUtf8(c.typed));
+        QTest::keyClick(field("Reps"), Qt::Key_Tab);
+        EXPECT_EQ(field("Reps")->text(), c.after) << c.typed;
+    }
+}
+
+// The Y/N checks compare the whole text, case-sensitive, and always write it.
+TEST_F(TravelWindowTest, YesNoChecksAcceptOnlyYOrLowerY) {
+    const CheckCase cases[] = {{"Y", "Y"}, {"y", "Y"}, {"N", "N"}, {"n", "N"}, {"yes", "N"},
+                               {"", "N"},  {" Y", "N"}, {"Y ", "N"}, {"x", "N"}};
+    for (const char* name : {"PlotToT", "plotSWR"})
+        for (const CheckCase& c : cases) {
+            type(name, QString::fromUtf8(c.typed));
+            QTest::keyClick(field(name), Qt::Key_Tab);
+            EXPECT_EQ(field(name)->text(), c.after) << name << " '" << c.typed << "'";
+        }
+}
+
+TEST_F(TravelWindowTest, CheckRunsBeforePlotWhenThePlotButtonTakesTheFocus) {
+    type("Reps", "7");
+    type("PlotToT", "y");
+    pressPlot();
+    EXPECT_EQ(field("PlotToT")->text(), "Y");
+    type("Reps", "7");
+    pressPlot();
+    EXPECT_EQ(field("Reps")->text(), "1");
+    EXPECT_NEAR(ratioNumber(), 79.6, 0.05);
+}
+
+TEST_F(TravelWindowTest, InitialInputsDrawTheSchematicThePatternAndTheRatio) {
+    pressPlot();
+    EXPECT_NEAR(ratioNumber(), 79.6, 0.05);
+    EXPECT_TRUE(ratio->text().startsWith(" 79.58")) << ratio->text().toStdString();
+    EXPECT_FALSE(window->animating());
+
+    const QImage image = plot->userImage();
+    const QRgb black = colors::Black, white = colors::White;
+    // The conductors are hollow bars, the load a solid block, the source a hollow circle.
+    EXPECT_EQ(pixel(image, 10, 3.3), black);
+    EXPECT_EQ(pixel(image, 10, 3.2), black);
+    EXPECT_EQ(pixel(image, 10, 3.25), white);
+    EXPECT_EQ(pixel(image, 10, 2.6), black);
+    EXPECT_EQ(pixel(image, 10, 2.65), white);
+    EXPECT_EQ(pixel(image, 20.5, 2.95), black);
+    EXPECT_EQ(pixel(image, 20.45, 3.0), black);
+    EXPECT_EQ(pixel(image, -1.5, 2.95), black);
+    EXPECT_EQ(pixel(image, -0.5, 2.95), black);
+    EXPECT_EQ(pixel(image, -1.0, 2.55), white);  // below the circle
+    EXPECT_EQ(pixel(image, -1, 3.2), black);     // lead up from the source
+    EXPECT_EQ(pixel(image, -0.5, 3.25), black);  // to the upper conductor
+    EXPECT_EQ(pixel(image, 20.25, 2.65), black); // lower lead to the load
+    // The labels: dark text right of the load and inside the circle.
+    auto inkIn = [&](double x1, double y1, double x2, double y2) {
+        const QPointF a = plot->toPixels(x1, y1), b = plot->toPixels(x2, y2);
+        int ink = 0;
+        for (int y = static_cast<int>(a.y()); y <= static_cast<int>(b.y()); ++y)
+            for (int x = static_cast<int>(a.x()); x <= static_cast<int>(b.x()); ++x)
+                if (qGray(image.pixel(x, y)) < 128) ++ink;
+        return ink;
+    };
+    EXPECT_GT(inkIn(20.75, 3.0, 21.8, 2.85), 10);
+    EXPECT_GT(inkIn(-1.25, 3.0, -0.8, 2.85), 5);
+    // The axis and the pattern: a dot for every sample point at its level.
+    EXPECT_EQ(pixel(image, 10, 0), black);
+    travel::WaveModel model({0, 1.256637, 1, 0});
+    travel::Accumulators sums;
+    for (double t : travel::frameTimes(1))
+        for (int k = 0; k < travel::kColumns; ++k) sums.add(k, model.at(t, k));
+    const travel::Pattern pattern = sums.pattern();
+    const auto& xs = travel::columnPositions();
+    for (int k = 0; k < travel::kColumns; ++k)
+        ASSERT_EQ(pixel(image, xs[k], pattern.level[k]), black) << k;
+    // The last frame: the incident wave hidden under the reflected, which is red.
+    EXPECT_EQ(pixel(image, 2.5, -1), colors::Red);
+}
+
+TEST_F(TravelWindowTest, WavesAreDrawnInTheirColoursBetweenFrames) {
+    type("plotSWR", "N");
+    type("magGamma", ".5");
+    type("Reps", "2");
+    pressPlot();
+    // The last frame, t = 2: incident cos(-beta x), reflected half of cos(beta x - 40 beta).
+    const QImage image = plot->userImage();
+    const travel::WaveModel model({0, 1.256637, 0.5, 0});
+    const double t = travel::frameTimes(2).back();
+    const auto& xs = travel::columnPositions();
+    int blue = 0, red = 0, black = 0;
+    for (int k = 0; k < travel::kColumns; ++k) {
+        const travel::Waves w = model.at(t, k);
+        blue += pixel(image, xs[k], w.incident) == colors::Blue;
+        red += pixel(image, xs[k], w.reflected) == colors::Red;
+        black += pixel(image, xs[k], w.total) == colors::Black;
+    }
+    // A later dot of the same column can cover an earlier one where two waves meet.
+    EXPECT_GT(blue, 400);
+    EXPECT_GT(red, 400);
+    EXPECT_EQ(black, 501);  // drawn last in every column
+    // Nothing left of the earlier frames in the strip: every pixel is white or a last-frame dot.
+    int stray = 0;
+    for (int k = 0; k < travel::kColumns; ++k) {
+        const travel::Waves w = model.at(t, k);
+        for (double y = -2.0; y <= 2.0; y += 0.01) {
+            const QRgb c = pixel(image, xs[k], y);
+            const bool ownDot = std::fabs(y - w.incident) < 0.02 || std::fabs(y - w.reflected) < 0.02 ||
+                                std::fabs(y - w.total) < 0.02 || std::fabs(y) < 0.02;
+            if (c != colors::White && !ownDot) ++stray;
+        }
+    }
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(TravelWindowTest, NoReflectionGivesJustAboveOne) {
+    type("magGamma", "0");
+    pressPlot();
+    EXPECT_NEAR(ratioNumber(), 1.01, 0.001);
+    // The red dots lie on the axis, the black total covers the blue incident wave.
+    const QImage image = plot->userImage();
+    EXPECT_EQ(pixel(image, 0, 1), colors::Black);
+}
+
+TEST_F(TravelWindowTest, TwoPeriodsGiveTheSameRatio) {
+    pressPlot();
+    const double one = ratioNumber();
+    type("Reps", "2");
+    pressPlot();
+    EXPECT_EQ(field("Reps")->text(), "2");
+    EXPECT_NEAR(ratioNumber(), one, 1e-9);
+    EXPECT_NEAR(ratioNumber(), 79.6, 0.05);
+}
+
+TEST_F(TravelWindowTest, WithoutTheTotalNoBlackWaveButTheSameSums) {
+    pressPlot();
+    const QString withTotal = ratio->text();
+    EXPECT_EQ(pixel(plot->userImage(), 0, 2), colors::Black);  // the total's crest at the source
+    type("PlotToT", "N");
+    type("plotSWR", "N");
+    pressPlot();
+    EXPECT_EQ(field("PlotToT")->text(), "N");
+    const QImage image = plot->userImage();
+    const travel::WaveModel model({0, 1.256637, 1, 0});
+    const auto& xs = travel::columnPositions();
+    for (int k = 0; k < travel::kColumns; k += 10) {
+        const travel::Waves w = model.at(travel::frameTimes(1).back(), k);
+        if (std::fabs(w.total) > 0.1) {
+            EXPECT_EQ(pixel(image, xs[k], w.total), colors::White) << k;
+        }
+    }
+    type("plotSWR", "Y");
+    pressPlot();
+    EXPECT_EQ(ratio->text(), withTotal);
+}
+
+TEST_F(TravelWindowTest, WithoutThePatternTheRatioKeepsItsText) {
+    type("plotSWR", "N");
+    pressPlot();
+    EXPECT_EQ(ratio->text(), "");
+    // The pattern's peak at the source is not drawn: the reflected dot lies there.
+    EXPECT_EQ(pixel(plot->userImage(), 0, 1), colors::Red);
+    type("plotSWR", "Y");
+    pressPlot();
+    const QString earlier = ratio->text();
+    type("magGamma", "0");
+    type("plotSWR", "N");
+    pressPlot();
+    EXPECT_EQ(ratio->text(), earlier);
+}
+
+TEST_F(TravelWindowTest, DotsOutsideTheWipedStripPileUp) {
+    type("magGamma", "3");
+    pressPlot();
+    // Between the strip (up to 2.1) and the lower conductor (2.6) the reflected
+    // crests of many frames stay: several red dots in a column.
+    const QImage image = plot->userImage();
+    const QPointF top = plot->toPixels(0, 2.55), bottom = plot->toPixels(0, 2.15);
+    int most = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int red = 0;
+        for (int y = static_cast<int>(top.y()); y <= static_cast<int>(bottom.y()); ++y)
+            red += (image.pixel(x, y) | 0xff000000u) == colors::Red;
+        most = std::max(most, red);
+    }
+    EXPECT_GT(most, 3);
+}
+
+struct LimitRow {
+    const char* field;
+    const char* typed;
+    const char* expected;  // a word, or nullptr for a number
+};
+
+// The arithmetic limits and huge typed values never crash or show "nan" or "inf".
+TEST_F(TravelWindowTest, ArithmeticLimitsReadAsWordsOrNumbers) {
+    const LimitRow rows[] = {
+        {"atten", "20", "Infinite"},       {"atten", "36", "Infinite"},     {"atten", "-18", "Infinite"},
+        {"atten", "1e308", "Infinite"},    {"atten", "-1e308", "Undefined"}, {"phase", "1e308", "Undefined"},
+        {"phase", "-1e308", "Undefined"}, {"magGamma", "1e308", nullptr},   {"magGamma", "-1e308", nullptr},
+        {"angGamma", "1e308", nullptr},    {"angGamma", "-1e308", nullptr}, {"Speed", "1e308", nullptr},
+        {"Speed", "-1e308", nullptr},      {"Reps", "1e308", nullptr},      {"VoltSWR", "1e308", nullptr},
+    };
+    for (const LimitRow& r : rows) {
+        SCOPED_TRACE(std::string(r.field) + " " + r.typed);
+        const QString before = field(r.field)->text();
+        type(r.field, QString::fromUtf8(r.typed));
+        pressPlot();
+        const QString text = ratio->text();
+        EXPECT_FALSE(text.contains(QLatin1String("nan"), Qt::CaseInsensitive));
+        EXPECT_FALSE(text.contains(QLatin1String("inf"), Qt::CaseSensitive));
+        if (r.expected) EXPECT_EQ(text, r.expected);
+        else EXPECT_GE(ratioNumber(), 1) << text.toStdString();
+        type(r.field, before);
+    }
+    // A full reflection without phase: every total 0, the pattern flat on the axis.
+    type("magGamma", "-1");
+    type("phase", "0");
+    pressPlot();
+    EXPECT_EQ(ratio->text(), "Infinite");
+    EXPECT_EQ(pixel(plot->userImage(), 10, 0.5), colors::White);
+}
+
+TEST_F(TravelWindowTest, EveryFieldHugeAtOnceStillEnds) {
+    for (const char* value : {"1e308", "-1e308"}) {
+        for (const char* name : {"magGamma", "angGamma", "atten", "phase", "Speed"}) type(name, value);
+        pressPlot();
+        const QString text = ratio->text();
+        EXPECT_TRUE(text == "Infinite" || text == "Undefined" || ratioNumber() >= 1) << text.toStdString();
+    }
+}
+
+// A surface as Plotbox's, with red dots at every sample point all over the
+// strip, then wiped column by column in the given form.
+QImage wipedDots(common::LineForm form) {
+    Surface s;
+    s.resize(637, 373);
+    s.Scale(-2, 3.5f, 22, -2.2f);
+    s.DrawWidth = 1;
+    for (int k = 0; k < travel::kColumns; ++k) {
+        const float x = static_cast<float>(travel::columnPositions()[static_cast<size_t>(k)]);
+        for (double y = -2.1; y <= 2.1; y += 0.005) s.PSet(x, static_cast<float>(y), colors::Red);
+        s.Line(x, -2.1f, x, 2.1f, colors::White, form);
+    }
+    return s.userImage();
+}
+
+int redPixels(const QImage& image) {
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) red += (image.pixel(x, y) | 0xff000000u) == colors::Red;
+    return red;
+}
+
+// The wipe, a one-pixel filled box, covers every pixel a dot of its column can take.
+TEST(Wipe, OnePixelFilledBoxCoversItsColumnsDots) { EXPECT_EQ(redPixels(wipedDots(common::LineForm::FilledBox)), 0); }
+
+// Shows a fault of the drawing layer: a one-pixel vertical Line lands one
+// pixel column left of PSet's column whenever x falls in the left half of a
+// pixel, and stops one row short; as the wipe it would leave old dots behind.
+TEST(Wipe, DISABLED_OnePixelLineCoversItsColumnsDots) { EXPECT_EQ(redPixels(wipedDots(common::LineForm::Line)), 0); }
+
+TEST_F(TravelWindowTest, ExitEndsTheProgram) {
+    QTest::mouseClick(button("cmdExit"), Qt::LeftButton);
+    EXPECT_TRUE(window->ended());
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Paced: between frames the window handles its timers and the desktop's
+// messages but no user input; a close ends the animation at once.
+TEST_F(TravelWindowTest, PacedAnimationAnswersBetweenFramesAndStopsOnClose) {
+    window->setPaced(true);
+    type("Speed", "1");  // a period in 4 s
+    bool sawAnimation = false, secondPlotReturned = false;
+    QTimer::singleShot(150, window.get(), [&] {
+        sawAnimation = window->animating();
+        window->cmdPlotClick();  // a second Plot inside the wait does not start
+        secondPlotReturned = true;
+        window->close();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    pressPlot();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(sawAnimation);
+    EXPECT_TRUE(secondPlotReturned);
+    EXPECT_TRUE(window->ended());
+    EXPECT_FALSE(window->animating());
+    EXPECT_EQ(ratio->text(), "");
+}
+
+}  // namespace
