@@ -162,6 +162,16 @@ Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget*
     }
 }
 
+void Form::describe(std::span<const AccessibleText> texts) {
+    for (const AccessibleText& t : texts) {
+        QWidget* w = control<QWidget>(t.control);
+        if (!w) continue;
+        // Captions keep their layout blanks; a spoken name does not need them.
+        w->setAccessibleName(QString::fromUtf8(t.name).simplified());
+        if (t.description) w->setAccessibleDescription(QString::fromUtf8(t.description));
+    }
+}
+
 void Form::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (activated_) return;

@@ -84,6 +84,14 @@ private:
     bool changedByPress_ = false;
 };
 
+// What a screen reader says for a control: its name (a caption or the label
+// beside it) and, for drawings, what they show.
+struct AccessibleText {
+    const char* control;
+    const char* name;
+    const char* description = nullptr;
+};
+
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -97,6 +105,8 @@ public:
     void End();
     // True once End ran or the window was closed: long handlers stop then.
     bool ended() const { return ended_; }
+    // Gives the controls their accessible names and descriptions.
+    void describe(std::span<const AccessibleText> texts);
     // The focusable controls in tab order.
     QList<QWidget*> tabOrder() const { return tabOrder_; }
 

@@ -6,12 +6,17 @@
 
 namespace common {
 
-Lamp::Lamp(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+Lamp::Lamp(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleDescription(QStringLiteral("not lit"));
+}
 
 void Lamp::setFillColor(QRgb c) {
     c |= 0xff000000u;
     if (c == fill_) return;
     fill_ = c;
+    // A white lamp is dark; any colour lights it. Screen readers hear the change.
+    setAccessibleDescription(lit() ? QStringLiteral("lit") : QStringLiteral("not lit"));
     repaint();  // a lamp shows its new colour at once, also inside a long handler
 }
 

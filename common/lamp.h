@@ -14,6 +14,8 @@ public:
     // The colour the lamp shows.
     void setFillColor(QRgb c);
     QRgb fillColor() const { return fill_; }
+    // Lit: showing a colour other than white.
+    bool lit() const { return fill_ != 0xffffffffu; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

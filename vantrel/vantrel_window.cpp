@@ -72,6 +72,27 @@ constexpr ControlSpec kControls[] = {
     {"cmdExit", Kind::Button, "Exit", 120, 3840, 975, 255, 0, kFace, Bold},
 };
 
+// Spoken names: the caption, or the label beside the control.
+constexpr common::AccessibleText kAccessible[] = {
+    {"Load", "Choose Termination to Begin", "The terminations of the line; defaults to Unterminated"},
+    {"MaxE", "Reference voltage"},
+    {"LoadPos", "Termination position (cm)"},
+    {"Zreal", "Termination resistance (ohm)"},
+    {"Zimag", "Termination reactance (ohm)"},
+    {"Freq", "Frequency  (MHz)"},
+    {"PositionVar", "Position (cm)"},
+    {"incCM", "increase cm"},
+    {"decCM", "decrease cm"},
+    {"incMM", "increase mm"},
+    {"decMM", "decrease mm"},
+    {"VSWR", "SWR"},
+    {"Emeas", "Voltage"},
+    {"PeakLight", "Max"},
+    {"ValleyLight", "Min"},
+    {"Meter", "VSWR meter", "Analogue detector meter: the needle shows the probe voltage against the reference"},
+    {"Slide", "Measuring line", "The slotted line with its centimetre scale and the probe carriage at the probe position"},
+};
+
 // A readout of a value rounded to 4 places; a value without a finite number
 // (a division by zero) shows as a word a student can read.
 std::string readout(double v) {
@@ -92,6 +113,7 @@ const QImage& builtInFigure() {
 }
 
 VantrelWindow::VantrelWindow(QWidget* parent) : common::Form(kForm, kControls, parent) {
+    describe(kAccessible);
     slide_ = control<common::Surface>("Slide");
     meter_ = control<common::Surface>("Meter");
     peak_ = control<common::Lamp>("PeakLight");

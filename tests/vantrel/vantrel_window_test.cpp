@@ -4,6 +4,7 @@
 #include "surface.h"
 #include "vantrel_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -466,6 +467,35 @@ TEST_F(VantrelTest, ExitEndsTheProgram) {
     click("cmdExit");
     EXPECT_TRUE(w->ended());
     EXPECT_FALSE(w->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VantrelTest, EveryControlHasAnAccessibleNameAndTheLampsSayWhetherTheyAreLit) {
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (c->objectName().isEmpty() || c->parentWidget() != w.get()) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        ASSERT_NE(a, nullptr) << c->objectName().toStdString();
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->objectName().toStdString();
+    }
+    auto name = [&](const char* control) {
+        return QAccessible::queryAccessibleInterface(w->control<QWidget>(control))->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name("PositionVar"), "Position (cm)");
+    EXPECT_EQ(name("Freq"), "Frequency (MHz)");
+    EXPECT_EQ(name("StoreRef"), "Store Reference");
+    EXPECT_EQ(name("Meter"), "VSWR meter");
+    auto lampState = [&](const char* lamp) {
+        return QAccessible::queryAccessibleInterface(w->control<QWidget>(lamp))->text(QAccessible::Description);
+    };
+    EXPECT_EQ(lampState("PeakLight"), "not lit");
+    setText("PositionVar", "37.5");
+    click("incMM");
+    click("decMM");
+    EXPECT_EQ(lampState("PeakLight"), "lit");
+    EXPECT_EQ(lampState("ValleyLight"), "not lit");
 }
 
 }  // namespace
