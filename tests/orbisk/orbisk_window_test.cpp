@@ -516,7 +516,10 @@ TEST_P(RotationTest, ReadoutsAndDrawing) {
 
     // The green arc along the constant-VSWR circle, and none on the way back.
     const double mid = (c.arcFrom + c.arcTo) / 2, back = mid + kPi;
-    EXPECT_TRUE(colourNear(c.radius * std::cos(mid), c.radius * std::sin(mid), kGreen, 2)) << "arc";
+    for (int k = 1; k < 16; ++k) {  // all along the arc, with no gap where it crosses angle 0
+        const double a = c.arcFrom + (c.arcTo - c.arcFrom) * k / 16;
+        EXPECT_TRUE(colourNear(c.radius * std::cos(a), c.radius * std::sin(a), kGreen, 2)) << "arc at " << a;
+    }
     EXPECT_FALSE(colourNear(c.radius * std::cos(back), c.radius * std::sin(back), kGreen, 2)) << "no arc";
     EXPECT_GT(colourMask(sc->userImage(), kGreen).count(), 10);
     // The grey radial lines at both ends of the arc, out to the rim.

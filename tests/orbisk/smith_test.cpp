@@ -145,6 +145,28 @@ TEST(Rotation, StartMarkers) {
     EXPECT_FALSE(orbisk::startMarker(*computeGamma(50, 0, 50), +1));      // matched: no marker
 }
 
+TEST(Rotation, RotatedImpedanceOrOpen) {
+    struct Case {
+        orbisk::Point rotated;
+        const char* re;
+        const char* im;
+    } const cases[] = {
+        {{0, 0}, " 50", " 0"},
+        {{0, -1.0 / 3}, " 40", "-30"},
+        {{0, 1.0 / 3}, " 40", " 30"},
+        {{-1, 0}, " 0", " 0"},
+        {{1, 0}, "open", "open"},
+        {{1 - 3e-4, 0}, "open", "open"},        // |1 - Γ'|² = 9e-8, within the open limit
+        {{1 - 4e-4, 0}, " 249950", " 0"},       // 1.6e-7: a number again
+        {{0.5, 0.5}, " 50", " 100"},
+    };
+    for (const Case& c : cases) {
+        const auto texts = orbisk::rotatedImpedanceTexts(c.rotated, 50);
+        EXPECT_EQ(texts[0], c.re) << c.rotated.x << ", " << c.rotated.y;
+        EXPECT_EQ(texts[1], c.im) << c.rotated.x << ", " << c.rotated.y;
+    }
+}
+
 TEST(Rotation, StopsForMatchedLoadOrNoLength) {
     const orbisk::Rotation matched = orbisk::rotateAlongLine(*computeGamma(50, 0, 50), -0.2, +1, 50);
     EXPECT_EQ(matched.vswr, " 1");
