@@ -61,20 +61,20 @@ std::string unsignedText(double magnitude, bool leadingZero) {
     std::string out;
     if (d.exponent >= 15 || d.exponent < -5) {
         out = d.mantissa.substr(0, 1);
-        if (n > 1) out += "." + d.mantissa.substr(1);
+        if (n > 1) out.append(".").append(d.mantissa, 1);
         out += d.exponent < 0 ? "E-" : "E+";
-        std::string e = std::to_string(std::abs(d.exponent));
-        if (e.size() < 2) e.insert(0, "0");
-        return out + e;
+        if (std::abs(d.exponent) < 10) out.push_back('0');
+        return out.append(std::to_string(std::abs(d.exponent)));
     }
     if (d.exponent < 0) {
         out = leadingZero ? "0." : ".";
         out.append(static_cast<size_t>(-d.exponent - 1), '0');
-        return out + d.mantissa;
+        return out.append(d.mantissa);
     }
     const int whole = d.exponent + 1;
-    if (n <= whole) return d.mantissa + std::string(static_cast<size_t>(whole - n), '0');
-    return d.mantissa.substr(0, static_cast<size_t>(whole)) + "." + d.mantissa.substr(static_cast<size_t>(whole));
+    out = d.mantissa;
+    if (n <= whole) return out.append(static_cast<size_t>(whole - n), '0');
+    return out.insert(static_cast<size_t>(whole), 1, '.');
 }
 
 const char* nonFiniteText(double v) {
@@ -149,19 +149,22 @@ double fieldNumber(std::string_view text) {
 std::string fieldText(double v) {
     if (!std::isfinite(v)) return nonFiniteText(v);
     if (v == 0) return " 0";  // also normalises -0
-    return (v < 0 ? "-" : " ") + unsignedText(std::fabs(v), false);
+    std::string out(1, v < 0 ? '-' : ' ');
+    return out.append(unsignedText(std::fabs(v), false));
 }
 
 std::string plainNumberText(double v) {
     if (!std::isfinite(v)) return nonFiniteText(v);
     if (v == 0) return "0";
-    return (v < 0 ? "-" : "") + unsignedText(std::fabs(v), true);
+    std::string out = v < 0 ? "-" : "";
+    return out.append(unsignedText(std::fabs(v), true));
 }
 
 std::string printedNumber(double v) {
     if (!std::isfinite(v)) return nonFiniteText(v);
     if (v == 0) return " 0 ";
-    return (v < 0 ? "-" : " ") + unsignedText(std::fabs(v), true) + " ";
+    std::string out(1, v < 0 ? '-' : ' ');
+    return out.append(unsignedText(std::fabs(v), true)).append(" ");
 }
 
 double wholePart(double x) { return std::floor(x); }

@@ -27,8 +27,10 @@ TEST(Probe, StandingWaveOfTheOpenEndAtTheEdgeCases) {
     for (const auto& c : cases) {
         const auto m = measure(c.p, 62.5, kOpen, 0, 600, 1);
         EXPECT_NEAR(m.E, c.E, 5e-6 * std::max(1.0, c.E)) << c.p;
-        if (c.E1 != 0) EXPECT_NEAR(m.E1, c.E1, 5e-6) << c.p;
-        if (c.E2 != 0) EXPECT_NEAR(m.E2, c.E2, 5e-6) << c.p;
+        if (c.E1 != 0) {
+            EXPECT_NEAR(m.E1, c.E1, 5e-6) << c.p;
+            EXPECT_NEAR(m.E2, c.E2, 5e-6) << c.p;
+        }
         EXPECT_EQ(m.peak, c.peak) << c.p;
         EXPECT_EQ(m.valley, c.valley) << c.p;
         EXPECT_EQ(m.r, m.E);
