@@ -129,8 +129,9 @@ void TravelWindow::drawFrame(const WaveModel& model, double t, Accumulators& sum
         const float fx = static_cast<float>(x);
         const Waves w = model.at(t, k);
         sums.add(k, w);
-        // A one-pixel column of the strip, as a filled box: the same pixels as a
-        // line, written straight into the surface.
+        // The wipe: a one-pixel column of the strip, drawn as a filled box, which
+        // lands in the pixel column of this column's dots and is written straight
+        // into the surface's pixels.
         plot_->Line(fx, static_cast<float>(-kWipeTop), fx, static_cast<float>(kWipeTop), kWipe,
                     common::LineForm::FilledBox);
         dot(x, 0, {});  // the axis again
