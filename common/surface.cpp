@@ -239,9 +239,15 @@ void Surface::fillDeviceRect(int left, int top, int right, int bottom, QRgb colo
     right = std::min(right, image_.width() - 1);
     bottom = std::min(bottom, image_.height() - 1);
     if (right < left || bottom < top) return;
-    for (int y = top; y <= bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(row + left, row + right + 1, colour);
+    if (left == right) {
+        // A one-pixel column, as an animation's wipe: walk down it.
+        uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
+        for (int y = top; y <= bottom; ++y, p += stride_) *reinterpret_cast<QRgb*>(p) = colour;
+    } else {
+        for (int y = top; y <= bottom; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+            std::fill(row + left, row + right + 1, colour);
+        }
     }
     markDirty(left, top, right, bottom);
 }
@@ -271,7 +277,8 @@ void Surface::PSet(float x, float y, std::optional<QRgb> colour) {
     const int w = penPixels();
     const double limit = 4.0 * (image_.width() + image_.height() + w);
     if (std::fabs(dx) > limit || std::fabs(dy) > limit) return;
-    const int left = floorToInt(dx - (w - 1) / 2.0), top = floorToInt(dy - (w - 1) / 2.0);
+    // The pixel holding the point, widened as the stroke of a box edge is.
+    const int left = floorToInt(dx) - (w - 1) / 2, top = floorToInt(dy) - (w - 1) / 2;
     fillDeviceRect(left, top, left + w - 1, top + w - 1, c);
     afterDraw(w);
 }
@@ -305,6 +312,16 @@ void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> c
     }
 
     if (!clipSegment(ax, ay, bx, by, -m, -m, W + m, H + m)) return;
+    if (floorToInt(ax) == floorToInt(bx) || floorToInt(ay) == floorToInt(by)) {
+        // Vertical and horizontal lines are whole pixels, the pixels a dot at
+        // each of their points would take, as wide as the pen.
+        const int lo = (w - 1) / 2, hi = w - 1 - lo;
+        const int l = floorToInt(std::min(ax, bx)), r = floorToInt(std::max(ax, bx));
+        const int t = floorToInt(std::min(ay, by)), b = floorToInt(std::max(ay, by));
+        fillDeviceRect(l - lo, t - lo, r + hi, b + hi, c);
+        afterDraw(std::max(r - l, b - t) + 1);
+        return;
+    }
     {
         QPainter p(&image_);
         QPen pen(QColor::fromRgb(c), w);

@@ -69,9 +69,24 @@ constexpr std::array<ControlSpec, 28> kControls = {{
      120, 2280, 975, 2775, -1, kWindowBlue, common::Centred | common::Wrap, kNoteGrey},
 }};
 
+// Spoken names: the label beside each field; the chart with what it shows.
+constexpr common::AccessibleText kAccessible[] = {
+    {"Realvalue", "Real"},
+    {"Imagvalue", "Imaginary"},
+    {"Zo", "Characteristic Impedance"},
+    {"Length", "Length of Line in Wavelengths"},
+    {"Startmarker", "Starting Marker"},
+    {"Endmarker", "Ending Marker"},
+    {"ZrR", "Rotated Impedance Real"},
+    {"ZrI", "Rotated Impedance Imaginary"},
+    {"ValVSWR", "VSWR"},
+    {"SC", "Smith chart", "The reflection-coefficient plane with the chart's grid, the load and its rotation"},
+};
+
 }  // namespace
 
 OrbiskWindow::OrbiskWindow(QWidget* parent) : common::Form(kForm, kControls, parent) {
+    describe(kAccessible);
     SC_ = control<common::Surface>("SC");
     Realvalue_ = control<common::TextField>("Realvalue");
     Imagvalue_ = control<common::TextField>("Imagvalue");

@@ -64,9 +64,25 @@ constexpr double kDotLimit = 1e4;
 // A switch's text as the animation compares it: exactly "Y".
 bool isYes(const common::TextField* field) { return field->text() == QLatin1String("Y"); }
 
+// Spoken names: the label beside each field; the plot with what it shows.
+constexpr common::AccessibleText kAccessible[] = {
+    {"magGamma", "Ref. Coeff. Mag."},
+    {"angGamma", "Ref. Coeff. Angle"},
+    {"atten", "Attenuation"},
+    {"phase", "Phase Delay"},
+    {"PlotToT", "Plot Total Waveform?"},
+    {"plotSWR", "Plot SWR Pattern?"},
+    {"Reps", "# Reps. (1-2)"},
+    {"Speed", "Speed (1-3)"},
+    {"VoltSWR", "SWR ="},
+    {"Plotbox", "Traveling waves",
+     "The line from the source to the load with the incident, reflected and total waves and the standing-wave pattern"},
+};
+
 }  // namespace
 
 TravelWindow::TravelWindow(QWidget* parent) : common::Form(kForm, kControls, parent) {
+    describe(kAccessible);
     plot_ = control<common::Surface>("Plotbox");
     plotTotal_ = control<common::TextField>("PlotToT");
     plotPattern_ = control<common::TextField>("plotSWR");
@@ -129,11 +145,9 @@ void TravelWindow::drawFrame(const WaveModel& model, double t, Accumulators& sum
         const float fx = static_cast<float>(x);
         const Waves w = model.at(t, k);
         sums.add(k, w);
-        // The wipe: a one-pixel column of the strip, drawn as a filled box, which
-        // lands in the pixel column of this column's dots and is written straight
-        // into the surface's pixels.
-        plot_->Line(fx, static_cast<float>(-kWipeTop), fx, static_cast<float>(kWipeTop), kWipe,
-                    common::LineForm::FilledBox);
+        // The wipe: a one-pixel white line down the strip, in the pixel column of
+        // this column's dots.
+        plot_->Line(fx, static_cast<float>(-kWipeTop), fx, static_cast<float>(kWipeTop), kWipe);
         dot(x, 0, {});  // the axis again
         dot(x, w.incident, kIncident);
         dot(x, w.reflected, kReflected);

@@ -23,7 +23,7 @@ struct PlottedWindow {
     }
 };
 
-// One frame as Plot draws it: each column wiped as a one-pixel filled box.
+// One frame as Plot draws it, through the window: each column wiped by a one-pixel line.
 void BM_Frame(benchmark::State& state) {
     PlottedWindow w;
     const travel::WaveModel model(kInitial);
@@ -38,7 +38,7 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same frame with each wipe drawn as a line (the painter's path), for comparison.
+// The same frame drawn straight on a surface, without the window's reads of PlotToT.
 void BM_FrameLineWipe(benchmark::State& state) {
     common::Surface s;
     s.resize(637, 373);

@@ -321,3 +321,40 @@ TEST(SurfaceFrame, AFramedSurfaceDrawsInsideItsBorder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A one-pixel vertical line at x covers the dot PSet puts at (x, y), wherever
+// x falls inside its pixel: an animation wipes its previous frame column by
+// column this way. Also run at a device pixel ratio of 2.
+TEST(SurfaceWipe, AVerticalLineCoversTheDotsOfItsColumn) {
+    Surface s;
+    s.resize(641, 377);
+    s.Scale(-2, 3.5f, 22, -2.2f);
+    s.Cls();
+    for (double x = 0; x <= 20; x += 0.04) {
+        for (double y = -2; y <= 2; y += 0.37) s.PSet(float(x), float(y), kRed);
+        s.Line(float(x), -2.1f, float(x), 2.1f, kWhite);
+    }
+    const QImage img = s.deviceImage();
+    int left = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) left += img.pixel(x, y) == kRed;
+    EXPECT_EQ(left, 0);
+}
+
+TEST(SurfaceLines, HorizontalAndVerticalLinesEndOnTheirEndPoints) {
+    Surface s;
+    s.resize(100, 100);
+    s.Scale(0, 100, 100, 0);
+    s.Cls();
+    s.Line(10.7f, 20.2f, 10.7f, 80.9f, kRed);
+    s.PSet(10.7f, 20.2f, kBlack);
+    s.PSet(10.7f, 80.9f, kBlack);
+    const QImage img = s.userImage();
+    int red = 0;
+    for (int y = 0; y < 100; ++y) red += img.pixel(10, y) == kRed;
+    EXPECT_EQ(red, 61 - 2) << "from the row of one end to the row of the other, both dots over it";
+}
+
+}  // namespace

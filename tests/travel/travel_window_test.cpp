@@ -398,10 +398,9 @@ int redPixels(const QImage& image) {
 // The wipe, a one-pixel filled box, covers every pixel a dot of its column can take.
 TEST(Wipe, OnePixelFilledBoxCoversItsColumnsDots) { EXPECT_EQ(redPixels(wipedDots(common::LineForm::FilledBox)), 0); }
 
-// Shows a fault of the drawing layer: a one-pixel vertical Line lands one
-// pixel column left of PSet's column whenever x falls in the left half of a
-// pixel, and stops one row short; as the wipe it would leave old dots behind.
-TEST(Wipe, DISABLED_OnePixelLineCoversItsColumnsDots) { EXPECT_EQ(redPixels(wipedDots(common::LineForm::Line)), 0); }
+// The wipe as a one-pixel vertical line, as the animation draws it, covers
+// every pixel a dot of its column can take.
+TEST(Wipe, OnePixelLineCoversItsColumnsDots) { EXPECT_EQ(redPixels(wipedDots(common::LineForm::Line)), 0); }
 
 TEST_F(TravelWindowTest, ExitEndsTheProgram) {
     QTest::mouseClick(button("cmdExit"), Qt::LeftButton);
