@@ -141,7 +141,7 @@ if start 97 travel "Traveling Waves"; then
   expect "travel window background" "$(xpixel "$shot" 660 10)" "224,224,224"
   xclick "$WIN" 208 89; xkey ctrl+a; xtype "3"      # Speed
   xclick "$WIN" 56 24                                # Plot
-  sleep 2.2
+  sleep 3   # the paced animation takes about a second; margin for a loaded machine
   xshot "$WIN" "$shot"
   expect "travel zero axis drawn" "$(xpixel "$shot" 336 335)" "0,0,0"
   swr=$(xfield "$WIN" 572 89)                        # VoltSWR
