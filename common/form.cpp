@@ -49,6 +49,9 @@ QFont controlFont(unsigned flags) {
     f.setPixelSize((flags & LargeBold) ? kLargeFontPixels : kFontPixels);
     f.setBold((flags & (Bold | LargeBold)) != 0);
     f.setStyleStrategy(QFont::PreferDefault);
+    // Full hinting: crisp small text on whole-pixel advances, which also keeps
+    // the widest captions ("Ref. Coeff. Angle") inside their labels.
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 
