@@ -25,9 +25,10 @@ void expectNamed(common::Form& form, const std::map<QString, QString>& expected)
                              qobject_cast<QListWidget*>(c) || qobject_cast<common::Surface*>(c);
         if (!control) continue;
         EXPECT_FALSE(name(c).isEmpty()) << c->objectName().toStdString();
-        if (qobject_cast<common::Surface*>(c))
+        if (qobject_cast<common::Surface*>(c)) {
             EXPECT_FALSE(QAccessible::queryAccessibleInterface(c)->text(QAccessible::Description).isEmpty())
                 << c->objectName().toStdString();
+        }
     }
     for (const auto& [control, spoken] : expected)
         EXPECT_EQ(name(form.control<QWidget>(control.toLatin1().constData())), spoken) << control.toStdString();
