@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the three real windows under Xvfb:
+#   tools/screenshots.sh BUILD_DIR [DISPLAY_NUMBER]
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(realpath "${1:-$root/build}")"
+out="$root/docs/screenshots"
+source "$root/tests/support/xlib.sh"
+trap xstop EXIT
+xstart "${2:-88}" || exit 1
+mkdir -p "$out"
+
+# Vantrel: a 100-ohm load, the probe at 27 cm.
+cd "$build/vantrel"
+./vantrel & APP_PID=$!
+win=$(xwindow "Vantrel version 2.02")
+sleep 0.5
+xclick "$win" 300 $((8 + 7 * 13 + 6))
+xclick "$win" 192 97; xkey ctrl+a; xtype "27"; xkey Tab
+xclick "$win" 188 78; xclick "$win" 188 118
+xshot "$win" "$out/vantrel.png"; kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
+
+# Orbisk: the full chart, 100 + j50 ohm rotated 0.15 wavelength toward the generator.
+cd "$build/orbisk"
+./orbisk & APP_PID=$!
+win=$(xwindow "Simple Lossless")
+sleep 0.5
+xclick "$win" 44 64
+xclick "$win" 176 17; xkey ctrl+a; xtype "100"; xkey Tab
+xclick "$win" 176 41; xkey ctrl+a; xtype "50"; xkey Tab
+xclick "$win" 416 65; xkey ctrl+a; xtype ".15"; xkey Tab
+xclick "$win" 176 64
+xclick "$win" 352 40
+xshot "$win" "$out/orbisk.png"; kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
+
+# Travel: after Plot, at the fast pace.
+cd "$build/travel"
+./travel & APP_PID=$!
+win=$(xwindow "Traveling Waves")
+sleep 0.5
+xclick "$win" 208 89; xkey ctrl+a; xtype "3"; xkey Tab
+xclick "$win" 56 24
+sleep 2.5
+xshot "$win" "$out/travel.png"; kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
+APP_PID=""
+echo "screenshots in $out"
