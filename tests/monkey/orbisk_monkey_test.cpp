@@ -1,0 +1,26 @@
+// The Orbisk window under a seeded monkey: the grid buttons, Plot and the two
+// rotations among the clicks, their inputs typed at the extremes, then Exit.
+#include "monkey.h"
+#include "orbisk_window.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(OrbiskMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
+    auto w = std::make_unique<orbisk::OrbiskWindow>();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QApplication::processEvents();
+    monkey::Monkey m(*w, monkey::seed(20261223));
+    m.avoid(QStringLiteral("Exit"));
+    const QString fault = monkey::runAndExit(m, *w, "Exit", monkey::eventCount(3000));
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+}
+
+}  // namespace
