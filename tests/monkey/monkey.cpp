@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -22,9 +23,9 @@ std::uint32_t seed(std::uint32_t byDefault) {
     return v && *v ? static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10)) : byDefault;
 }
 
-qint64 boundMs() {
+qint64 boundMs(qint64 byDefault) {
     const char* v = std::getenv("MONKEY_BOUND_MS");
-    return v && *v ? std::atoll(v) : 2000;
+    return v && *v ? std::atoll(v) : byDefault;
 }
 
 const QStringList& nastyTexts() {
@@ -62,7 +63,7 @@ bool spellsNonFinite(const QString& text) {
     return lower.contains(QStringLiteral("nan")) || lower.contains(QStringLiteral("inf"));
 }
 
-Monkey::Monkey(common::Form& window, std::uint32_t seed) : w_(window), seed_(seed), rng_(seed), words_(systemWords()) {
+Monkey::Monkey(common::Form& window, std::uint32_t seed) : w_(window), seed_(seed), rng_(seed), words_(systemWords()), boundMs_(boundMs(2000)) {
     for (QWidget* c : w_.findChildren<QWidget*>()) {
         if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_"))) continue;
         controls_ << c;
@@ -107,8 +108,21 @@ void Monkey::typeInto(QWidget* field, const QString& text) {
 }
 
 QString Monkey::randomText() {
-    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<int> kind(0, 12);
+    if (!ownTexts_.isEmpty() && std::uniform_int_distribution<int>(0, 4)(rng_) == 0)
+        return ownTexts_[std::uniform_int_distribution<qsizetype>(0, ownTexts_.size() - 1)(rng_)];
     const int k = kind(rng_);
+    if (k >= 10) {
+        // A number a student would type: whole, with decimals, a fraction below
+        // 1, negative now and then, in exponent form now and then.
+        const int form = std::uniform_int_distribution<int>(0, 5)(rng_);
+        const double scale[] = {100, 2, 1, 1000, 0.01, 10};
+        double v = std::uniform_real_distribution<double>(0, scale[form])(rng_);
+        if (std::uniform_int_distribution<int>(0, 5)(rng_) == 0) v = -v;
+        if (form == 0) return QString::number(std::round(v));
+        if (form == 5) return QString::number(v, 'e', std::uniform_int_distribution<int>(0, 4)(rng_));
+        return QString::number(v, 'f', std::uniform_int_distribution<int>(1, 4)(rng_));
+    }
     if (k < 6) return nastyTexts()[std::uniform_int_distribution<qsizetype>(0, nastyTexts().size() - 1)(rng_)];
     QString t;
     const int n = std::uniform_int_distribution<int>(1, k == 9 ? 60 : 12)(rng_);
@@ -135,6 +149,7 @@ QString Monkey::clickControl() {
     QWidget* target = c;
     if (auto* l = qobject_cast<common::ListBox*>(c)) target = l->viewport();
     QTest::mouseClick(target, Qt::LeftButton, {}, target == c ? at : target->rect().center());
+    if (qobject_cast<QPushButton*>(c)) ++counts_[c->objectName()];
     return QString("click %1").arg(c->objectName());
 }
 
@@ -237,7 +252,11 @@ QString Monkey::check() const {
             typed_.erase(typed);  // a handler wrote the field: the student's text is gone
         }
         if (spellsNonFinite(t)) return QString("%1 shows \"%2\"").arg(f->objectName(), t);
-        if (words_.contains(t) || isNumberText(t)) continue;
+        if (words_.contains(t) || isNumberText(t)) {
+            QSet<QString>& seen = written_[f->objectName()];
+            if (seen.size() < 10000) seen.insert(t);
+            continue;
+        }
         return QString("%1 holds \"%2\": neither typed, nor a number text, nor a word of the program")
             .arg(f->objectName(), t.left(80));
     }
@@ -245,6 +264,8 @@ QString Monkey::check() const {
 }
 
 QString Monkey::run(int events) {
+    // MONKEY_VERBOSE=1: every event and the fields after it, for replaying a failure.
+    const bool verbose = std::getenv("MONKEY_VERBOSE") && *std::getenv("MONKEY_VERBOSE") == '1';
     for (int i = 0; i < events; ++i) {
         typing_ = false;
         longestKeyMs_ = 0;
@@ -258,10 +279,16 @@ QString Monkey::run(int events) {
         ms = typing_ ? std::max(longestKeyMs_, clock.elapsed()) : ms + clock.elapsed();
         slowestMs_ = std::max(slowestMs_, ms);
         recent_ << QString("#%1 %2 (%3 ms)").arg(i).arg(what).arg(ms);
+        if (verbose) {
+            std::cout << recent_.last().toStdString() << "\n   ";
+            for (common::TextField* f : fields_)
+                std::cout << " " << f->objectName().toStdString() << "=[" << f->text().left(30).toStdString() << "]";
+            std::cout << "\n";
+        }
         if (recent_.size() > 25) recent_.removeFirst();
         QString fault = check();
-        if (fault.isEmpty() && ms > boundMs())
-            fault = QString("the handlers took %1 ms, beyond the bound of %2 ms").arg(ms).arg(boundMs());
+        if (fault.isEmpty() && ms > boundMs_)
+            fault = QString("the handlers took %1 ms, beyond the bound of %2 ms").arg(ms).arg(boundMs_);
         if (!fault.isEmpty())
             return QString("seed %1 (MONKEY_SEED=%1), event %2 of %3: %4\nlast events:\n  %5")
                 .arg(seed_).arg(i).arg(events).arg(fault, recent_.join("\n  "));
@@ -273,7 +300,9 @@ QString runAndExit(Monkey& m, common::Form& window, const char* exitButton, int 
     QString fault = m.run(events);
     std::cout << "  " << events << " events:";
     for (const auto& [kind, n] : m.counts()) std::cout << " " << kind.toStdString() << " " << n;
-    std::cout << "; slowest " << m.slowestMs() << " ms\n";
+    std::cout << "; slowest " << m.slowestMs() << " ms\n  distinct texts written by the program:";
+    for (const auto& [field, texts] : m.written()) std::cout << " " << field.toStdString() << " " << texts.size();
+    std::cout << "\n";
     if (!fault.isEmpty()) return fault;
     QTest::mouseClick(window.control<QPushButton>(exitButton), Qt::LeftButton);
     if (!window.ended() || window.isVisible()) return QString("%1 did not end the program").arg(exitButton);

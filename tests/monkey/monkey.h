@@ -25,9 +25,9 @@ namespace monkey {
 int eventCount(int byDefault);
 // The seed of a run: MONKEY_SEED when set, else the default.
 std::uint32_t seed(std::uint32_t byDefault);
-// The bound on one event's handlers, ms: MONKEY_BOUND_MS when set, else 2000
-// (a hang check under the sanitizers, not a speed test).
-qint64 boundMs();
+// The bound on one event's handlers, ms: MONKEY_BOUND_MS when set, else the
+// default (a hang check under the sanitizers, not a speed test).
+qint64 boundMs(qint64 byDefault);
 
 // The texts a student may type that have broken programs before.
 const QStringList& nastyTexts();
@@ -50,6 +50,11 @@ public:
     // The percentage of clicks aimed at the buttons alone (the rest go to any
     // control, buttons included); 50 unless set.
     void setButtonShare(int percent) { buttonShare_ = percent; }
+    // The bound on one event, ms (2000 unless set; MONKEY_BOUND_MS overrides both).
+    void setBoundMs(qint64 ms) { boundMs_ = boundMs(ms); }
+    // Texts this window's fields take (its switches' words), typed in one
+    // text of five besides the nasty and random ones.
+    void addTexts(const QStringList& texts) { ownTexts_ << texts; }
     // A further word this window writes into its fields.
     void allowWord(const QString& word) { words_.insert(word); }
     // A further event of the window's own (e.g. a damaged picture file), chosen
@@ -63,6 +68,8 @@ public:
     // Events of each kind sent so far.
     const std::map<QString, int>& counts() const { return counts_; }
     qint64 slowestMs() const { return slowestMs_; }
+    // Per field: the texts seen in it that the program wrote (initial ones included).
+    const std::map<QString, QSet<QString>>& written() const { return written_; }
 
 private:
     QString step();
@@ -82,6 +89,7 @@ private:
     std::mt19937 rng_;
     QSet<QString> avoided_;
     QSet<QString> words_;
+    QStringList ownTexts_;
     QList<QWidget*> controls_;
     QList<common::TextField*> fields_;
     QList<common::ListBox*> lists_;
@@ -95,10 +103,12 @@ private:
     };
     QList<Extra> extras_;
     std::map<QString, int> counts_;
+    mutable std::map<QString, QSet<QString>> written_;
     QStringList recent_;
     qint64 slowestMs_ = 0;
     bool typing_ = false;
     int buttonShare_ = 50;
+    qint64 boundMs_;
     qint64 longestKeyMs_ = 0;
 };
 

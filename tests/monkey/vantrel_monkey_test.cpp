@@ -29,6 +29,35 @@ TEST(VantrelMonkey, TellsNumberTextsAndNonFiniteWords) {
         EXPECT_FALSE(monkey::spellsNonFinite(QString::fromUtf8(t))) << t;
 }
 
+// The monkey notices a handler that writes a non-finite word or a stray text,
+// and one that does not return in time.
+TEST(VantrelMonkey, NoticesANonFiniteTextAStrayTextAndASlowEvent) {
+    struct Case {
+        const char* written;
+        int sleepMs;
+        const char* fault;
+    };
+    const Case cases[] = {{"-nan", 0, "VSWR shows \"-nan\""},
+                          {" 20.10", 0, "VSWR holds \" 20.10\""},
+                          {" 1", 300, "beyond the bound of 100 ms"}};
+    for (const Case& c : cases) {
+        vantrel::VantrelWindow w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        monkey::Monkey m(w, 1);
+        m.avoid(QStringLiteral("cmdExit"));
+        m.setBoundMs(100);
+        m.addEvent(QStringLiteral("fault"), 1000, [&](std::mt19937&) {
+            w.control<common::TextField>("VSWR")->setText(QString::fromUtf8(c.written));
+            QTest::qSleep(c.sleepMs);
+            return QStringLiteral("planted");
+        });
+        const QString fault = m.run(50);
+        EXPECT_TRUE(fault.contains(QString::fromUtf8(c.fault))) << fault.toStdString();
+        EXPECT_TRUE(fault.contains(QStringLiteral("MONKEY_SEED=1"))) << fault.toStdString();
+    }
+}
+
 TEST(VantrelMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
     const QString home = QDir::currentPath();
     QTemporaryDir dir;
