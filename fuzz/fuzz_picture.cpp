@@ -26,6 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "accepted a %d x %d picture\n", image->width(), image->height());
         std::abort();
     }
+    // The picture has the sides its header gives (a negative height: rows top down).
+    auto i32 = [&](size_t at) {
+        return static_cast<int32_t>(static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
+                                    static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24);
+    };
+    const int64_t width = i32(18), height = i32(22);
+    if (image->width() != width || image->height() != (height < 0 ? -height : height)) {
+        std::fprintf(stderr, "header says %lld x %lld, the picture is %d x %d\n", static_cast<long long>(width),
+                     static_cast<long long>(height), image->width(), image->height());
+        std::abort();
+    }
     // Touch every row, as drawing it on a surface would.
     volatile uint32_t sum = 0;
     for (int y = 0; y < image->height(); ++y) sum = sum + image->constScanLine(y)[0];

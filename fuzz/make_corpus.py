@@ -98,8 +98,8 @@ def main():
     with open(figure, "rb") as f:
         real = f.read()
     write(pic, "figure_head.bmp", real[:200])
-    write(pic, "figure_half.bmp", real[:len(real) // 2])
-    write(pic, "figure_less_one.bmp", real[:-1])
+    write(pic, "figure_4k.bmp", real[:4096])
+    write(pic, "depth24_less_one.bmp", bmp(5, 3, 24)[:-1])
 
 
 if __name__ == "__main__":
