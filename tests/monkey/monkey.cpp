@@ -45,6 +45,13 @@ const QStringList& nastyTexts() {
     return texts;
 }
 
+const QStringList& extremeTexts() {
+    static const QStringList texts = {"1e308", "-1e308", "1.8e308", "-1.8e308", "1e-320", "-1e-320", "4.9e-324",
+                                      "0", "-0", "&HFFFFFFFFFFFFFFFF", "999999", "-999999", "1e15", "1e-5",
+                                      "1", "-1", ".", "-", "NaN", "inf"};
+    return texts;
+}
+
 const QSet<QString>& systemWords() {
     static const QSet<QString> words = {"MeterOff", "Infinite", "-Infinite", "Undefined", "open", "Y", "N",
                                         "2", "53", "1", "50", "0", ""};
@@ -261,6 +268,30 @@ QString Monkey::check() const {
             .arg(f->objectName(), t.left(80));
     }
     return {};
+}
+
+void Monkey::addExtremes(const QStringList& inputs, const QStringList& buttons, int weight) {
+    addEvent(QStringLiteral("extremes"), weight, [this, inputs, buttons](std::mt19937& rng) {
+        QStringList said;
+        for (const QString& name : inputs) {
+            auto* f = w_.findChild<common::TextField*>(name);
+            if (!f || !f->isVisible()) continue;
+            QTest::mouseClick(f, Qt::LeftButton);
+            f->selectAll();
+            QTest::keyClick(f, Qt::Key_Delete);
+            const bool extreme = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
+            const QString t = extreme ? extremeTexts()[std::uniform_int_distribution<qsizetype>(
+                                            0, extremeTexts().size() - 1)(rng)]
+                                      : randomText();
+            typeInto(f, t);
+            typed_[f] = f->text();
+            said << name + "=" + t.left(20);
+        }
+        const QString button = buttons[std::uniform_int_distribution<qsizetype>(0, buttons.size() - 1)(rng)];
+        if (auto* b = w_.findChild<QPushButton*>(button)) QTest::mouseClick(b, Qt::LeftButton);
+        ++counts_[button];
+        return said.join(", ") + ", click " + button;
+    });
 }
 
 QString Monkey::run(int events) {

@@ -31,6 +31,8 @@ qint64 boundMs(qint64 byDefault);
 
 // The texts a student may type that have broken programs before.
 const QStringList& nastyTexts();
+// The numbers at the ends of the double range and around zero.
+const QStringList& extremeTexts();
 
 // The words the programs write besides numbers.
 const QSet<QString>& systemWords();
@@ -60,6 +62,11 @@ public:
     // A further event of the window's own (e.g. a damaged picture file), chosen
     // with the given weight among the standard ones.
     void addEvent(const QString& name, int weight, std::function<QString(std::mt19937&)> event);
+
+    // A further event: an extreme or plausible number typed into each of the
+    // inputs in turn (each left by a click on the next, as a student does),
+    // then a click on one of the buttons.
+    void addExtremes(const QStringList& inputs, const QStringList& buttons, int weight);
 
     // Runs the events; returns "" when every check held, else what failed,
     // with the seed and the last events.

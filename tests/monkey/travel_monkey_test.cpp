@@ -22,13 +22,14 @@ TEST(TravelMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
     monkey::Monkey m(*w, monkey::seed(20261224));
     m.avoid(QStringLiteral("cmdExit"));
     // Plot is the one button and animates for a while: a small share of clicks.
-    m.setButtonShare(4);
+    m.setButtonShare(2);
     // One Plot draws the whole animation, up to two periods, inside its handler
     // (under a second here under the sanitizers): a wider bound for a busy machine.
     m.setBoundMs(5000);
     // The Y/N switches turn to "N" at any other text: "Y" often enough that
     // the pattern and its ratio are drawn.
     m.addTexts({"Y", "Y", "y", "N", "2", "3", "0.5", ".9", "-0.3", "45", "-180", "0.1"});
+    m.addExtremes({"magGamma", "angGamma", "atten", "phase", "Reps", "Speed"}, {"cmdPlot"}, 1);
     // Both switches back on now and then, typed as a student types them.
     m.addEvent(QStringLiteral("switches on"), 3, [&](std::mt19937&) {
         for (const char* name : {"PlotToT", "plotSWR"}) {

@@ -86,6 +86,8 @@ TEST(VantrelMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
 
     monkey::Monkey m(*w, monkey::seed(20261222));
     m.avoid(QStringLiteral("cmdExit"));
+    m.addExtremes({"Freq", "PositionVar", "Emeas", "VSWR"},
+                  {"incCM", "decCM", "incMM", "decMM", "Mshiftup", "Mshiftdown", "StoreRef"}, 6);
     m.addEvent(QStringLiteral("figure"), 3, [&](std::mt19937& rng) {
         const qsizetype i = std::uniform_int_distribution<qsizetype>(-1, pictures.size() - 1)(rng);
         if (i < 0) {
