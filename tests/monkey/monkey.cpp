@@ -334,6 +334,9 @@ QString runAndExit(Monkey& m, common::Form& window, const char* exitButton, int 
     std::cout << "; slowest " << m.slowestMs() << " ms\n  distinct texts written by the program:";
     for (const auto& [field, texts] : m.written()) std::cout << " " << field.toStdString() << " " << texts.size();
     std::cout << "\n";
+    // MONKEY_SHOT=DIR: the window as the monkey left it, DIR/<class name>.png.
+    if (const char* dir = std::getenv("MONKEY_SHOT"); dir && *dir)
+        window.grab().save(QString::fromLocal8Bit(dir) + "/" + window.metaObject()->className() + ".png");
     if (!fault.isEmpty()) return fault;
     QTest::mouseClick(window.control<QPushButton>(exitButton), Qt::LeftButton);
     if (!window.ended() || window.isVisible()) return QString("%1 did not end the program").arg(exitButton);
