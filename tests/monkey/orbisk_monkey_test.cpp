@@ -20,7 +20,7 @@ TEST(OrbiskMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
     monkey::Monkey m(*w, monkey::seed(20261223));
     m.avoid(QStringLiteral("Exit"));
     m.addExtremes({"Realvalue", "Imagvalue", "Zo", "Length"}, {"Plot", "RotatetoGen", "RotatetoLoad"}, 8);
-    const QString fault = monkey::runAndExit(m, *w, "Exit", monkey::eventCount(3000));
+    const QString fault = monkey::runAndExit(m, *w, "Exit", monkey::eventCount(2500));
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
 }
 

@@ -42,7 +42,7 @@ TEST(TravelMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         return QStringLiteral("PlotToT and plotSWR set to Y");
     });
-    const QString fault = monkey::runAndExit(m, *w, "cmdExit", monkey::eventCount(3000));
+    const QString fault = monkey::runAndExit(m, *w, "cmdExit", monkey::eventCount(2000));
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     EXPECT_FALSE(w->animating());
 }

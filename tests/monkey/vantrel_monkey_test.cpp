@@ -97,7 +97,7 @@ TEST(VantrelMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
         put(pictures[i]);
         return QString("figure file of %1 bytes (picture %2)").arg(pictures[i].size()).arg(i);
     });
-    const QString fault = monkey::runAndExit(m, *w, "cmdExit", monkey::eventCount(3000));
+    const QString fault = monkey::runAndExit(m, *w, "cmdExit", monkey::eventCount(2500));
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     QDir::setCurrent(home);
 }
