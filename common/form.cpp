@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "lamp.h"
+#include "numbers.h"
 #include "surface.h"
 
 #include <QApplication>
@@ -15,6 +16,13 @@
 #include <vector>
 
 namespace common {
+
+double TextField::Number() const { return num::fieldNumber(text().toStdString()); }
+
+void TextField::Write(const std::string& value) {
+    setText(QString::fromStdString(value));
+    setCursorPosition(0);
+}
 
 void TextField::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <span>
+#include <string>
 
 namespace common {
 
@@ -65,6 +66,10 @@ class TextField : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
+    // The text read as a field number.
+    double Number() const;
+    // Shows a text the program writes (a field text or one of its words) from its start.
+    void Write(const std::string& text);
 signals:
     void LostFocus();
 protected:

@@ -130,32 +130,24 @@ OrbiskWindow::OrbiskWindow(QWidget* parent) : common::Form(kForm, kControls, par
     // Toward the load the length counts positive (counter-clockwise), toward the
     // generator negative (clockwise).
     connect(button("RotatetoLoad"), &QPushButton::clicked, this, [this] {
-        const double L = fieldNumber(Length_);
+        const double L = Length_->Number();
         MarkStart(-1);
         RotateAlongLine(L, -1);
     });
     connect(button("RotatetoGen"), &QPushButton::clicked, this, [this] {
-        const double L = fieldNumber(Length_);
+        const double L = Length_->Number();
         MarkStart(+1);
         RotateAlongLine(-L, +1);
     });
 }
 
-double OrbiskWindow::fieldNumber(const common::TextField* field) const {
-    return num::fieldNumber(field->text().toStdString());
-}
-
-void OrbiskWindow::setText(common::TextField* field, const std::string& text) {
-    field->setText(QString::fromStdString(text));
-}
-
 void OrbiskWindow::checkResistance() {
     // A negative resistance is no passive load: back to the usual 50.
-    if (fieldNumber(Realvalue_) < 0) Realvalue_->setText(QStringLiteral("50"));
+    if (Realvalue_->Number() < 0) Realvalue_->setText(QStringLiteral("50"));
 }
 
 void OrbiskWindow::checkLength() {
-    setText(Length_, num::fieldText(checkedLength(fieldNumber(Length_))));
+    Length_->Write(num::fieldText(checkedLength(Length_->Number())));
 }
 
 void OrbiskWindow::ClearReadouts() {
@@ -202,7 +194,7 @@ void OrbiskWindow::LabelReactanceArcs() {
 }
 
 std::optional<Gamma> OrbiskWindow::ComputeGamma() const {
-    return computeGamma(fieldNumber(Realvalue_), fieldNumber(Imagvalue_), fieldNumber(Zo_));
+    return computeGamma(Realvalue_->Number(), Imagvalue_->Number(), Zo_->Number());
 }
 
 void OrbiskWindow::PlotLoad() {
@@ -223,14 +215,14 @@ void OrbiskWindow::PlotLoad() {
 void OrbiskWindow::MarkStart(int direction) {
     const std::optional<Gamma> g = ComputeGamma();
     if (!g) return;
-    if (const std::optional<double> p = startMarker(*g, direction)) setText(Startmarker_, num::fieldText(*p));
+    if (const std::optional<double> p = startMarker(*g, direction)) Startmarker_->Write(num::fieldText(*p));
 }
 
 void OrbiskWindow::RotateAlongLine(double length, int direction) {
     const std::optional<Gamma> g = ComputeGamma();
     if (!g) return;
-    const Rotation rot = rotateAlongLine(*g, length, direction, fieldNumber(Zo_));
-    setText(ValVSWR_, rot.vswr);
+    const Rotation rot = rotateAlongLine(*g, length, direction, Zo_->Number());
+    ValVSWR_->Write(rot.vswr);
     if (!rot.moves) return;
 
     common::Surface& sc = *SC_;
@@ -245,7 +237,7 @@ void OrbiskWindow::RotateAlongLine(double length, int direction) {
     sc.DrawWidth = 1;
     sc.Line(0, 0, float(std::cos(rot.highAngle)), float(std::sin(rot.highAngle)));
 
-    setText(Endmarker_, rot.endMarker);
+    Endmarker_->Write(rot.endMarker);
 
     sc.DrawWidth = 4;
     sc.ForeColor = colors::Black;
@@ -257,8 +249,8 @@ void OrbiskWindow::RotateAlongLine(double length, int direction) {
     sc.Print(QStringLiteral("Zrot"));
     sc.FontBold = false;
 
-    setText(ZrR_, rot.zrR);
-    setText(ZrI_, rot.zrI);
+    ZrR_->Write(rot.zrR);
+    ZrI_->Write(rot.zrI);
     PlotLoad();
 }
 

@@ -46,8 +46,6 @@ public:
 private:
     void checkResistance();
     void checkLength();
-    double fieldNumber(const common::TextField* field) const;
-    void setText(common::TextField* field, const std::string& text);
 
     common::Surface* SC_ = nullptr;
     common::TextField* Realvalue_ = nullptr;

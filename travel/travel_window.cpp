@@ -96,13 +96,11 @@ TravelWindow::TravelWindow(QWidget* parent) : common::Form(kForm, kControls, par
         connect(field, &common::TextField::LostFocus, this, [this, field] { yesNoLostFocus(field); });
 }
 
-double TravelWindow::number(const char* field) const {
-    return num::fieldNumber(control<common::TextField>(field)->text().toStdString());
-}
+double TravelWindow::number(const char* field) const { return control<common::TextField>(field)->Number(); }
 
 void TravelWindow::RepsLostFocus() {
     auto* reps = control<common::TextField>("Reps");
-    if (num::fieldNumber(reps->text().toStdString()) != 2) reps->setText(QStringLiteral("1"));
+    if (reps->Number() != 2) reps->setText(QStringLiteral("1"));
 }
 
 void TravelWindow::yesNoLostFocus(common::TextField* field) {
@@ -213,8 +211,7 @@ void TravelWindow::cmdPlotClick() {
     s.DrawWidth = 2;
     const Pattern pattern = sums.pattern();
     drawPattern(pattern);
-    ratio_->setText(QString::fromStdString(ratioText(pattern)));
-    ratio_->setCursorPosition(0);  // the leading digits in view, as the other fields show theirs
+    ratio_->Write(ratioText(pattern));
 }
 
 }  // namespace travel

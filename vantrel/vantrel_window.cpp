@@ -147,12 +147,10 @@ VantrelWindow::VantrelWindow(QWidget* parent) : common::Form(kForm, kControls, p
 
 QString VantrelWindow::text(const char* field) const { return control<common::TextField>(field)->text(); }
 
-double VantrelWindow::number(const char* field) const { return num::fieldNumber(text(field).toStdString()); }
+double VantrelWindow::number(const char* field) const { return control<common::TextField>(field)->Number(); }
 
 void VantrelWindow::setText(const char* field, const std::string& value) {
-    common::TextField* f = control<common::TextField>(field);
-    f->setText(QString::fromStdString(value));
-    f->setCursorPosition(0);
+    control<common::TextField>(field)->Write(value);
 }
 
 void VantrelWindow::Activate() { DrawCarriage(); }
