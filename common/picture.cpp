@@ -41,8 +41,40 @@ bool isSoundBmp(const QByteArray& b) {
     return static_cast<int64_t>(dataOffset) + stride * rows <= b.size();
 }
 
+namespace {
+
+// Uncompressed 24- and 32-bit pixels, read straight from the rows: an order of
+// magnitude faster than the general reader, and the line figure is read anew
+// on every redraw. The header has been checked: every row is in the bytes.
+QImage decodeTrueColour(const QByteArray& b) {
+    const int width = static_cast<int32_t>(u32(b, 18));
+    const int height = static_cast<int32_t>(u32(b, 22));
+    const int bits = u16(b, 28);
+    const int rows = height < 0 ? -height : height;
+    const qsizetype stride = ((qsizetype(width) * bits + 31) / 32) * 4;
+    const int bytesPerPixel = bits / 8;
+    const auto* data = reinterpret_cast<const unsigned char*>(b.constData()) + u32(b, 10);
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    for (int y = 0; y < rows; ++y) {
+        // Rows run bottom-up unless the height is negative.
+        const unsigned char* src = data + stride * (height < 0 ? y : rows - 1 - y);
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, src += bytesPerPixel) dst[x] = qRgb(src[2], src[1], src[0]);
+    }
+    return image;
+}
+
+}  // namespace
+
 std::optional<QImage> decodeBmp(const QByteArray& bytes) {
     if (!isSoundBmp(bytes)) return std::nullopt;
+    const uint16_t bits = u16(bytes, 28);
+    if (bits == 24 || bits == 32) {
+        QImage image = decodeTrueColour(bytes);
+        if (image.isNull()) return std::nullopt;
+        return image;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

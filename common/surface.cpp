@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace common {
 namespace {
@@ -423,7 +424,11 @@ void Surface::Print(double value) { Print(QString::fromStdString(num::printedNum
 void Surface::Picture(const QImage& picture) {
     ensureSize();
     image_.fill(back_);
-    if (!picture.isNull()) {
+    if (!picture.isNull() && dpr_ == 1 && picture.format() == QImage::Format_RGB32) {
+        // One image pixel per screen pixel: the rows are copied as they are.
+        const int w = std::min(picture.width(), image_.width()), h = std::min(picture.height(), image_.height());
+        for (int y = 0; y < h; ++y) std::memcpy(bits_ + y * stride_, picture.constScanLine(y), size_t(w) * sizeof(QRgb));
+    } else if (!picture.isNull()) {
         QPainter p(&image_);
         p.drawImage(QRectF(0, 0, picture.width() * dpr_, picture.height() * dpr_), picture);
     }

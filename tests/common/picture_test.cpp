@@ -1,0 +1,114 @@
+// Reading picture files: uncompressed BMP only, within limits, and the same
+// pixels as the general reader gives.
+#include "picture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+void put32(QByteArray& b, int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+void put16(QByteArray& b, int at, uint16_t v) {
+    b[at] = static_cast<char>(v & 0xff);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+
+// A BMP of the given size and depth whose pixel (x, y) has the colour pattern(x, y);
+// height < 0 writes the rows top-down. 8-bit pictures get a grey palette.
+QByteArray makeBmp(int width, int height, int bits, uint32_t compression = 0) {
+    const int rows = height < 0 ? -height : height;
+    const int stride = ((width * bits + 31) / 32) * 4;
+    const int palette = bits == 8 ? 256 * 4 : 0;
+    const int offset = 54 + palette;
+    QByteArray b(offset + stride * rows, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 2, static_cast<uint32_t>(b.size()));
+    put32(b, 10, static_cast<uint32_t>(offset));
+    put32(b, 14, 40);
+    put32(b, 18, static_cast<uint32_t>(width));
+    put32(b, 22, static_cast<uint32_t>(height));
+    put16(b, 26, 1);
+    put16(b, 28, static_cast<uint16_t>(bits));
+    put32(b, 30, compression);
+    put32(b, 38, 3780);
+    put32(b, 42, 3780);
+    for (int i = 0; i < palette / 4; ++i)
+        for (int c = 0; c < 3; ++c) b[54 + 4 * i + c] = static_cast<char>(i);
+    for (int y = 0; y < rows; ++y) {
+        const int fileRow = height < 0 ? y : rows - 1 - y;
+        for (int x = 0; x < width; ++x) {
+            char* p = b.data() + offset + fileRow * stride + x * (bits / 8);
+            if (bits == 8) {
+                *p = static_cast<char>(x * 16 + y);
+            } else {
+                p[0] = static_cast<char>(x * 10);  // blue
+                p[1] = static_cast<char>(y * 20);  // green
+                p[2] = static_cast<char>(200);     // red
+            }
+        }
+    }
+    return b;
+}
+
+QImage qtReader(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(Picture, TrueColourPicturesReadAsTheGeneralReaderReadsThem) {
+    for (int bits : {24, 32}) {
+        for (int height : {3, -3}) {
+            const QByteArray bmp = makeBmp(5, height, bits);
+            const auto img = common::decodeBmp(bmp);
+            ASSERT_TRUE(img) << bits << " " << height;
+            EXPECT_EQ(img->size(), QSize(5, 3));
+            EXPECT_EQ(img->pixel(4, 2), qRgb(200, 40, 40)) << bits << " " << height;
+            EXPECT_EQ(*img, qtReader(bmp)) << bits << " " << height;
+        }
+    }
+    QFile figure(RFL_FIGURE_PATH);
+    ASSERT_TRUE(figure.open(QIODevice::ReadOnly));
+    const QByteArray bytes = figure.readAll();
+    const auto img = common::decodeBmp(bytes);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(*img, qtReader(bytes));
+}
+
+TEST(Picture, PalettePicturesGoThroughTheGeneralReader) {
+    const auto img = common::decodeBmp(makeBmp(4, 2, 8));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixel(3, 1), qRgb(49, 49, 49));
+}
+
+TEST(Picture, UnsoundFilesAreRefused) {
+    const QByteArray good = makeBmp(6, 4, 24);
+    QByteArray png = good;
+    png.replace(0, 4, "\x89PNG");
+    QByteArray planes = good;
+    put16(planes, 26, 2);
+    QByteArray offset = good;
+    put32(offset, 10, static_cast<uint32_t>(good.size()));
+    const QByteArray bad[] = {
+        QByteArray(), QByteArray("BM"), good.left(54), good.left(good.size() - 1), png, planes, offset,
+        makeBmp(6, 4, 24, 1),         // RLE
+        makeBmp(6, 4, 16),            // 16 bits: not an uncompressed depth we read
+        makeBmp(0, 4, 24), makeBmp(6, 0, 24),
+        makeBmp(common::kMaxPictureSide + 1, 1, 24), makeBmp(1, common::kMaxPictureSide + 1, 24),
+    };
+    for (const QByteArray& b : bad) EXPECT_FALSE(common::decodeBmp(b)) << b.size();
+    EXPECT_TRUE(common::decodeBmp(good));
+    EXPECT_FALSE(common::LoadPicture(QStringLiteral("/nonexistent/figure.bmp")));
+}
+
+}  // namespace
