@@ -28,16 +28,21 @@ done
 
 echo "== real windows under Xvfb"
 status=0
+passed=0
+failed=0
 display=91
 for program in vantrel orbisk travel; do
   script="$root/tests/$program/xcheck.sh"
   [ -f "$script" ] || continue
   if bash "$script" "$root/build/$program/$program" "$display"; then
     echo "xcheck $program: passed"
+    passed=$((passed + 1))
   else
     echo "xcheck $program: FAILED"
+    failed=$((failed + 1))
     status=1
   fi
   display=$((display + 1))
 done
+echo "xcheck: $passed passed, $failed failed"
 exit $status
