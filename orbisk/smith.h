@@ -94,25 +94,13 @@ void forEachArcDot(double x, F&& dot) {
 // All dots of the circles of constant resistance, in drawing order.
 template <class F>
 void forEachResistanceDot(F&& dot) {
-    double r = 0;
-    int k = 0;
-    while (r < 100) {
-        forEachCircleDot(r, dot);
-        r = (r == 0) ? 0.1 : r * gridFactor(k);
-        k = nextGridCounter(k);
-    }
+    for (double r : resistanceValues()) forEachCircleDot(r, dot);
 }
 
 // All dots of the arcs of constant reactance, in drawing order.
 template <class F>
 void forEachReactanceDot(F&& dot) {
-    double x = 0.1;
-    int k = 1;
-    while (x < 100) {
-        forEachArcDot(x, dot);
-        x *= gridFactor(k);
-        k = nextGridCounter(k);
-    }
+    for (double x : reactanceValues()) forEachArcDot(x, dot);
 }
 
 // The same dots as lists, single precision.
