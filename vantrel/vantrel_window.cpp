@@ -145,8 +145,6 @@ VantrelWindow::VantrelWindow(QWidget* parent) : common::Form(kForm, kControls, p
             &VantrelWindow::onFreqLostFocus);
 }
 
-QString VantrelWindow::text(const char* field) const { return control<common::TextField>(field)->text(); }
-
 double VantrelWindow::number(const char* field) const { return control<common::TextField>(field)->Number(); }
 
 void VantrelWindow::setText(const char* field, const std::string& value) {

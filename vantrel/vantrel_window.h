@@ -45,7 +45,6 @@ protected:
     void Activate() override;
 
 private:
-    QString text(const char* field) const;
     double number(const char* field) const;
     void setText(const char* field, const std::string& text);
 
