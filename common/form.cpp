@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace common {
@@ -173,6 +175,11 @@ Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget*
     }
 }
 
+void Form::missingControl(const char* name, const char* type) const {
+    throw std::logic_error(objectName().toStdString() + " \"" + windowTitle().toStdString() + "\" has no " +
+                           type + " named \"" + name + "\"");
+}
+
 void Form::describe(std::span<const AccessibleText> texts) {
     for (const AccessibleText& t : texts) {
         QWidget* w = control<QWidget>(t.control);
@@ -203,5 +210,7 @@ void Form::closeEvent(QCloseEvent* e) {
     e->accept();
     QCoreApplication::exit(0);
 }
+
+void Form::setZoom(int percent) { zoom_ = percent; }
 
 }  // namespace common

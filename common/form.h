@@ -105,6 +105,13 @@ public:
     // The control of that objectName, of that type; null when there is none.
     template <class T>
     T* control(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
+    // The control of that objectName and type, resolved once when a window is
+    // built: a missing or misspelt name throws std::logic_error naming it.
+    template <class T>
+    T* require(const char* name) const {
+        if (T* c = control<T>(name)) return c;
+        missingControl(name, T::staticMetaObject.className());
+    }
 
     // Closes the window and ends the program at once.
     void End();
@@ -112,6 +119,11 @@ public:
     bool ended() const { return ended_; }
     // Gives the controls their accessible names and descriptions.
     void describe(std::span<const AccessibleText> texts);
+    // The zoom in percent, one of kZoomSteps: places, sizes and fonts of every
+    // control come from the table times the zoom, and the surfaces are drawn
+    // again at the new scale. Fields keep their texts.
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
     // The focusable controls in tab order.
     QList<QWidget*> tabOrder() const { return tabOrder_; }
 
@@ -122,12 +134,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    [[noreturn]] void missingControl(const char* name, const char* type) const;
     QWidget* buildControl(const ControlSpec& c);
     QList<QWidget*> tabOrder_;
     bool centred_ = false;
     bool activated_ = false;
     bool ended_ = false;
+    int zoom_ = 100;
 };
+
+// The zoom steps for a projector, in percent.
+inline constexpr int kZoomSteps[] = {100, 125, 150, 200, 250, 300};
 
 // The font of a control with these flags.
 QFont controlFont(unsigned flags);

@@ -188,8 +188,6 @@ void Surface::flush() {
     if (isVisible()) repaint(r);
 }
 
-void Surface::DoEvents() { flush(); }
-
 bool Surface::event(QEvent* e) {
     if (e->type() == kPushEvent) {
         pushPosted_ = false;
@@ -282,6 +280,10 @@ void Surface::PSet(float x, float y, std::optional<QRgb> colour) {
     const int left = floorToInt(dx) - (w - 1) / 2, top = floorToInt(dy) - (w - 1) / 2;
     fillDeviceRect(left, top, left + w - 1, top + w - 1, c);
     afterDraw(w);
+}
+
+void Surface::PSets(std::span<const Dot> dots, std::optional<QRgb> colour) {
+    for (const Dot& d : dots) PSet(d.x, d.y, colour);
 }
 
 void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> colour, LineForm form) {
@@ -441,5 +443,9 @@ QImage Surface::userImage() const {
     if (dpr_ == 1) return image_.copy();
     return image_.scaled(innerSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
+
+void Surface::setZoom(double zoom) { zoom_ = zoom; }
+
+void Surface::render(QPainter& painter) const { painter.drawImage(QPointF(0, 0), userImage()); }
 
 }  // namespace common

@@ -9,14 +9,23 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+#include <span>
 
 namespace common {
+
+// A point in user coordinates, single precision as every coordinate the
+// drawing layer is handed.
+struct Dot {
+    float x = 0;
+    float y = 0;
+};
 
 // How Line draws: a line, a box outline (inside filled as for Circle), or a box
 // filled with the line's colour.
@@ -58,6 +67,9 @@ public:
     void Circle(float x, float y, float radius, std::optional<QRgb> colour, float start, float end);
     // A dot DrawWidth pixels wide.
     void PSet(float x, float y, std::optional<QRgb> colour = {});
+    // Many dots of one colour and the current DrawWidth, in order: the same
+    // pixels as one PSet per dot.
+    void PSets(std::span<const Dot> dots, std::optional<QRgb> colour = {});
     // Text in ForeColor with its upper-left corner at (CurrentX, CurrentY), no background.
     void Print(const QString& text);
     // A number as a printed number: blank or minus, plain number text, blank.
@@ -65,8 +77,16 @@ public:
     // Shows a picture from the upper-left corner (one image pixel per screen pixel);
     // earlier drawing is gone, the rest of the surface is background.
     void Picture(const QImage& picture);
-    // Handles the pending repaint of this surface now (the pause of a handler).
-    void DoEvents();
+
+    // --- zoom and pictures -----------------------------------------------------
+    // The zoom factor (1 = 100 %): the surface is its base size times the zoom
+    // and everything drawn since the last Cls or Picture is drawn again at the
+    // new scale, as if it had been drawn at that zoom from the start.
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
+    // Draws what the surface shows, as vector operations where it can, onto a
+    // painter in logical pixels of the user area at 100 % (for SVG, PDF, print).
+    void render(QPainter& painter) const;
 
     // --- for tests and the layer itself --------------------------------------
     // The drawing as the user sees it, one pixel per logical pixel (device pixels
@@ -122,6 +142,7 @@ private:
     QElapsedTimer sincePush_;
     int opsSinceCheck_ = 0;
     int pushes_ = 0;
+    double zoom_ = 1;
 };
 
 }  // namespace common

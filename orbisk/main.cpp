@@ -1,13 +1,9 @@
 // Orbisk: a Smith-chart calculator for lossless transmission lines.
 #include "orbisk_window.h"
 
-#include <QApplication>
+#include "app.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Ties the window to its desktop entry and icon (on Wayland too).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.rflineteaching.Orbisk"));
-    orbisk::OrbiskWindow window;
-    window.show();
-    return app.exec();
+    const common::ProgramInfo info{"orbisk", "Orbisk", "org.rflineteaching.Orbisk", "a Smith-chart calculator for lossless transmission lines"};
+    return common::runProgram(argc, argv, info, [] { return std::make_unique<orbisk::OrbiskWindow>(); });
 }

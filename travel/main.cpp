@@ -1,13 +1,9 @@
 // Travel: the traveling-wave animator.
 #include "travel_window.h"
 
-#include <QApplication>
+#include "app.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Ties the window to its desktop entry and icon (on Wayland too).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.rflineteaching.Travel"));
-    travel::TravelWindow window;
-    window.show();
-    return app.exec();
+    const common::ProgramInfo info{"travel", "Travel", "org.rflineteaching.Travel", "the traveling-wave animator"};
+    return common::runProgram(argc, argv, info, [] { return std::make_unique<travel::TravelWindow>(); });
 }

@@ -1,13 +1,9 @@
 // Vantrel: the slotted measuring-line simulator.
 #include "vantrel_window.h"
 
-#include <QApplication>
+#include "app.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Ties the window to its desktop entry and icon (on Wayland too).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.rflineteaching.Vantrel"));
-    vantrel::VantrelWindow window;
-    window.show();
-    return app.exec();
+    const common::ProgramInfo info{"vantrel", "Vantrel", "org.rflineteaching.Vantrel", "the slotted measuring-line simulator"};
+    return common::runProgram(argc, argv, info, [] { return std::make_unique<vantrel::VantrelWindow>(); });
 }

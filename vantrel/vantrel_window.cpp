@@ -247,7 +247,7 @@ void VantrelWindow::DrawCarriage() {
     // leaves the built-in copy to draw on.
     const std::optional<QImage> figure = common::LoadPicture(QString::fromLatin1(kFigureFile));
     s.Picture(figure ? *figure : builtInFigure());
-    s.DoEvents();  // the new picture is on the screen before the carriage goes over it
+    s.flush();  // the pause: the new picture is on the screen before the carriage goes over it
     s.DrawWidth = 1;
     s.Scale(-30.6, 6, 73.4, -4.6);
     using common::LineForm;

@@ -2,20 +2,33 @@
 # clicks at client coordinates, typing, reading a field back through the
 # clipboard, and pixels of a screenshot. Sourced by tests/*/xcheck.sh.
 
-xstart() {  # xstart DISPLAY_NUMBER: starts Xvfb at 96 DPI and waits for it
+xstart() {  # xstart: starts an Xvfb of our own at 96 DPI on a display it picks itself
+  # The server writes its display number to the pipe once it listens on it, so
+  # the number is free and the server answering on it is ours; another X server
+  # on the machine, at whatever number, is never touched.
   export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-  export DISPLAY=":$1"
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+  local fifo number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${XSCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
+  read -r -t 20 number <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$number" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "Xvfb did not start on $DISPLAY" >&2
+  echo "Xvfb did not answer on $DISPLAY" >&2
   return 1
 }
 
-xstop() {
+xstop() {  # stops the program and our own server, nothing else
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null || true
+  unset XVFB_PID APP_PID
 }
 
 xwindow() {  # xwindow TITLE: waits for the program's window and prints its id
