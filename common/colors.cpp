@@ -3,7 +3,7 @@
 namespace colors {
 
 QRgb QBColor(int i) {
-    // The classic 16-colour palette: dark colours 0-7, bright ones 8-15.
+    // The classic 16-color palette: dark colors 0-7, bright ones 8-15.
     static constexpr QRgb palette[16] = {
         qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
         qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),

@@ -73,10 +73,10 @@ Qt::Alignment horizontal(unsigned flags) {
     return Qt::AlignLeft;
 }
 
-void setColours(QWidget* w, QPalette::ColorRole backRole, QRgb back, QRgb fore) {
+void setColors(QWidget* w, QPalette::ColorRole backRole, QRgb back, QRgb fore) {
     QPalette pal = w->palette();
-    if (back != kDefaultColour) pal.setColor(backRole, QColor::fromRgb(back));
-    if (fore != kDefaultColour) {
+    if (back != kDefaultColor) pal.setColor(backRole, QColor::fromRgb(back));
+    if (fore != kDefaultColor) {
         pal.setColor(QPalette::WindowText, QColor::fromRgb(fore));
         pal.setColor(QPalette::Text, QColor::fromRgb(fore));
         pal.setColor(QPalette::ButtonText, QColor::fromRgb(fore));
@@ -98,8 +98,8 @@ QWidget* Form::buildControl(const ControlSpec& c) {
         auto* label = new QLabel(text, this);
         label->setAlignment(horizontal(c.flags) | Qt::AlignTop);
         label->setWordWrap((c.flags & Wrap) != 0);
-        label->setAutoFillBackground(c.back != kDefaultColour);
-        setColours(label, QPalette::Window, c.back, c.fore);
+        label->setAutoFillBackground(c.back != kDefaultColor);
+        setColors(label, QPalette::Window, c.back, c.fore);
         w = label;
         break;
     }
@@ -107,34 +107,34 @@ QWidget* Form::buildControl(const ControlSpec& c) {
         auto* field = new TextField(text, this);
         field->setAlignment(horizontal(c.flags) | Qt::AlignVCenter);
         field->setCursorPosition(0);
-        setColours(field, QPalette::Base, c.back, c.fore);
+        setColors(field, QPalette::Base, c.back, c.fore);
         w = field;
         break;
     }
     case Kind::Button: {
         auto* button = new QPushButton(text, this);
         button->setAutoDefault(false);
-        setColours(button, QPalette::Button, c.back, c.fore);
+        setColors(button, QPalette::Button, c.back, c.fore);
         w = button;
         break;
     }
     case Kind::List: {
         auto* list = new ListBox(this);
-        setColours(list, QPalette::Base, c.back, c.fore);
+        setColors(list, QPalette::Base, c.back, c.fore);
         w = list;
         break;
     }
     case Kind::Lamp: {
         auto* lamp = new Lamp(this);
-        if (c.back != kDefaultColour) lamp->setFillColor(c.back);
+        if (c.back != kDefaultColor) lamp->setFillColor(c.back);
         w = lamp;
         break;
     }
     case Kind::Surface: {
         auto* surface = new Surface(this);
         surface->setFramed((c.flags & Framed) != 0);
-        if (c.back != kDefaultColour) surface->setBackColor(c.back);
-        if (c.fore != kDefaultColour) surface->ForeColor = c.fore;
+        if (c.back != kDefaultColor) surface->setBackColor(c.back);
+        if (c.fore != kDefaultColor) surface->ForeColor = c.fore;
         w = surface;
         break;
     }

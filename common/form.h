@@ -1,6 +1,6 @@
 // Windows built from a control table: every control's kind, name, caption,
 // place and size in twips (1/1440 inch, 15 twips per pixel at 96 DPI), tab
-// index, colours and flags is plain data, turned into widgets by one loop.
+// index, colors and flags is plain data, turned into widgets by one loop.
 #pragma once
 
 #include <QLineEdit>
@@ -37,7 +37,7 @@ enum Flag : unsigned {
     Framed = 1u << 6,     // a surface with a sunken border
 };
 
-inline constexpr QRgb kDefaultColour = 0;  // no colour given: the toolkit's own
+inline constexpr QRgb kDefaultColor = 0;  // no color given: the toolkit's own
 
 // One row of a window's control table.
 struct ControlSpec {
@@ -46,9 +46,9 @@ struct ControlSpec {
     const char* text;      // caption or initial text
     int left, top, width, height;  // twips
     int tabIndex;          // -1: none
-    QRgb back = kDefaultColour;
+    QRgb back = kDefaultColor;
     unsigned flags = 0;
-    QRgb fore = kDefaultColour;
+    QRgb fore = kDefaultColor;
 };
 
 // The window itself.

@@ -15,9 +15,9 @@ void Lamp::setFillColor(QRgb c) {
     c |= 0xff000000u;
     if (c == fill_) return;
     fill_ = c;
-    // A white lamp is dark; any colour lights it. Screen readers hear the change.
+    // A white lamp is dark; any color lights it. Screen readers hear the change.
     setAccessibleDescription(lit() ? QStringLiteral("lit") : QStringLiteral("not lit"));
-    repaint();  // a lamp shows its new colour at once, also inside a long handler
+    repaint();  // a lamp shows its new color at once, also inside a long handler
 }
 
 void Lamp::paintEvent(QPaintEvent*) {

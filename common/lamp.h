@@ -1,5 +1,5 @@
 // A lamp: a circle whose diameter is the smaller side of its rectangle, centred
-// in it, filled with its fill colour and outlined 2 pixels wide in the window-text colour.
+// in it, filled with its fill color and outlined 2 pixels wide in the window-text color.
 #pragma once
 
 #include <QRgb>
@@ -11,10 +11,10 @@ class Lamp : public QWidget {
     Q_OBJECT
 public:
     explicit Lamp(QWidget* parent = nullptr);
-    // The colour the lamp shows.
+    // The color the lamp shows.
     void setFillColor(QRgb c);
     QRgb fillColor() const { return fill_; }
-    // Lit: showing a colour other than white.
+    // Lit: showing a color other than white.
     bool lit() const { return fill_ != 0xffffffffu; }
 
 protected:

@@ -46,7 +46,7 @@ namespace {
 // Uncompressed 24- and 32-bit pixels, read straight from the rows: an order of
 // magnitude faster than the general reader, and the line figure is read anew
 // on every redraw. The header has been checked: every row is in the bytes.
-QImage decodeTrueColour(const QByteArray& b) {
+QImage decodeTrueColor(const QByteArray& b) {
     const int width = static_cast<int32_t>(u32(b, 18));
     const int height = static_cast<int32_t>(u32(b, 22));
     const int bits = u16(b, 28);
@@ -71,7 +71,7 @@ std::optional<QImage> decodeBmp(const QByteArray& bytes) {
     if (!isSoundBmp(bytes)) return std::nullopt;
     const uint16_t bits = u16(bytes, 28);
     if (bits == 24 || bits == 32) {
-        QImage image = decodeTrueColour(bytes);
+        QImage image = decodeTrueColor(bytes);
         if (image.isNull()) return std::nullopt;
         return image;
     }

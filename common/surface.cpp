@@ -81,7 +81,7 @@ QSize Surface::innerSize() const {
 }
 
 void Surface::setBackColor(QRgb c) {
-    // As with a picture box, a new background colour clears the surface.
+    // As with a picture box, a new background color clears the surface.
     back_ = c | 0xff000000u;
     if (!image_.isNull()) image_.fill(back_);
     update();
@@ -232,7 +232,7 @@ void Surface::Cls() {
     afterDraw(kOpsPerClockCheck);
 }
 
-void Surface::fillDeviceRect(int left, int top, int right, int bottom, QRgb colour) {
+void Surface::fillDeviceRect(int left, int top, int right, int bottom, QRgb color) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, image_.width() - 1);
@@ -241,21 +241,21 @@ void Surface::fillDeviceRect(int left, int top, int right, int bottom, QRgb colo
     if (left == right) {
         // A one-pixel column, as an animation's wipe: walk down it.
         uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
-        for (int y = top; y <= bottom; ++y, p += stride_) *reinterpret_cast<QRgb*>(p) = colour;
+        for (int y = top; y <= bottom; ++y, p += stride_) *reinterpret_cast<QRgb*>(p) = color;
     } else {
         for (int y = top; y <= bottom; ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-            std::fill(row + left, row + right + 1, colour);
+            std::fill(row + left, row + right + 1, color);
         }
     }
     markDirty(left, top, right, bottom);
 }
 
-void Surface::PSet(float x, float y, std::optional<QRgb> colour) {
+void Surface::PSet(float x, float y, std::optional<QRgb> color) {
     if (!finite(x) || !finite(y)) return;
     ensureSize();
     const double dx = devX(x), dy = devY(y);
-    const QRgb c = colour.value_or(ForeColor) | 0xff000000u;
+    const QRgb c = color.value_or(ForeColor) | 0xff000000u;
     if (DrawWidth <= 1 && dpr_ == 1) {
         // The fast path: one pixel written straight into the image.
         if (!(dx >= 0 && dy >= 0 && dx < image_.width() && dy < image_.height())) return;
@@ -282,14 +282,14 @@ void Surface::PSet(float x, float y, std::optional<QRgb> colour) {
     afterDraw(w);
 }
 
-void Surface::PSets(std::span<const Dot> dots, std::optional<QRgb> colour) {
-    for (const Dot& d : dots) PSet(d.x, d.y, colour);
+void Surface::PSets(std::span<const Dot> dots, std::optional<QRgb> color) {
+    for (const Dot& d : dots) PSet(d.x, d.y, color);
 }
 
-void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> colour, LineForm form) {
+void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> color, LineForm form) {
     if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2)) return;
     ensureSize();
-    const QRgb c = colour.value_or(ForeColor) | 0xff000000u;
+    const QRgb c = color.value_or(ForeColor) | 0xff000000u;
     const int w = penPixels();
     const double m = w + 16.0;  // margin outside the image that a stroke can still reach into
     const double W = image_.width(), H = image_.height();
@@ -340,7 +340,7 @@ void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> c
     afterDraw(kOpsPerClockCheck);
 }
 
-void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour) {
+void Surface::Circle(float x, float y, float radius, std::optional<QRgb> color) {
     if (!finite(x) || !finite(y) || !finite(radius) || radius < 0) return;
     ensureSize();
     const double cx = devX(x) - 0.5, cy = devY(y) - 0.5, r = std::fabs(radius * sx_);
@@ -349,7 +349,7 @@ void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour)
     if (cx + r + w < 0 || cy + r + w < 0 || cx - r - w > image_.width() || cy - r - w > image_.height()) return;
     {
         QPainter p(&image_);
-        QPen pen(QColor::fromRgb(colour.value_or(ForeColor) | 0xff000000u), w);
+        QPen pen(QColor::fromRgb(color.value_or(ForeColor) | 0xff000000u), w);
         pen.setCosmetic(true);
         p.setPen(pen);
         if (FillStyle == 0) p.setBrush(QColor::fromRgb(FillColor | 0xff000000u));
@@ -360,7 +360,7 @@ void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour)
     afterDraw(kOpsPerClockCheck);
 }
 
-void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour, float start, float end) {
+void Surface::Circle(float x, float y, float radius, std::optional<QRgb> color, float start, float end) {
     if (!finite(x) || !finite(y) || !finite(radius) || !finite(start) || !finite(end) || radius < 0) return;
     ensureSize();
     const double cx = devX(x) - 0.5, cy = devY(y) - 0.5, r = std::fabs(radius * sx_);
@@ -382,7 +382,7 @@ void Surface::Circle(float x, float y, float radius, std::optional<QRgb> colour,
     path.arcTo(box, a0 * toDeg, span * sgnX * sgnY * toDeg);
     {
         QPainter p(&image_);
-        QPen pen(QColor::fromRgb(colour.value_or(ForeColor) | 0xff000000u), w);
+        QPen pen(QColor::fromRgb(color.value_or(ForeColor) | 0xff000000u), w);
         pen.setCosmetic(true);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);

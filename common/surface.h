@@ -28,7 +28,7 @@ struct Dot {
 };
 
 // How Line draws: a line, a box outline (inside filled as for Circle), or a box
-// filled with the line's colour.
+// filled with the line's color.
 enum class LineForm { Line, Box, FilledBox };
 
 class Surface : public QWidget {
@@ -38,14 +38,14 @@ public:
 
     // --- drawing state; holds for all later drawing ---------------------------
     int DrawWidth = 1;               // pen width of Line, Circle and PSet, pixels
-    QRgb ForeColor = 0xff000000;     // colour used when a call names none
+    QRgb ForeColor = 0xff000000;     // color used when a call names none
     QRgb FillColor = 0xff000000;     // inside of boxes and full circles
     int FillStyle = 1;               // 0 solid, 1 transparent (the start)
     bool FontBold = false;           // bold text for Print
     double CurrentX = 0;             // Print's upper-left corner, user units
     double CurrentY = 0;
 
-    // Background colour, used by Cls and around a picture.
+    // Background color, used by Cls and around a picture.
     void setBackColor(QRgb c);
     QRgb backColor() const { return back_; }
     // Framed surfaces have a 2-pixel sunken border; the user area lies inside it.
@@ -55,21 +55,21 @@ public:
     // --- operations ------------------------------------------------------------
     // User coordinates: (x1, y1) is the upper-left inner corner, (x2, y2) the lower-right.
     void Scale(float x1, float y1, float x2, float y2);
-    // Clears to the background colour; CurrentX and CurrentY become 0.
+    // Clears to the background color; CurrentX and CurrentY become 0.
     void Cls();
     // A line, a box or a filled box between two corners.
-    void Line(float x1, float y1, float x2, float y2, std::optional<QRgb> colour = {},
+    void Line(float x1, float y1, float x2, float y2, std::optional<QRgb> color = {},
               LineForm form = LineForm::Line);
     // A full circle; its inside is filled with FillColor when FillStyle is 0.
     // The radius is in horizontal user units and the circle is round on screen.
-    void Circle(float x, float y, float radius, std::optional<QRgb> colour = {});
+    void Circle(float x, float y, float radius, std::optional<QRgb> color = {});
     // An arc counter-clockwise (in user coordinates) from start to end, radians.
-    void Circle(float x, float y, float radius, std::optional<QRgb> colour, float start, float end);
+    void Circle(float x, float y, float radius, std::optional<QRgb> color, float start, float end);
     // A dot DrawWidth pixels wide.
-    void PSet(float x, float y, std::optional<QRgb> colour = {});
-    // Many dots of one colour and the current DrawWidth, in order: the same
+    void PSet(float x, float y, std::optional<QRgb> color = {});
+    // Many dots of one color and the current DrawWidth, in order: the same
     // pixels as one PSet per dot.
-    void PSets(std::span<const Dot> dots, std::optional<QRgb> colour = {});
+    void PSets(std::span<const Dot> dots, std::optional<QRgb> color = {});
     // Text in ForeColor with its upper-left corner at (CurrentX, CurrentY), no background.
     void Print(const QString& text);
     // A number as a printed number: blank or minus, plain number text, blank.
@@ -122,7 +122,7 @@ private:
     }
     void markDirty(int left, int top, int right, int bottom);
     void afterDraw(int weight);
-    void fillDeviceRect(int left, int top, int right, int bottom, QRgb colour);
+    void fillDeviceRect(int left, int top, int right, int bottom, QRgb color);
     QRect logicalDirty() const;
 
     QImage image_;                 // device pixels, Format_RGB32

@@ -286,8 +286,8 @@ std::vector<unsigned char> encodeBmp(const Grid& g) {
     put32(out, kImageBytes);
     put32(out, kPixelsPerMetre);
     put32(out, kPixelsPerMetre);
-    put32(out, 0);                       // colours used: none (no palette)
-    put32(out, 0);                       // important colours: all
+    put32(out, 0);                       // colors used: none (no palette)
+    put32(out, 0);                       // important colors: all
     for (int r = kHeight - 1; r >= 0; --r) {
         for (int c = 0; c < kWidth; ++c) {
             const unsigned char v = g.get(c, r) ? 0 : 255;

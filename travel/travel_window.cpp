@@ -19,7 +19,7 @@ using common::Kind;
 
 constexpr QRgb kGrey = qRgb(224, 224, 224);
 constexpr QRgb kWhite = colors::White;
-constexpr QRgb kDefault = common::kDefaultColour;  // the toolkit's own colour
+constexpr QRgb kDefault = common::kDefaultColor;  // the toolkit's own color
 
 constexpr common::FormSpec kForm{"Traveling Waves", kGrey, 10050, 7365, true};
 
@@ -49,8 +49,8 @@ constexpr ControlSpec kControls[] = {
     {"Plotbox", Kind::Surface, "", 240, 1560, 9615, 5655, 0, kWhite, Framed},
 };
 
-// The waves' colours; the schematic, the axis, the total and the pattern use
-// the surface's drawing colour.
+// The waves' colors; the schematic, the axis, the total and the pattern use
+// the surface's drawing color.
 constexpr QRgb kIncident = colors::Blue;
 constexpr QRgb kReflected = colors::Red;
 constexpr QRgb kWipe = colors::White;
@@ -109,8 +109,8 @@ void TravelWindow::yesNoLostFocus(common::TextField* field) {
     field->setText(yes ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
-void TravelWindow::dot(double x, double y, std::optional<QRgb> colour) {
-    if (std::fabs(y) <= kDotLimit) plot_->PSet(static_cast<float>(x), static_cast<float>(y), colour);
+void TravelWindow::dot(double x, double y, std::optional<QRgb> color) {
+    if (std::fabs(y) <= kDotLimit) plot_->PSet(static_cast<float>(x), static_cast<float>(y), color);
 }
 
 void TravelWindow::drawSchematic() {

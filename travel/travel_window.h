@@ -52,7 +52,7 @@ private:
     bool waitUntil(const QElapsedTimer& clock, qint64 deadlineMs);
     double number(const char* field) const;
     // A dot where its value can be drawn; values beyond the surface are left out.
-    void dot(double x, double y, std::optional<QRgb> colour);
+    void dot(double x, double y, std::optional<QRgb> color);
 
     common::Surface* plot_;
     common::TextField* plotTotal_;

@@ -30,7 +30,7 @@ using common::Wrap;
 
 constexpr QRgb kWhite = colors::White;
 constexpr QRgb kGrey = qRgb(224, 224, 224);
-constexpr QRgb kFace = common::kDefaultColour;  // the toolkit's button face
+constexpr QRgb kFace = common::kDefaultColor;  // the toolkit's button face
 
 constexpr common::FormSpec kForm{"Vantrel version 2.02 (Kestrand Simulator Software)", kWhite, 9855, 4260, true};
 

@@ -21,10 +21,10 @@ using common::Kind;
 constexpr ControlSpec kTable[] = {
     {"Caption", Kind::Label, "Two  blanks", 120, 120, 1500, 255, 3, qRgb(255, 255, 255), common::Bold | common::Centred},
     {"Field", Kind::TextField, "20.0", 1800, 120, 735, 285, 2, qRgb(224, 224, 224), common::Centred},
-    {"Secret", Kind::TextField, "1", 120, 600, 615, 285, 1, common::kDefaultColour, common::Hidden},
+    {"Secret", Kind::TextField, "1", 120, 600, 615, 285, 1, common::kDefaultColor, common::Hidden},
     {"Other", Kind::TextField, "x", 1800, 600, 735, 285, 4},
     {"Go", Kind::Button, "Go", 3000, 120, 975, 255, 0},
-    {"Minus", Kind::Button, "-", 3000, 600, 135, 195, 5, common::kDefaultColour, common::LargeBold},
+    {"Minus", Kind::Button, "-", 3000, 600, 135, 195, 5, common::kDefaultColor, common::LargeBold},
     {"Lamp", Kind::Lamp, "", 4200, 25, 255, 165, -1, qRgb(255, 255, 255)},
     {"List", Kind::List, "", 4200, 600, 1500, 900, 6},
     {"Pic", Kind::Surface, "", 120, 1600, 1500, 750, 7, qRgb(0, 0, 192), common::Framed},

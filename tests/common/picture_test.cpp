@@ -20,7 +20,7 @@ void put16(QByteArray& b, int at, uint16_t v) {
     b[at + 1] = static_cast<char>(v >> 8);
 }
 
-// A BMP of the given size and depth whose pixel (x, y) has the colour pattern(x, y);
+// A BMP of the given size and depth whose pixel (x, y) has the color pattern(x, y);
 // height < 0 writes the rows top-down. 8-bit pictures get a grey palette.
 QByteArray makeBmp(int width, int height, int bits, uint32_t compression = 0) {
     const int rows = height < 0 ? -height : height;
@@ -66,7 +66,7 @@ QImage qtReader(const QByteArray& bytes) {
     return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(Picture, TrueColourPicturesReadAsTheGeneralReaderReadsThem) {
+TEST(Picture, TrueColorPicturesReadAsTheGeneralReaderReadsThem) {
     for (int bits : {24, 32}) {
         for (int height : {3, -3}) {
             const QByteArray bmp = makeBmp(5, height, bits);

@@ -31,7 +31,7 @@ protected:
         s.Cls();
     }
     QRgb at(int x, int y) { return s.userImage().pixel(x, y); }
-    // Whether colour c is within one pixel of (x, y): pixel snapping of curves is Qt's.
+    // Whether color c is within one pixel of (x, y): pixel snapping of curves is Qt's.
     bool near(int x, int y, QRgb c) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
@@ -45,7 +45,7 @@ protected:
             for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == c;
         return n;
     }
-    // Bounding box of the pixels of colour c.
+    // Bounding box of the pixels of color c.
     QRect extent(QRgb c) {
         const QImage img = s.userImage();
         QRect r;
@@ -92,7 +92,7 @@ TEST_F(SurfaceTest, LineFormsDrawALineAnOutlineAndAFilledBox) {
     s.FillStyle = 1;
     s.Line(60.5, 40.5, 20.5, 80.5, kRed, LineForm::FilledBox);  // corners in any order
     EXPECT_EQ(extent(kRed), QRect(20, 19, 41, 41));
-    EXPECT_EQ(count(kRed), 41 * 41) << "filled with the line's colour, whatever the fill style";
+    EXPECT_EQ(count(kRed), 41 * 41) << "filled with the line's color, whatever the fill style";
 }
 
 TEST_F(SurfaceTest, DrawWidthWidensLinesAndDots) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Device pixels of colour c in the column of the surface's backing image at x,
+// Device pixels of color c in the column of the surface's backing image at x,
 // between the user heights top and bottom.
 int inColumn(const common::Surface& s, double x, QRgb c, double top = 1e9, double bottom = -1e9) {
     const QImage img = s.deviceImage();

@@ -43,11 +43,11 @@ struct Mask {
     int count() const { return int(std::count(on.begin(), on.end(), 1)); }
 };
 
-Mask colourMask(const QImage& image, QRgb colour) {
+Mask colorMask(const QImage& image, QRgb color) {
     Mask m(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) m.set(x, y);
+            if ((image.pixel(x, y) & 0xffffff) == (color & 0xffffff)) m.set(x, y);
     return m;
 }
 
@@ -107,14 +107,14 @@ protected:
         ref->Cls();
         return ref;
     }
-    // True when some colour pixel lies within `reach` pixels of the point (x, y).
-    bool colourNear(double x, double y, QRgb colour, int reach = 1) const {
+    // True when some color pixel lies within `reach` pixels of the point (x, y).
+    bool colorNear(double x, double y, QRgb color, int reach = 1) const {
         const QImage img = sc->userImage();
         const QPoint p = pixel(x, y);
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx) {
                 const QPoint q = p + QPoint(dx, dy);
-                if (img.rect().contains(q) && (img.pixel(q) & 0xffffff) == (colour & 0xffffff)) return true;
+                if (img.rect().contains(q) && (img.pixel(q) & 0xffffff) == (color & 0xffffff)) return true;
             }
         return false;
     }
@@ -174,7 +174,7 @@ TEST_F(OrbiskWindowTest, ControlsSitAtTheirTablePlaces) {
     EXPECT_EQ(sc->backColor() & 0xffffff, 0xffffffu);
 }
 
-TEST_F(OrbiskWindowTest, LabelsCarryTheirCaptionsAndColours) {
+TEST_F(OrbiskWindowTest, LabelsCarryTheirCaptionsAndColors) {
     struct Row {
         const char* caption;
         int left, top, width, height;
@@ -232,7 +232,7 @@ TEST_F(OrbiskWindowTest, ChartCoordinatesSetAtLoad) {
     EXPECT_NEAR(lowerRight.x(), 385, 1e-9);
     EXPECT_NEAR(lowerRight.y(), 385, 1e-9);
     // Nothing is drawn at start.
-    EXPECT_EQ(colourMask(sc->userImage(), qRgb(255, 255, 255)).count(), 385 * 385);
+    EXPECT_EQ(colorMask(sc->userImage(), qRgb(255, 255, 255)).count(), 385 * 385);
 }
 
 TEST_F(OrbiskWindowTest, ExitEndsTheProgram) {
@@ -271,7 +271,7 @@ TEST_F(OrbiskWindowTest, ResistanceCheckOnlyWhenFocusLeavesTheField) {
     type("Realvalue", "-10");
     click("Plot");
     EXPECT_EQ(text("Realvalue"), "50");
-    EXPECT_TRUE(colourNear(0, 0, kBlack, 0));  // the matched load, plotted after the check
+    EXPECT_TRUE(colorNear(0, 0, kBlack, 0));  // the matched load, plotted after the check
 }
 
 TEST_F(OrbiskWindowTest, LengthCheckReducesIntoHalfWavelength) {
@@ -295,7 +295,7 @@ TEST_F(OrbiskWindowTest, ResistanceCirclesAreTheComputedDots) {
     sc->Cls();
     window->DrawResistanceCircles();
     const Mask expected = gridMask(orbisk::resistanceCircleDots());
-    const Mask drawn = colourMask(sc->userImage(), kGridBlue);
+    const Mask drawn = colorMask(sc->userImage(), kGridBlue);
     EXPECT_EQ(drawn.on, expected.on);
     // 91,338 dots, many of them on the same pixel.
     EXPECT_EQ(orbisk::resistanceCircleDots().size(), 91338u);
@@ -306,7 +306,7 @@ TEST_F(OrbiskWindowTest, ReactanceArcsAreTheComputedDotsAndTheAxis) {
     sc->Cls();
     window->DrawReactanceArcs();
     Mask expected = gridMask(orbisk::reactanceArcDots());
-    const Mask drawn = colourMask(sc->userImage(), kGridBlue);
+    const Mask drawn = colorMask(sc->userImage(), kGridBlue);
     const int axisRow = pixel(0, 0).y();
     for (int x = 0; x < drawn.width; ++x)
         for (int y = 0; y < drawn.height; ++y)
@@ -358,9 +358,9 @@ TEST_P(GridViewTest, ShowsItsGridAndLabelsAndClearsReadouts) {
     EXPECT_EQ(text("Length"), " .125");
 
     const QImage img = sc->userImage();
-    EXPECT_EQ(colourMask(img, kGreen).count(), 0);
-    EXPECT_EQ(colourMask(img, kBlack).count(), 0);
-    EXPECT_EQ(colourMask(img, kGrey).count(), 0);
+    EXPECT_EQ(colorMask(img, kGreen).count(), 0);
+    EXPECT_EQ(colorMask(img, kBlack).count(), 0);
+    EXPECT_EQ(colorMask(img, kGrey).count(), 0);
 
     // Red: exactly the labels of the view.
     auto ref = referenceSurface();
@@ -375,8 +375,8 @@ TEST_P(GridViewTest, ShowsItsGridAndLabelsAndClearsReadouts) {
     if (view.arcs)
         for (const LabelText& l : kReactanceLabelTexts) print(l);
     const QImage labels = ref->userImage();
-    const Mask red = colourMask(img, kRed);
-    EXPECT_TRUE(red.on == colourMask(labels, kRed).on) << view.button;
+    const Mask red = colorMask(img, kRed);
+    EXPECT_TRUE(red.on == colorMask(labels, kRed).on) << view.button;
     EXPECT_GT(red.count(), 0);
     // Every pixel a label's glyphs reach, edges of the smoothed text included.
     Mask underLabel(labels.width(), labels.height());
@@ -392,7 +392,7 @@ TEST_P(GridViewTest, ShowsItsGridAndLabelsAndClearsReadouts) {
         dots.insert(dots.end(), arcs.begin(), arcs.end());
     }
     const Mask expected = gridMask(dots);
-    const Mask blue = colourMask(img, kGridBlue);
+    const Mask blue = colorMask(img, kGridBlue);
     const int axisRow = pixel(0, 0).y();
     int axisBlue = 0, axisSpan = 0;
     for (int y = 0; y < blue.height; ++y)
@@ -472,9 +472,9 @@ TEST_F(OrbiskWindowTest, PlotAddsToTheDrawing) {
     click("Plot");
     type("Realvalue", "100");
     click("Plot");
-    EXPECT_TRUE(colourNear(0, 0, kBlack, 0));
-    EXPECT_TRUE(colourNear(1.0 / 3, 0, kBlack, 0));
-    EXPECT_GT(colourMask(sc->userImage(), kGridBlue).count(), 8000);  // the grid stays
+    EXPECT_TRUE(colorNear(0, 0, kBlack, 0));
+    EXPECT_TRUE(colorNear(1.0 / 3, 0, kBlack, 0));
+    EXPECT_GT(colorMask(sc->userImage(), kGridBlue).count(), 8000);  // the grid stays
 }
 
 // --- the rotation along the line ----------------------------------------------
@@ -518,16 +518,16 @@ TEST_P(RotationTest, ReadoutsAndDrawing) {
     const double mid = (c.arcFrom + c.arcTo) / 2, back = mid + kPi;
     for (int k = 1; k < 16; ++k) {  // all along the arc, with no gap where it crosses angle 0
         const double a = c.arcFrom + (c.arcTo - c.arcFrom) * k / 16;
-        EXPECT_TRUE(colourNear(c.radius * std::cos(a), c.radius * std::sin(a), kGreen, 2)) << "arc at " << a;
+        EXPECT_TRUE(colorNear(c.radius * std::cos(a), c.radius * std::sin(a), kGreen, 2)) << "arc at " << a;
     }
-    EXPECT_FALSE(colourNear(c.radius * std::cos(back), c.radius * std::sin(back), kGreen, 2)) << "no arc";
-    EXPECT_GT(colourMask(sc->userImage(), kGreen).count(), 10);
+    EXPECT_FALSE(colorNear(c.radius * std::cos(back), c.radius * std::sin(back), kGreen, 2)) << "no arc";
+    EXPECT_GT(colorMask(sc->userImage(), kGreen).count(), 10);
     // The grey radial lines at both ends of the arc, out to the rim.
     for (double a : {c.arcFrom, c.arcTo}) {
-        EXPECT_TRUE(colourNear(0.8 * std::cos(a), 0.8 * std::sin(a), kGrey, 1)) << "radial at " << a;
-        EXPECT_TRUE(colourNear(0.98 * std::cos(a), 0.98 * std::sin(a), kGrey, 1)) << "radial at " << a;
+        EXPECT_TRUE(colorNear(0.8 * std::cos(a), 0.8 * std::sin(a), kGrey, 1)) << "radial at " << a;
+        EXPECT_TRUE(colorNear(0.98 * std::cos(a), 0.98 * std::sin(a), kGrey, 1)) << "radial at " << a;
     }
-    EXPECT_FALSE(colourNear(0.8 * std::cos(back), 0.8 * std::sin(back), kGrey, 1));
+    EXPECT_FALSE(colorNear(0.8 * std::cos(back), 0.8 * std::sin(back), kGrey, 1));
     // The rotated point and the load, black, with their bold labels.
     const QImage img = sc->userImage();
     const QPoint zrot = pixel(c.zrotX, c.zrotY);
@@ -541,8 +541,8 @@ TEST_P(RotationTest, ReadoutsAndDrawing) {
     ref->CurrentY = c.labelY;
     ref->FontBold = true;
     ref->Print(QStringLiteral("Zrot"));
-    const Mask label = colourMask(ref->userImage(), kBlack);
-    const Mask black = colourMask(img, kBlack);
+    const Mask label = colorMask(ref->userImage(), kBlack);
+    const Mask black = colorMask(img, kBlack);
     bool found = false;  // the label at its place, give or take a pixel of rounding
     for (int oy = -1; oy <= 1 && !found; ++oy)
         for (int ox = -1; ox <= 1 && !found; ++ox) {
@@ -562,8 +562,8 @@ TEST_P(RotationTest, ReadoutsAndDrawing) {
     EXPECT_EQ(text("Length"), QString(" ") + QString(c.L).mid(1));
     click(c.button);
     EXPECT_EQ(text("Endmarker"), c.end);
-    EXPECT_TRUE(colourMask(sc->userImage(), kGreen).on == colourMask(img, kGreen).on);
-    EXPECT_TRUE(colourMask(sc->userImage(), kGrey).on == colourMask(img, kGrey).on);
+    EXPECT_TRUE(colorMask(sc->userImage(), kGreen).on == colorMask(img, kGreen).on);
+    EXPECT_TRUE(colorMask(sc->userImage(), kGrey).on == colorMask(img, kGrey).on);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -596,7 +596,7 @@ TEST_F(OrbiskWindowTest, MatchedLoadWritesOnlyTheVswr) {
     click("RotatetoGen");
     EXPECT_EQ(text("ValVSWR"), " 1");
     for (const char* r : {"Startmarker", "Endmarker", "ZrR", "ZrI"}) EXPECT_EQ(text(r), "old") << r;
-    EXPECT_EQ(colourMask(sc->userImage(), qRgb(255, 255, 255)).count(), 385 * 385);  // nothing drawn
+    EXPECT_EQ(colorMask(sc->userImage(), qRgb(255, 255, 255)).count(), 385 * 385);  // nothing drawn
 }
 
 TEST_F(OrbiskWindowTest, ZeroLengthWritesVswrAndStartMarker) {
@@ -607,7 +607,7 @@ TEST_F(OrbiskWindowTest, ZeroLengthWritesVswrAndStartMarker) {
     EXPECT_EQ(text("ValVSWR"), " 2");
     EXPECT_EQ(text("Startmarker"), " .25");
     for (const char* r : {"Endmarker", "ZrR", "ZrI"}) EXPECT_EQ(text(r), "old") << r;
-    EXPECT_EQ(colourMask(sc->userImage(), qRgb(255, 255, 255)).count(), 385 * 385);
+    EXPECT_EQ(colorMask(sc->userImage(), qRgb(255, 255, 255)).count(), 385 * 385);
 }
 
 TEST_F(OrbiskWindowTest, NoReflectionCoefficientLeavesEverythingAsItWas) {

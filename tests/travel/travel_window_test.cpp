@@ -47,7 +47,7 @@ protected:
     void pressPlot() { QTest::mouseClick(button("cmdPlot"), Qt::LeftButton); }
     double ratioNumber() const { return num::fieldNumber(ratio->text().toStdString()); }
 
-    // The colour of the surface's pixel under a user point.
+    // The color of the surface's pixel under a user point.
     QRgb pixel(const QImage& image, double x, double y) const {
         const QPointF p = plot->toPixels(static_cast<float>(x), static_cast<float>(y));
         return image.pixel(static_cast<int>(p.x()), static_cast<int>(p.y())) | 0xff000000u;
@@ -221,7 +221,7 @@ TEST_F(TravelWindowTest, InitialInputsDrawTheSchematicThePatternAndTheRatio) {
     EXPECT_EQ(pixel(image, 2.5, -1), colors::Red);
 }
 
-TEST_F(TravelWindowTest, WavesAreDrawnInTheirColoursBetweenFrames) {
+TEST_F(TravelWindowTest, WavesAreDrawnInTheirColorsBetweenFrames) {
     type("plotSWR", "N");
     type("magGamma", ".5");
     type("Reps", "2");
