@@ -2,9 +2,14 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <cstdint>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace common {
 namespace {
@@ -90,9 +95,30 @@ std::optional<QImage> decodeBmp(const QByteArray& bytes) {
 }
 
 std::optional<QImage> LoadPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    if (file.size() > kMaxPictureBytes) return std::nullopt;
+    // A picture built into the program lies in memory: nothing there can block.
+    if (path.startsWith(u':')) {
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly) || resource.size() > kMaxPictureBytes) return std::nullopt;
+        return decodeBmp(resource.read(kMaxPictureBytes + 1));
+    }
+    // Only a regular file, links followed. Opening a named pipe waits for a
+    // writer and reading a device or a socket may never end: the program would
+    // hang before its window ever painted.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    // The open itself cannot block (O_NONBLOCK), and the opened descriptor is
+    // checked again, so a file swapped for a pipe after the check is refused too.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPictureBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     return decodeBmp(file.read(kMaxPictureBytes + 1));
 }
 

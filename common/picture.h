@@ -24,8 +24,10 @@ bool isSoundBmp(const QByteArray& bytes);
 // Decodes the bytes as BMP (never as another format); nothing when unsound.
 std::optional<QImage> decodeBmp(const QByteArray& bytes);
 
-// Reads a BMP file by its path; nothing when it is missing, unreadable,
-// oversized, truncated or not an uncompressed BMP.
+// Reads a BMP file by its path (":/..." for a built-in picture); nothing when it
+// is missing, unreadable, oversized, truncated or not an uncompressed BMP, and
+// nothing, at once, when it is no regular file (a named pipe, a socket, a
+// device, a directory, or a link to one of those).
 std::optional<QImage> LoadPicture(const QString& path);
 
 }  // namespace common

@@ -14,10 +14,6 @@ struct Fixed {
     Termination value;
 };
 
-// The two 10 dB attenuators are computed when chosen (550/9 and 450/11 ohms);
-// their rows hold a marker that terminationFor replaces.
-constexpr double kTenDbOpen = -1, kTenDbShort = -2;
-
 constexpr std::array<Fixed, 15> kFixed{{
     {"Unterminated", {62.5, 999999, 0}},
     {"WO3", {66.2, 999999, 0}},
@@ -32,8 +28,9 @@ constexpr std::array<Fixed, 15> kFixed{{
     {"3dB Atten. (Short)", {73.7, 13.33333, 0}},
     {"6dB Atten. (Open)", {73.7, 83.33333, 0}},
     {"6dB Atten. (Short)", {73.7, 30, 0}},
-    {"10dB Atten. (Open)", {73.7, kTenDbOpen, 0}},
-    {"10dB Atten. (Short)", {73.7, kTenDbShort, 0}},
+    // The 10 dB attenuators' double quotients, the same bits as a division when chosen.
+    {"10dB Atten. (Open)", {73.7, 550.0 / 9.0, 0}},
+    {"10dB Atten. (Short)", {73.7, 450.0 / 11.0, 0}},
 }};
 
 // Series loads "Load 01" .. "Load 40": a resistance by tens group in series
@@ -67,12 +64,7 @@ Termination terminationFor(std::string_view name, double frequencyMHz) {
     const auto& all = names();
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i] != name) continue;
-        if (i < kFixed.size()) {
-            Termination t = kFixed[i].value;
-            if (t.resistance == kTenDbOpen) t.resistance = 550.0 / 9.0;
-            if (t.resistance == kTenDbShort) t.resistance = 450.0 / 11.0;
-            return t;
-        }
+        if (i < kFixed.size()) return kFixed[i].value;
         const size_t n = i - kFixed.size() + 1;  // 1 .. 40
         const double L = kSeriesL[(n + 9) % 10];
         // Reactance of L at f, in this order: 2 times L, times pi, times f.

@@ -5,16 +5,12 @@
 #include "lamp.h"
 #include "numbers.h"
 #include "picture.h"
-#include "probe.h"
 #include "surface.h"
 
 #include <QPushButton>
 
 #include <array>
 #include <cmath>
-
-// The resources of a static library are registered by hand.
-static void initFigureResource() { Q_INIT_RESOURCE(vantrel); }
 
 namespace vantrel {
 namespace {
@@ -59,9 +55,9 @@ constexpr ControlSpec kControls[] = {
     {"Mshiftdown", Kind::Button, "Decrease Meter Gain", 6000, 960, 1695, 255, 19, kFace, 0},
     {"Mshiftup", Kind::Button, "Increase Meter Gain", 6000, 1320, 1695, 255, 21, kFace, 0},
     {"StoreRef", Kind::Button, "Store Reference", 6000, 1680, 1695, 255, 15, kFace, 0},
-    {"VSWR", Kind::TextField, "MeterOff", 6120, 240, 735, 285, 13, kGrey, Centred},
+    {"VSWR", Kind::TextField, kMeterOff, 6120, 240, 735, 285, 13, kGrey, Centred},
     {"Label14", Kind::Label, "SWR", 6960, 285, 495, 255, 14, kWhite, Bold | Centred},
-    {"Emeas", Kind::TextField, "MeterOff", 6120, 600, 735, 285, 16, kGrey, Centred},
+    {"Emeas", Kind::TextField, kMeterOff, 6120, 600, 735, 285, 16, kGrey, Centred},
     {"Label6", Kind::Label, "Voltage", 6960, 645, 735, 255, 17, kWhite, Bold},
     {"PeakLight", Kind::Lamp, "", 8040, 25, 255, 165, -1, kWhite, 0},
     {"Label10", Kind::Label, "Max", 8280, 15, 375, 255, 30, kWhite, Bold},
@@ -93,44 +89,51 @@ constexpr common::AccessibleText kAccessible[] = {
     {"Slide", "Measuring line", "The slotted line with its centimetre scale and the probe carriage at the probe position"},
 };
 
-// A readout of a value rounded to 4 places; a value without a finite number
-// (a division by zero) shows as a word a student can read.
-std::string readout(double v) {
-    if (std::isnan(v)) return "MeterOff";
-    if (std::isinf(v)) return v > 0 ? "Infinite" : "-Infinite";
-    return num::fieldText(num::round4(v));
+// Shows a text in a field and gives back the number the field holds now, the
+// number every later read of it sees: a computed value written as field text
+// comes back rounded to its 15 significant digits, so repeated 0.1 steps do not
+// pile up the errors of double arithmetic and 550/9 reads as 61.1111111111111.
+double writeField(common::TextField* field, const std::string& text) {
+    field->Write(text);
+    return num::fieldNumber(text);
 }
 
 }  // namespace
 
 const QImage& builtInFigure() {
     static const QImage figure = [] {
-        initFigureResource();
         const std::optional<QImage> img = common::LoadPicture(QStringLiteral(":/vantrel/KestrandFigure2.bmp"));
         return img ? *img : QImage();
     }();
     return figure;
 }
 
-VantrelWindow::VantrelWindow(QWidget* parent) : common::Form(kForm, kControls, parent) {
+VantrelWindow::VantrelWindow(QWidget* parent)
+    : common::Form(kForm, kControls, parent),
+      Load_(require<common::ListBox>("Load")),
+      PositionVar_(require<common::TextField>("PositionVar")),
+      Freq_(require<common::TextField>("Freq")),
+      LoadPos_(require<common::TextField>("LoadPos")),
+      Zreal_(require<common::TextField>("Zreal")),
+      Zimag_(require<common::TextField>("Zimag")),
+      MaxE_(require<common::TextField>("MaxE")),
+      Emeas_(require<common::TextField>("Emeas")),
+      VSWR_(require<common::TextField>("VSWR")),
+      Slide_(require<common::Surface>("Slide")),
+      Meter_(require<common::Surface>("Meter")),
+      PeakLight_(require<common::Lamp>("PeakLight")),
+      ValleyLight_(require<common::Lamp>("ValleyLight")) {
     describe(kAccessible);
-    slide_ = control<common::Surface>("Slide");
-    meter_ = control<common::Surface>("Meter");
-    peak_ = control<common::Lamp>("PeakLight");
-    valley_ = control<common::Lamp>("ValleyLight");
-    load_ = control<common::ListBox>("Load");
-
     for (std::string_view name : terminationNames())
-        load_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        Load_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 
     // The line figure: black drawing on white, the figure itself as the start picture.
-    slide_->ForeColor = colors::Black;
-    slide_->FillColor = colors::White;
-    slide_->Picture(builtInFigure());
-    meter_->ForeColor = colors::Black;
+    Slide_->ForeColor = colors::Black;
+    Slide_->Picture(builtInFigure());
+    Meter_->ForeColor = colors::Black;
 
-    connect(load_, &common::ListBox::Click, this, &VantrelWindow::onLoadClick);
-    auto button = [this](const char* name) { return control<QPushButton>(name); };
+    connect(Load_, &common::ListBox::Click, this, &VantrelWindow::onLoadClick);
+    auto button = [this](const char* name) { return require<QPushButton>(name); };
     connect(button("incCM"), &QPushButton::clicked, this, [this] { onStep(1); });
     connect(button("decCM"), &QPushButton::clicked, this, [this] { onStep(-1); });
     connect(button("incMM"), &QPushButton::clicked, this, [this] { onStep(0.1); });
@@ -139,93 +142,87 @@ VantrelWindow::VantrelWindow(QWidget* parent) : common::Form(kForm, kControls, p
     connect(button("Mshiftup"), &QPushButton::clicked, this, [this] { onGain(0.9); });
     connect(button("StoreRef"), &QPushButton::clicked, this, &VantrelWindow::onStoreRefClick);
     connect(button("cmdExit"), &QPushButton::clicked, this, &VantrelWindow::End);
-    connect(control<common::TextField>("PositionVar"), &common::TextField::LostFocus, this,
-            &VantrelWindow::onPositionVarLostFocus);
-    connect(control<common::TextField>("Freq"), &common::TextField::LostFocus, this,
-            &VantrelWindow::onFreqLostFocus);
+    connect(PositionVar_, &common::TextField::LostFocus, this, &VantrelWindow::onPositionVarLostFocus);
+    connect(Freq_, &common::TextField::LostFocus, this, &VantrelWindow::onFreqLostFocus);
 }
 
-double VantrelWindow::number(const char* field) const { return control<common::TextField>(field)->Number(); }
-
-void VantrelWindow::setText(const char* field, const std::string& value) {
-    control<common::TextField>(field)->Write(value);
+MeasureInputs VantrelWindow::readInputs() const {
+    return {PositionVar_->Number(), LoadPos_->Number(), Zreal_->Number(),
+            Zimag_->Number(),       Freq_->Number(),    MaxE_->Number()};
 }
 
 void VantrelWindow::Activate() { DrawCarriage(); }
 
-void VantrelWindow::onLoadClick() {
-    const Termination t = terminationFor(load_->Text().toStdString(), number("Freq"));
-    setText("LoadPos", num::fieldText(t.position));
-    setText("Zreal", num::fieldText(t.resistance));
-    setText("Zimag", num::fieldText(t.reactance));
-    DrawCarriage();
-    MeasureProbe();
+MeasureInputs VantrelWindow::onLoadClick() {
+    MeasureInputs in = readInputs();
+    const Termination t = terminationFor(Load_->Text().toStdString(), in.frequency);
+    in.load = writeField(LoadPos_, num::fieldText(t.position));
+    in.resistance = writeField(Zreal_, num::fieldText(t.resistance));
+    in.reactance = writeField(Zimag_, num::fieldText(t.reactance));
+    DrawCarriage(in.probe);
+    MeasureProbe(in);
+    return in;
 }
 
 void VantrelWindow::onStep(double step) {
     // The guard compares the position before the step: -1 and -0.1 run above 2,
     // +1 and +0.1 below 53. The text is renewed either way.
-    double p = number("PositionVar");
+    MeasureInputs in = readInputs();
+    double p = in.probe;
     if (step < 0 ? p > 2 : p < 53) p = p + step;
-    setText("PositionVar", num::fieldText(p));
-    DrawCarriage();
-    MeasureProbe();
+    in.probe = writeField(PositionVar_, num::fieldText(p));
+    DrawCarriage(in.probe);
+    MeasureProbe(in);
 }
 
 void VantrelWindow::onPositionVarLostFocus() {
-    setText("PositionVar", num::fieldText(num::wholePart(number("PositionVar"))));
-    if (number("PositionVar") < 2) setText("PositionVar", "2");
-    if (number("PositionVar") > 53) setText("PositionVar", "53");
+    double p = writeField(PositionVar_, num::fieldText(num::wholePart(PositionVar_->Number())));
+    if (p < 2) p = writeField(PositionVar_, "2");
+    if (p > 53) writeField(PositionVar_, "53");
 }
 
 void VantrelWindow::onFreqLostFocus() {
-    onLoadClick();
-    DrawCarriage();
-    MeasureProbe();
+    const MeasureInputs in = onLoadClick();  // the list's handler has already drawn and measured once
+    DrawCarriage(in.probe);
+    MeasureProbe(in);
 }
 
 void VantrelWindow::onGain(double factor) {
-    const double maxE = number("MaxE") * factor;
+    MeasureInputs in = readInputs();
+    const double maxE = in.reference * factor;
     // A reference pushed past the double range would no longer read back as a
     // number: it stays at the last value that does.
-    if (std::isfinite(maxE)) setText("MaxE", num::fieldText(maxE));
-    DrawCarriage();
-    MeasureProbe();
+    if (std::isfinite(maxE)) in.reference = writeField(MaxE_, num::fieldText(maxE));
+    DrawCarriage(in.probe);
+    MeasureProbe(in);
 }
 
 void VantrelWindow::onStoreRefClick() {
-    setText("MaxE", num::plainNumberText(number("Emeas")));
-    DrawCarriage();
-    MeasureProbe();
+    MeasureInputs in = readInputs();
+    in.reference = writeField(MaxE_, num::plainNumberText(Emeas_->Number()));
+    DrawCarriage(in.probe);
+    MeasureProbe(in);
 }
 
-void VantrelWindow::MeasureProbe() {
-    const double p = number("PositionVar");
-    const double L = number("LoadPos");
-    const double R = number("Zreal");
-    const double X = number("Zimag");
-    const double f = number("Freq");
-    const double M = number("MaxE");
-    const Measurement m = measure(p, L, R, X, f, M);
-    setText("Emeas", readout(m.E));
-    setText("VSWR", readout(m.s));
+void VantrelWindow::MeasureProbe(const MeasureInputs& in) {
+    const Measurement m = measure(in);
+    Emeas_->Write(readoutText(m.E));
+    VSWR_->Write(readoutText(m.s));
     DrawMeter(m.r);
-    peak_->setFillColor(m.peak ? colors::Red : colors::White);
-    valley_->setFillColor(m.valley ? colors::Red : colors::White);
+    PeakLight_->setFillColor(m.peak ? colors::Red : colors::White);
+    ValleyLight_->setFillColor(m.valley ? colors::Red : colors::White);
 }
 
 void VantrelWindow::DrawMeter(const double& r) {
-    const double pi = num::kPi;
-    const double fullTurn = 2 * pi;
-    common::Surface& m = *meter_;
+    const double fullTurn = 2 * num::kPi;
+    common::Surface& m = *Meter_;
     m.DrawWidth = 1;
     m.Scale(-0.8, 1.2, 0.8, -0.2);
     m.Cls();
     m.FillColor = colors::QBColor(0);
     m.FillStyle = 0;
     m.Circle(0, 0, 0.04);  // the hub
-    m.FillColor = colors::QBColor(7);
-    m.FillStyle = 1;
+    m.FillStyle = 1;       // transparent: no fill color is used from here on
     m.Circle(0, 0, 1, {}, 0.125 * fullTurn, 0.375 * fullTurn);  // the scale arc
     m.DrawWidth = 2;
     const Needle needle = needleFor(r);
@@ -233,18 +230,19 @@ void VantrelWindow::DrawMeter(const double& r) {
     if (needle.offScale) {
         m.CurrentX = -0.2;
         m.CurrentY = 1.2;
-        m.Print(QStringLiteral("Off Scale"));
+        m.Print(QString::fromLatin1(kOffScale));
     }
     m.CurrentX = -0.4;
     m.CurrentY = -0.05;
-    m.Print(QStringLiteral("VSWR Meter"));
+    m.Print(QString::fromLatin1(kMeterCaption));
 }
 
-void VantrelWindow::DrawCarriage() {
-    const double p = number("PositionVar");
-    common::Surface& s = *slide_;
-    // The figure is read anew each time; a file that is missing or unsound
-    // leaves the built-in copy to draw on.
+void VantrelWindow::DrawCarriage() { DrawCarriage(PositionVar_->Number()); }
+
+void VantrelWindow::DrawCarriage(double p) {
+    common::Surface& s = *Slide_;
+    // The figure is read anew each time; a file that is missing, unsound or
+    // not a regular file leaves the built-in copy to draw on.
     const std::optional<QImage> figure = common::LoadPicture(QString::fromLatin1(kFigureFile));
     s.Picture(figure ? *figure : builtInFigure());
     s.flush();  // the pause: the new picture is on the screen before the carriage goes over it
@@ -260,8 +258,7 @@ void VantrelWindow::DrawCarriage() {
     s.Circle(64.2, 5.3, 0.5);  // the lead's far corner
     s.Circle(p, 5.3, 0.5);     // the lead's start on the upright
     s.Line(63.7, 5.3, 64.7, 6, {}, LineForm::FilledBox);          // lead, rising to the meter
-    s.FillColor = colors::QBColor(7);
-    s.FillStyle = 1;
+    s.FillStyle = 1;           // transparent: the ring is an outline
     s.DrawWidth = 2;
     s.Circle(p + 0.1, 0.5, 0.6, colors::Black);  // ring where the probe leaves the body
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "form.h"
+#include "probe.h"
 
 #include <QImage>
 #include <QString>
@@ -28,13 +29,21 @@ class VantrelWindow : public common::Form {
 public:
     explicit VantrelWindow(QWidget* parent = nullptr);
 
-    // The shared procedures of the handlers.
+    // The shared procedures of the handlers. Each handler reads the fields it
+    // needs once and hands the numbers down.
+    // The line figure with the carriage at the probe position p (cm).
+    void DrawCarriage(double p);
+    // The same at the position PositionVar holds.
     void DrawCarriage();
-    void MeasureProbe();
+    // Emeas, VSWR, the meter and the lamps for one measurement.
+    void MeasureProbe(const MeasureInputs& in);
+    // The meter face for the relative reading r.
     void DrawMeter(const double& r);
 
     // Handlers.
-    void onLoadClick();
+    // The termination list's Click: writes LoadPos, Zreal and Zimag, draws and
+    // measures; gives the inputs it measured with.
+    MeasureInputs onLoadClick();
     void onStep(double step);  // the four probe buttons: +-1 cm, +-0.1 cm
     void onPositionVarLostFocus();
     void onFreqLostFocus();
@@ -45,14 +54,22 @@ protected:
     void Activate() override;
 
 private:
-    double number(const char* field) const;
-    void setText(const char* field, const std::string& text);
+    // The six fields a measurement starts from, each read once.
+    MeasureInputs readInputs() const;
 
-    common::Surface* slide_;
-    common::Surface* meter_;
-    common::Lamp* peak_;
-    common::Lamp* valley_;
-    common::ListBox* load_;
+    common::ListBox* Load_;
+    common::TextField* PositionVar_;
+    common::TextField* Freq_;
+    common::TextField* LoadPos_;
+    common::TextField* Zreal_;
+    common::TextField* Zimag_;
+    common::TextField* MaxE_;
+    common::TextField* Emeas_;
+    common::TextField* VSWR_;
+    common::Surface* Slide_;
+    common::Surface* Meter_;
+    common::Lamp* PeakLight_;
+    common::Lamp* ValleyLight_;
 };
 
 }  // namespace vantrel

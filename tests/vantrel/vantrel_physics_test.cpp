@@ -25,7 +25,7 @@ TEST(Probe, StandingWaveOfTheOpenEndAtTheEdgeCases) {
         {50, 0.0000999951, 0, 0, false, true},
     };
     for (const auto& c : cases) {
-        const auto m = measure(c.p, 62.5, kOpen, 0, 600, 1);
+        const auto m = measure({c.p, 62.5, kOpen, 0, 600, 1});
         EXPECT_NEAR(m.E, c.E, 5e-6 * std::max(1.0, c.E)) << c.p;
         if (c.E1 != 0) {
             EXPECT_NEAR(m.E1, c.E1, 5e-6) << c.p;
@@ -35,23 +35,23 @@ TEST(Probe, StandingWaveOfTheOpenEndAtTheEdgeCases) {
         EXPECT_EQ(m.valley, c.valley) << c.p;
         EXPECT_EQ(m.r, m.E);
     }
-    EXPECT_NEAR(measure(25, 62.5, kOpen, 0, 600, 1).E, 0.0000999951, 1e-10);
+    EXPECT_NEAR(measure({25, 62.5, kOpen, 0, 600, 1}).E, 0.0000999951, 1e-10);
 }
 
 TEST(Probe, ShortAndMatchedLoads) {
-    EXPECT_NEAR(measure(20, 62.5, 0, 0, 600, 1).E, 1.61803, 1e-5);
+    EXPECT_NEAR(measure({20, 62.5, 0, 0, 600, 1}).E, 1.61803, 1e-5);
     const auto g = vantrel::reflection(50, 0);
     EXPECT_EQ(g.re, 0);
     EXPECT_EQ(g.im, 0);
-    for (double p : {2.0, 20.0, 33.3, 53.0}) EXPECT_NEAR(measure(p, 66.3, 50, 0, 600, 1).E, 1.0, 1e-12);
+    for (double p : {2.0, 20.0, 33.3, 53.0}) EXPECT_NEAR(measure({p, 66.3, 50, 0, 600, 1}).E, 1.0, 1e-12);
     // Equal neighbours light both lamps.
-    const auto m = measure(20, 66.3, 50, 0, 0, 1);
+    const auto m = measure({20, 66.3, 50, 0, 0, 1});
     EXPECT_TRUE(m.peak && m.valley);
 }
 
 TEST(Probe, TheReferenceChangesOnlyTheRatioAndTheMeter) {
-    const auto a = measure(20, 62.5, kOpen, 0, 600, 1);
-    const auto b = measure(20, 62.5, kOpen, 0, 600, 2);
+    const auto a = measure({20, 62.5, kOpen, 0, 600, 1});
+    const auto b = measure({20, 62.5, kOpen, 0, 600, 2});
     EXPECT_EQ(a.E, b.E);
     EXPECT_EQ(a.peak, b.peak);
     EXPECT_DOUBLE_EQ(b.r, a.r / 2);
@@ -60,23 +60,23 @@ TEST(Probe, TheReferenceChangesOnlyTheRatioAndTheMeter) {
 
 TEST(Probe, DivisionsByZeroGiveValuesTheReadoutsCanName) {
     // Reference 0: reading beyond any scale, ratio 0.
-    auto m = measure(20, 62.5, kOpen, 0, 600, 0);
+    auto m = measure({20, 62.5, kOpen, 0, 600, 0});
     EXPECT_TRUE(std::isinf(m.r));
     EXPECT_EQ(m.s, 0);
     // Frequency 0: an infinitely long wave, |1 + Gamma| everywhere.
-    m = measure(20, 62.5, kOpen, 0, 0, 1);
+    m = measure({20, 62.5, kOpen, 0, 0, 1});
     EXPECT_NEAR(m.E, 1.9999, 1e-6);
-    EXPECT_EQ(m.E, measure(40, 62.5, kOpen, 0, 0, 1).E);
+    EXPECT_EQ(m.E, measure({40, 62.5, kOpen, 0, 0, 1}).E);
     // Probe exactly on a short: no voltage, an infinite ratio.
-    m = measure(30, 30, 0, 0, 600, 1);
+    m = measure({30, 30, 0, 0, 600, 1});
     EXPECT_EQ(m.E, 0);
     EXPECT_TRUE(std::isinf(m.s));
     // Z = -50 ohm: no finite reflection; neither lamp lights.
-    m = measure(20, 62.5, -50, 0, 600, 1);
+    m = measure({20, 62.5, -50, 0, 600, 1});
     EXPECT_TRUE(std::isinf(m.E));
     EXPECT_FALSE(m.peak || m.valley);
     // Resistances whose squares overflow still reflect like an open end.
-    m = measure(20, 62.5, 1e300, 1e300, 600, 1);
+    m = measure({20, 62.5, 1e300, 1e300, 600, 1});
     EXPECT_NEAR(m.E, 1.1756, 1e-4);
 }
 

@@ -304,13 +304,11 @@ TEST_F(VantrelTest, GainButtonsScaleTheReferenceAndStoreReferenceCopiesTheReadin
     click("StoreRef");
     EXPECT_EQ(text("MaxE"), "1.1755");
     EXPECT_EQ(text("VSWR"), " 1");
-    const QString emeas = text("Emeas");
     setText("PositionVar", "37.5");
     click("incMM");
     click("decMM");
     EXPECT_EQ(text("VSWR"), " .5878");
     EXPECT_EQ(text("MaxE"), "1.1755");
-    (void)emeas;
 }
 
 TEST_F(VantrelTest, DivisionsByZeroShowWordsAndKeepTheOtherFields) {
