@@ -1,14 +1,23 @@
 // Reading picture files: uncompressed BMP only, within limits, and the same
 // pixels as the general reader gives.
+#include "fifo_watchdog.h"
 #include "picture.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -109,6 +118,51 @@ TEST(Picture, UnsoundFilesAreRefused) {
     for (const QByteArray& b : bad) EXPECT_FALSE(common::decodeBmp(b)) << b.size();
     EXPECT_TRUE(common::decodeBmp(good));
     EXPECT_FALSE(common::LoadPicture(QStringLiteral("/nonexistent/figure.bmp")));
+}
+
+// Whatever is not a regular file is refused at once, by its path or through a
+// link: a named pipe (whose open would wait for a writer for good), a socket,
+// a device, a directory. A link to a regular picture is read as the picture.
+TEST(Picture, OnlyARegularFileIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto at = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    auto native = [&](const char* name) { return QFile::encodeName(at(name)).toStdString(); };
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RFL_FIGURE_PATH), at("figure.bmp")));
+    ASSERT_EQ(::mkfifo(native("pipe.bmp").c_str(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = native("socket.bmp");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(sock, 1), 0);
+    const std::pair<const char*, const char*> links[] = {
+        {"to-figure.bmp", "figure.bmp"}, {"to-pipe.bmp", "pipe.bmp"}, {"to-folder.bmp", "folder.bmp"},
+        {"to-socket.bmp", "socket.bmp"}, {"to-zero.bmp", "/dev/zero"}, {"to-null.bmp", "/dev/null"},
+        {"to-link-to-pipe.bmp", "to-pipe.bmp"}, {"dangling.bmp", "missing.bmp"},
+    };
+    for (const auto& [link, target] : links)
+        ASSERT_TRUE(QFile::link(target[0] == '/' ? QString::fromLatin1(target) : at(target), at(link))) << link;
+
+    const FifoWatchdog watchdog(native("pipe.bmp"));
+    for (const char* name : {"pipe.bmp", "to-pipe.bmp", "to-link-to-pipe.bmp", "folder.bmp", "to-folder.bmp",
+                             "socket.bmp", "to-socket.bmp", "to-zero.bmp", "to-null.bmp", "dangling.bmp"})
+        EXPECT_FALSE(common::LoadPicture(at(name))) << name;
+    for (const char* device : {"/dev/zero", "/dev/null"}) EXPECT_FALSE(common::LoadPicture(QString::fromLatin1(device)));
+    EXPECT_FALSE(watchdog.released()) << "the reader waited on the named pipe";
+    ::close(sock);
+
+    const auto figure = common::LoadPicture(at("figure.bmp"));
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(figure->size(), QSize(581, 125));
+    const auto linked = common::LoadPicture(at("to-figure.bmp"));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(*linked, *figure);
 }
 
 }  // namespace

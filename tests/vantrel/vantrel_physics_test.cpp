@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -80,6 +83,78 @@ TEST(Probe, DivisionsByZeroGiveValuesTheReadoutsCanName) {
     EXPECT_NEAR(m.E, 1.1756, 1e-4);
 }
 
+// The measurement as the line's formulas write it, with the constants in the
+// integer types they are given in: speed of light and MHz as 32-bit, the cm
+// divisor and Z0 as 16-bit integers.
+vantrel::Measurement formula(double p, double L, double R, double X, double f, double M) {
+    const int32_t c = 300000000, hzPerMHz = 1000000;
+    const int16_t cmPerM = 100, z0 = 50;
+    const double pi = 3.14159265359;
+    const double d = (L - p) / cmPerM;
+    const double lambda = c / (f * hzPerMHz);
+    const double beta = (2 * pi) / lambda;
+    const double D = (R + z0) * (R + z0) + X * X;
+    const double gr = ((R + z0) * (R - z0) + X * X) / D;
+    const double gi = ((R + z0) * X - (R - z0) * X) / D;
+    auto V = [&](double u) {
+        const double a = beta * u;
+        const double re = std::cos(a) + gr * std::cos(a) + gi * std::sin(a);
+        const double im = std::sin(a) - gr * std::sin(a) + gi * std::cos(a);
+        return std::pow(re * re + im * im, 0.5);
+    };
+    vantrel::Measurement m{};
+    m.E = V(d);
+    m.E1 = V(d - 0.001);
+    m.E2 = V(d + 0.001);
+    m.r = m.E / M;
+    m.s = 1 / m.r;
+    return m;
+}
+
+// Every termination of the catalogue, the probe at every millimetre from 2 to
+// 53 cm, frequencies from a typed 0 to 3 GHz and a negative one, two references:
+// the measurement gives exactly the bits of the formula.
+TEST(Probe, GivesExactlyTheValuesOfTheFormulaOverTheCatalogue) {
+    long compared = 0, differing = 0;
+    std::string first;
+    for (const std::string_view name : vantrel::terminationNames()) {
+        for (const double f : {600.0, 1000.0, 0.0, 1.0, 299.792458, 450.0, 1234.5678, 3000.0, -600.0}) {
+            // The termination as its fields hold it: 15-digit field text read back.
+            const vantrel::Termination t = terminationFor(name, f);
+            const double L = num::fieldNumber(num::fieldText(t.position));
+            const double R = num::fieldNumber(num::fieldText(t.resistance));
+            const double X = num::fieldNumber(num::fieldText(t.reactance));
+            for (int mm = 20; mm <= 530; ++mm) {
+                const double p = num::fieldNumber(num::fieldText(mm / 10.0));
+                for (const double M : {1.0, 1.29305}) {
+                    const vantrel::Measurement a = measure({p, L, R, X, f, M}), b = formula(p, L, R, X, f, M);
+                    ++compared;
+                    if (a.E == b.E && a.E1 == b.E1 && a.E2 == b.E2 && a.r == b.r && a.s == b.s) continue;
+                    if (differing++ == 0)
+                        first = std::string(name) + " at " + std::to_string(p) + " cm, " + std::to_string(f) + " MHz";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "first at " << first;
+    EXPECT_EQ(compared, 55L * 9 * 511 * 2);
+}
+
+// The readouts' texts: 4 places, ties judged on the value as a student reads
+// it (1.29305 is a tie and goes to the even 1.293), and words where there is
+// no finite number.
+TEST(Readout, FourPlacesOrAWord) {
+    const std::pair<double, const char*> cases[] = {
+        {1.29305, " 1.293"},  {1.17551, " 1.1755"},   {0.0000999951, " .0001"},
+        {10000.4900049, " 10000.49"}, {-0.00004, " 0"}, {0, " 0"},
+        {-0.85071, "-.8507"},
+        {std::numeric_limits<double>::quiet_NaN(), "MeterOff"},
+        {std::numeric_limits<double>::infinity(), "Infinite"},
+        {-std::numeric_limits<double>::infinity(), "-Infinite"},
+    };
+    for (const auto& [v, text] : cases) EXPECT_EQ(vantrel::readoutText(v), text) << v;
+}
+
 TEST(Needle, AngleFollowsTheReadingUpToTheStop) {
     constexpr double deg = 180 / num::kPi;
     struct {
@@ -133,6 +208,10 @@ TEST(Catalogue, EntriesGiveTheirPositionAndImpedance) {
         // The reactances at 600 MHz as field text: what later reads see.
         EXPECT_EQ(num::fieldNumber(num::fieldText(t.reactance)), c.im) << c.name;
     }
+    // The 10 dB attenuators hold the quotients a division gives when chosen.
+    volatile double nine = 9, eleven = 11;
+    EXPECT_EQ(terminationFor("10dB Atten. (Open)", 600).resistance, 550 / nine);
+    EXPECT_EQ(terminationFor("10dB Atten. (Short)", 600).resistance, 450 / eleven);
 }
 
 TEST(Catalogue, SeriesReactanceFollowsTheFrequency) {

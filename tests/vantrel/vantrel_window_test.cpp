@@ -1,5 +1,6 @@
 // The Vantrel window driven as a student drives it: choose a termination,
 // click the buttons, type and press Tab, read the fields and look at the pictures.
+#include "fifo_watchdog.h"
 #include "lamp.h"
 #include "surface.h"
 #include "vantrel_window.h"
@@ -16,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -353,6 +358,7 @@ TEST_F(VantrelTest, DivisionsByZeroShowWordsAndKeepTheOtherFields) {
     for (const char* f : {"Emeas", "VSWR"}) {
         EXPECT_FALSE(text(f).contains("nan", Qt::CaseInsensitive)) << f;
         EXPECT_FALSE(text(f).contains("inf")) << f;
+        EXPECT_EQ(text(f), "MeterOff") << f;
     }
 }
 
@@ -459,6 +465,161 @@ TEST_F(VantrelTest, TypingThenClickingAButtonChecksThePositionFirst) {
     QTest::keyClicks(f, "60");
     click("decCM");  // the check makes it 53 before the step
     EXPECT_EQ(text("PositionVar"), " 52");
+}
+
+// The readouts read "MeterOff" from the start until the first handler that
+// measures: typing a position, leaving it and clicking the drawings measure
+// nothing. Each measuring handler, alone in a new window, replaces the word.
+TEST_F(VantrelTest, MeterOffUntilTheFirstMeasurement) {
+    type("PositionVar", "30");
+    QTest::mouseClick(&slide(), Qt::LeftButton);
+    QTest::mouseClick(&meter(), Qt::LeftButton);
+    w->DrawCarriage();
+    EXPECT_EQ(text("Emeas"), "MeterOff");
+    EXPECT_EQ(text("VSWR"), "MeterOff");
+
+    const std::pair<const char*, std::function<void()>> handlers[] = {
+        {"incCM", [&] { click("incCM"); }},
+        {"decCM", [&] { click("decCM"); }},
+        {"incMM", [&] { click("incMM"); }},
+        {"decMM", [&] { click("decMM"); }},
+        {"Mshiftdown", [&] { click("Mshiftdown"); }},
+        {"Mshiftup", [&] { click("Mshiftup"); }},
+        {"StoreRef", [&] { click("StoreRef"); }},
+        {"Load", [&] { choose("WO3"); }},
+        {"Freq", [&] { type("Freq", "600"); }},
+    };
+    for (const auto& [name, run] : handlers) {
+        w = std::make_unique<vantrel::VantrelWindow>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QApplication::processEvents();
+        ASSERT_EQ(text("Emeas"), "MeterOff") << name;
+        run();
+        EXPECT_NE(text("Emeas"), "MeterOff") << name;
+        EXPECT_NE(text("VSWR"), "MeterOff") << name;
+    }
+}
+
+// A measurement with no number at all shows the word again: no voltage
+// against a zero reference (0 / 0), or a frequency beyond the double range.
+TEST_F(VantrelTest, AReadingWithoutANumberReadsMeterOff) {
+    setText("MaxE", "0");
+    setText("LoadPos", "30");
+    setText("Zreal", "0");
+    setText("PositionVar", "30");
+    click("incMM");
+    click("decMM");
+    EXPECT_EQ(text("Emeas"), " 0");
+    EXPECT_EQ(text("VSWR"), "MeterOff");
+    EXPECT_FALSE(blackIn(meter(), -0.3, 1.2, 0.5, 1.05).isEmpty()) << "off scale";
+
+    setText("MaxE", "1");
+    setText("LoadPos", "62.5");
+    setText("Zreal", "999999");
+    setText("Freq", "1e400");
+    click("incCM");
+    EXPECT_EQ(text("Emeas"), "MeterOff");
+    EXPECT_EQ(text("VSWR"), "MeterOff");
+}
+
+// What the program writes shows from its start: the cursor stands before the
+// first character, so a text longer than its field keeps its sign and first
+// digits in view.
+TEST_F(VantrelTest, WrittenFieldsShowTheirStart) {
+    choose("10dB Atten. (Open)");
+    setText("PositionVar", "25");
+    choose("Unterminated");
+    EXPECT_EQ(text("VSWR"), " 10000.49");
+    type("PositionVar", "25.7");
+    EXPECT_EQ(text("PositionVar"), " 25");
+    choose("10dB Atten. (Open)");
+    EXPECT_EQ(text("Zreal"), " 61.1111111111111");
+    click("Mshiftdown");
+    for (const char* name : {"Emeas", "VSWR", "PositionVar", "LoadPos", "Zreal", "Zimag", "MaxE"}) {
+        TextField* f = w->control<TextField>(name);
+        EXPECT_EQ(f->cursorPosition(), 0) << name << " \"" << f->text().toStdString() << "\"";
+    }
+    // The same when the student had the cursor at the end of a readout.
+    TextField* vswr = w->control<TextField>("VSWR");
+    vswr->end(false);
+    click("incCM");
+    EXPECT_EQ(vswr->cursorPosition(), 0);
+    EXPECT_GT(vswr->text().size(), 1);
+}
+
+// The pause after the reload: the new figure is pushed to the screen, without
+// any carriage, before the carriage is drawn over it.
+TEST_F(VantrelTest, ThePausePushesTheBareFigureToTheScreen) {
+    struct PaintSpy : QObject {
+        Surface* surface = nullptr;
+        std::vector<QImage> shown;  // what the surface held at each paint
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) shown.push_back(surface->userImage());
+            return false;
+        }
+    } spy;
+    spy.surface = &slide();
+    slide().Picture(vantrel::builtInFigure());
+    const QImage bare = slide().userImage();
+    QApplication::processEvents();  // nothing left to push
+    setText("PositionVar", "30");
+    slide().installEventFilter(&spy);
+    w->DrawCarriage();
+    slide().removeEventFilter(&spy);
+    ASSERT_FALSE(spy.shown.empty()) << "nothing reached the screen during DrawCarriage";
+    EXPECT_EQ(spy.shown.front(), bare);
+    EXPECT_NE(slide().userImage(), bare) << "the carriage goes over the figure afterwards";
+}
+
+// 4-place rounding judged on the value a student reads: "Unterminated" at
+// 20 cm reads 1.1755; stored as the reference and the gain decreased, the
+// reference is 1.29305, and on the matched load the ratio 1.29305 is a tie
+// that goes to the even 1.293.
+TEST_F(VantrelTest, ATieOnTheReadValueGoesToTheEvenDigit) {
+    choose("Unterminated");
+    EXPECT_EQ(text("Emeas"), " 1.1755");
+    click("StoreRef");
+    EXPECT_EQ(text("MaxE"), "1.1755");
+    click("Mshiftdown");
+    EXPECT_EQ(text("MaxE"), " 1.29305");
+    choose("50 Ohm");
+    EXPECT_EQ(text("Emeas"), " 1");
+    EXPECT_EQ(text("VSWR"), " 1.293");
+}
+
+// A figure file that is no regular file, a named pipe above all (opening it
+// would wait for a writer for good), leaves the window on its built-in figure
+// at once, from the first drawing on.
+TEST_F(VantrelTest, AFigureThatIsNoRegularFileGivesTheBuiltInFigureAtOnce) {
+    const QImage atStart = slide().userImage();  // built where the real figure ships
+    const QString home = QDir::currentPath();
+    const std::pair<const char*, std::function<bool(const QString&)>> kinds[] = {
+        {"pipe", [](const QString& f) { return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0; }},
+        {"folder", [](const QString& f) { return QDir().mkdir(f); }},
+        {"link to /dev/zero", [](const QString& f) { return QFile::link(QStringLiteral("/dev/zero"), f); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString figure = dir.filePath(QString::fromLatin1(vantrel::kFigureFile));
+        const std::string native = QFile::encodeName(figure).toStdString();
+        ASSERT_TRUE(make(figure)) << kind;
+        const FifoWatchdog watchdog(native);
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        auto other = std::make_unique<vantrel::VantrelWindow>();
+        other->show();
+        const bool active = QTest::qWaitForWindowActive(other.get());
+        QApplication::processEvents();  // Activate
+        Surface& s = *other->control<Surface>("Slide");
+        EXPECT_TRUE(active) << kind;
+        EXPECT_EQ(s.userImage(), atStart) << kind;
+        QTest::mouseClick(other->control<QWidget>("incCM"), Qt::LeftButton);
+        EXPECT_EQ(other->control<TextField>("Emeas")->text(), " .9635") << kind;
+        other.reset();
+        QDir::setCurrent(home);
+        EXPECT_FALSE(watchdog.released()) << kind << ": the window waited on the named pipe";
+    }
 }
 
 TEST_F(VantrelTest, ExitEndsTheProgram) {
