@@ -50,5 +50,36 @@ xclick "$win" 40 264
 sleep 0.5
 if kill -0 "$APP_PID" 2>/dev/null; then expect "ended by Exit" "running" "ended"; else expect "ended by Exit" "ended" "ended"; fi
 APP_PID=""
+
+# A named pipe where the line figure should be: opening it for reading would
+# wait for a writer for good. The window paints at once, on its built-in
+# figure, and ends on the desktop's close request (WM_DELETE_WINDOW).
+wm_close="${WM_CLOSE:-$(dirname "$program")/../tests/wm_close}"
+piped=$(mktemp -d)
+mkfifo "$piped/KestrandFigure2.bmp"
+(cd "$piped" && exec "$program") & APP_PID=$!
+if win=$(xwindow "Vantrel version 2.02"); then
+  sleep 0.5
+  xshot "$win" "$shot"
+  expect "pipe: window painted" "$(xpixel "$shot" 650 260)" "255,255,255"
+  expect "pipe: meter painted" "$(xpixel "$shot" 585 60)" "224,224,224"
+  # The carriage's upright over the 20 cm mark and the figure's tube outline under it.
+  expect "pipe: carriage at 20 cm" "$(xpixel "$shot" $((16 + 304)) $((136 + 20)))" "0,0,0"
+  expect "pipe: the figure's tube" "$(xpixel "$shot" $((16 + 364)) $((136 + 55)))" "0,0,0"
+  expect "pipe: Emeas" "$(xfield "$win" 432 49)" "MeterOff"
+  if [ -x "$wm_close" ]; then
+    "$wm_close" "$win"
+    for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$APP_PID" 2>/dev/null; then state="running"; else state="ended"; fi
+    expect "pipe: ended by the close request" "$state" "ended"
+  else
+    expect "wm_close built" "missing: $wm_close" "present"
+  fi
+else
+  expect "pipe: window shown" "no window" "window"
+fi
+kill "$APP_PID" 2>/dev/null
+APP_PID=""
+rm -rf "$piped"
 echo "vantrel real window: $PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]
