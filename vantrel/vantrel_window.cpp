@@ -9,7 +9,6 @@
 
 #include <QPushButton>
 
-#include <array>
 #include <cmath>
 
 namespace vantrel {

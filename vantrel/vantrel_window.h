@@ -29,11 +29,12 @@ class VantrelWindow : public common::Form {
 public:
     explicit VantrelWindow(QWidget* parent = nullptr);
 
-    // The shared procedures of the handlers. Each handler reads the fields it
-    // needs once and hands the numbers down.
-    // The line figure with the carriage at the probe position p (cm).
+    // The shared procedures of the handlers. A handler reads each field it
+    // needs once and hands the numbers down to them.
+
+    // Reloads the line figure and draws the carriage at the probe position p (cm).
     void DrawCarriage(double p);
-    // The same at the position PositionVar holds.
+    // The same at the position PositionVar holds (the window's Activate).
     void DrawCarriage();
     // Emeas, VSWR, the meter and the lamps for one measurement.
     void MeasureProbe(const MeasureInputs& in);
@@ -42,7 +43,7 @@ public:
 
     // Handlers.
     // The termination list's Click: writes LoadPos, Zreal and Zimag, draws and
-    // measures; gives the inputs it measured with.
+    // measures; gives back the inputs it measured with.
     MeasureInputs onLoadClick();
     void onStep(double step);  // the four probe buttons: +-1 cm, +-0.1 cm
     void onPositionVarLostFocus();
