@@ -79,6 +79,8 @@ double gammaAngle(const Gamma& g, double epsilon) {
 
 double wavelengthReading(double theta) {
     const double m = (num::kPi - theta) / num::kPi;  // half-turns clockwise from the short
+    // A half-turn is a quarter wavelength; past the short (m ≤ 0) one more
+    // full turn, two half-turns, brings the reading back into range.
     const double p = (m > 0) ? m / 4 : (m + 2) / 4;
     return num::roundHalfUp(p, 3);
 }

@@ -21,7 +21,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace {
@@ -53,6 +52,15 @@ Mask colorMask(const QImage& image, QRgb color) {
         for (int x = 0; x < image.width(); ++x)
             if ((image.pixel(x, y) & 0xffffff) == (color & 0xffffff)) m.set(x, y);
     return m;
+}
+
+// The dots of the grid's walks, single precision as the surface is handed them.
+std::vector<common::Dot> walkedDots(bool circles, bool arcs) {
+    std::vector<common::Dot> dots;
+    auto add = [&](double x, double y) { dots.push_back({float(x), float(y)}); };
+    if (circles) orbisk::forEachResistanceDot(add);
+    if (arcs) orbisk::forEachReactanceDot(add);
+    return dots;
 }
 
 class OrbiskWindowTest : public ::testing::Test {
@@ -298,7 +306,7 @@ TEST_F(OrbiskWindowTest, LengthCheckReducesIntoHalfWavelength) {
 TEST_F(OrbiskWindowTest, ResistanceCirclesAreTheComputedDots) {
     sc->Cls();
     window->DrawResistanceCircles();
-    const Mask expected = gridMask(*orbisk::resistanceCircleDots());
+    const Mask expected = gridMask(walkedDots(true, false));
     const Mask drawn = colorMask(sc->userImage(), kGridBlue);
     EXPECT_EQ(drawn.on, expected.on);
     // 91,338 dots, many of them on the same pixel.
@@ -309,7 +317,7 @@ TEST_F(OrbiskWindowTest, ResistanceCirclesAreTheComputedDots) {
 TEST_F(OrbiskWindowTest, ReactanceArcsAreTheComputedDotsAndTheAxis) {
     sc->Cls();
     window->DrawReactanceArcs();
-    Mask expected = gridMask(*orbisk::reactanceArcDots());
+    Mask expected = gridMask(walkedDots(false, true));
     const Mask drawn = colorMask(sc->userImage(), kGridBlue);
     const int axisRow = pixel(0, 0).y();
     for (int x = 0; x < drawn.width; ++x)
@@ -389,13 +397,7 @@ TEST_P(GridViewTest, ShowsItsGridAndLabelsAndClearsReadouts) {
             if ((labels.pixel(x, y) & 0xffffff) != 0xffffff) underLabel.set(x, y);
 
     // Light blue: the computed dots, except where a label lies on top.
-    std::vector<common::Dot> dots;
-    if (view.circles) dots = *orbisk::resistanceCircleDots();
-    if (view.arcs) {
-        const auto& arcs = *orbisk::reactanceArcDots();
-        dots.insert(dots.end(), arcs.begin(), arcs.end());
-    }
-    const Mask expected = gridMask(dots);
+    const Mask expected = gridMask(walkedDots(view.circles, view.arcs));
     const Mask blue = colorMask(img, kGridBlue);
     const int axisRow = pixel(0, 0).y();
     int axisBlue = 0, axisSpan = 0;
