@@ -171,7 +171,7 @@ Rotation rotationAlong(const Gamma& g, Toward toward, double length, double Zo) 
 double checkedLength(double L) {
     if (L < 0) L = 0;
     const double halves = 2 * L;  // half wavelengths
-    // Beyond the double range of L / 0.5, L is a whole number of half wavelengths.
+    // Beyond the double range of 2·L, L is a whole number of half wavelengths.
     if (!finite(halves)) return 0;
     return L - num::wholePart(halves) / 2;
 }

@@ -1,6 +1,6 @@
 // The Smith chart's physics and geometry: the reflection coefficient of a
-// load, the grid as lists of dots, the wavelength scale and the rotation of a
-// load along a lossless line. Plain functions on doubles, no widgets.
+// load, the grid as walks over its dots, the wavelength scale and the rotation
+// of a load along a lossless line. Plain functions on doubles, no widgets.
 //
 // Impedances are in one unit of the user's choosing (ohms as a rule); lengths
 // of line in wavelengths; angles in radians, counter-clockwise from the
