@@ -171,7 +171,7 @@ void OrbiskWindow::rotateClicked(Toward toward) {
     const std::optional<Gamma> g = ComputeGamma(load);
     if (!g) return;
     MarkStart(*g, toward);
-    RotateAlongLine(*g, load.Zo, toward, L);
+    RotateAlongLine(*g, toward, L, load.Zo);
 }
 
 void OrbiskWindow::ClearReadouts() {
@@ -234,7 +234,7 @@ void OrbiskWindow::MarkStart(const Gamma& g, Toward toward) {
     if (const std::optional<double> p = startMarker(g, toward)) Startmarker_->Write(num::fieldText(*p));
 }
 
-void OrbiskWindow::RotateAlongLine(const Gamma& g, double Zo, Toward toward, double length) {
+void OrbiskWindow::RotateAlongLine(const Gamma& g, Toward toward, double length, double Zo) {
     const Rotation rot = rotationAlong(g, toward, length, Zo);
     ValVSWR_->Write(rot.vswr);
     if (!rot.moves) return;

@@ -52,7 +52,7 @@ public:
     // Rotates the load g by `length` wavelengths along its constant-VSWR
     // circle, draws the arc and writes the readouts, the rotated impedance
     // de-normalised to Zo; ends by plotting the load again.
-    void RotateAlongLine(const Gamma& g, double Zo, Toward toward, double length);
+    void RotateAlongLine(const Gamma& g, Toward toward, double length, double Zo);
 
 private:
     // The Click of Plot and of the two rotation buttons.
