@@ -1,6 +1,7 @@
 #include "orbisk_window.h"
 
 #include "colors.h"
+#include "grid_dots.h"
 #include "numbers.h"
 #include "surface.h"
 
@@ -69,56 +70,74 @@ constexpr std::array<ControlSpec, 28> kControls = {{
      120, 2280, 975, 2775, -1, kWindowBlue, common::Centred | common::Wrap, kNoteGrey},
 }};
 
-// Spoken names: the label beside each field; the chart with what it shows.
+// Spoken names, unique in the window: the caption or the label beside each
+// control first, as it is seen, then what it is of where two would sound alike.
 constexpr common::AccessibleText kAccessible[] = {
-    {"Realvalue", "Real"},
-    {"Imagvalue", "Imaginary"},
+    {"Real", "Real, resistance circles"},
+    {"Imaginary", "Imaginary, reactance arcs"},
+    {"Realvalue", "Real, load resistance"},
+    {"Imagvalue", "Imaginary, load reactance"},
     {"Zo", "Characteristic Impedance"},
     {"Length", "Length of Line in Wavelengths"},
     {"Startmarker", "Starting Marker"},
     {"Endmarker", "Ending Marker"},
-    {"ZrR", "Rotated Impedance Real"},
-    {"ZrI", "Rotated Impedance Imaginary"},
+    {"ZrR", "Real, rotated impedance"},
+    {"ZrI", "Imaginary, rotated impedance"},
     {"ValVSWR", "VSWR"},
     {"SC", "Smith chart", "The reflection-coefficient plane with the chart's grid, the load and its rotation"},
 };
 
+// The grid's dots, one color and one pixel wide, in their drawing order.
+void drawDots(common::Surface& sc, const DotList& dots) { sc.PSets(*dots); }
+
+// The centre dot, a matched load, 4 pixels wide in the grid's color; leaves
+// the pen 1 pixel wide for the grid.
+void drawCentre(common::Surface& sc) {
+    sc.ForeColor = kGridBlue;
+    sc.DrawWidth = 4;
+    sc.PSet(0, 0);
+    sc.DrawWidth = 1;
+}
+
 }  // namespace
 
-OrbiskWindow::OrbiskWindow(QWidget* parent) : common::Form(kForm, kControls, parent) {
+OrbiskWindow::OrbiskWindow(QWidget* parent)
+    : common::Form(kForm, kControls, parent),
+      SC_(require<common::Surface>("SC")),
+      Realvalue_(require<common::TextField>("Realvalue")),
+      Imagvalue_(require<common::TextField>("Imagvalue")),
+      Zo_(require<common::TextField>("Zo")),
+      Length_(require<common::TextField>("Length")),
+      Startmarker_(require<common::TextField>("Startmarker")),
+      Endmarker_(require<common::TextField>("Endmarker")),
+      ZrR_(require<common::TextField>("ZrR")),
+      ZrI_(require<common::TextField>("ZrI")),
+      ValVSWR_(require<common::TextField>("ValVSWR")) {
     describe(kAccessible);
-    SC_ = control<common::Surface>("SC");
-    Realvalue_ = control<common::TextField>("Realvalue");
-    Imagvalue_ = control<common::TextField>("Imagvalue");
-    Zo_ = control<common::TextField>("Zo");
-    Length_ = control<common::TextField>("Length");
-    Startmarker_ = control<common::TextField>("Startmarker");
-    Endmarker_ = control<common::TextField>("Endmarker");
-    ZrR_ = control<common::TextField>("ZrR");
-    ZrI_ = control<common::TextField>("ZrI");
-    ValVSWR_ = control<common::TextField>("ValVSWR");
 
     // The window's Load: the chart in reflection-coefficient coordinates, the
     // unit circle with a margin of 0.2 on every side.
     SC_->Scale(-1.2f, 1.2f, 1.2f, -1.2f);
 
-    auto button = [this](const char* name) { return control<QPushButton>(name); };
-    connect(button("Exit"), &QPushButton::clicked, this, &OrbiskWindow::End);
+    auto clicked = [this](const char* button, auto handler) {
+        connect(require<QPushButton>(button), &QPushButton::clicked, this, handler);
+    };
+    clicked("Exit", [this] { End(); });
     connect(Realvalue_, &common::TextField::LostFocus, this, &OrbiskWindow::checkResistance);
     connect(Length_, &common::TextField::LostFocus, this, &OrbiskWindow::checkLength);
-    connect(button("Real"), &QPushButton::clicked, this, [this] {
+    clicked("Real", [this] {
         SC_->Cls();
         ClearReadouts();
         DrawResistanceCircles();
         LabelResistanceCircles();
     });
-    connect(button("Imaginary"), &QPushButton::clicked, this, [this] {
+    clicked("Imaginary", [this] {
         SC_->Cls();
         ClearReadouts();
         DrawReactanceArcs();
         LabelReactanceArcs();
     });
-    connect(button("FullSC"), &QPushButton::clicked, this, [this] {
+    clicked("FullSC", [this] {
         SC_->Cls();
         ClearReadouts();
         DrawResistanceCircles();
@@ -126,19 +145,9 @@ OrbiskWindow::OrbiskWindow(QWidget* parent) : common::Form(kForm, kControls, par
         LabelResistanceCircles();
         LabelReactanceArcs();
     });
-    connect(button("Plot"), &QPushButton::clicked, this, &OrbiskWindow::PlotLoad);
-    // Toward the load the length counts positive (counter-clockwise), toward the
-    // generator negative (clockwise).
-    connect(button("RotatetoLoad"), &QPushButton::clicked, this, [this] {
-        const double L = Length_->Number();
-        MarkStart(-1);
-        RotateAlongLine(L, -1);
-    });
-    connect(button("RotatetoGen"), &QPushButton::clicked, this, [this] {
-        const double L = Length_->Number();
-        MarkStart(+1);
-        RotateAlongLine(-L, +1);
-    });
+    clicked("Plot", [this] { plotClicked(); });
+    clicked("RotatetoLoad", [this] { rotateClicked(Toward::Load); });
+    clicked("RotatetoGen", [this] { rotateClicked(Toward::Generator); });
 }
 
 void OrbiskWindow::checkResistance() {
@@ -150,17 +159,28 @@ void OrbiskWindow::checkLength() {
     Length_->Write(num::fieldText(checkedLength(Length_->Number())));
 }
 
+void OrbiskWindow::plotClicked() {
+    // No reflection coefficient: nothing to plot.
+    if (const std::optional<Gamma> g = ComputeGamma(readLoad())) PlotLoad(*g);
+}
+
+void OrbiskWindow::rotateClicked(Toward toward) {
+    const double L = Length_->Number();
+    const LoadFields load = readLoad();
+    // No reflection coefficient: no readout written, nothing drawn.
+    const std::optional<Gamma> g = ComputeGamma(load);
+    if (!g) return;
+    MarkStart(*g, toward);
+    RotateAlongLine(*g, toward, L, load.Zo);
+}
+
 void OrbiskWindow::ClearReadouts() {
     for (common::TextField* field : {Startmarker_, Endmarker_, ZrR_, ZrI_, ValVSWR_}) field->setText(QString());
 }
 
 void OrbiskWindow::DrawResistanceCircles() {
-    common::Surface& sc = *SC_;
-    sc.ForeColor = kGridBlue;
-    sc.DrawWidth = 4;
-    sc.PSet(0, 0);  // the centre, a matched load
-    sc.DrawWidth = 1;
-    forEachResistanceDot([&sc](double x, double y) { sc.PSet(float(x), float(y)); });
+    drawCentre(*SC_);
+    drawDots(*SC_, resistanceCircleDots());
 }
 
 void OrbiskWindow::LabelResistanceCircles() {
@@ -174,13 +194,9 @@ void OrbiskWindow::LabelResistanceCircles() {
 }
 
 void OrbiskWindow::DrawReactanceArcs() {
-    common::Surface& sc = *SC_;
-    sc.ForeColor = kGridBlue;
-    sc.DrawWidth = 4;
-    sc.PSet(0, 0);
-    sc.DrawWidth = 1;
-    sc.Line(-1, 0, 1, 0);  // the real axis, reactance 0
-    forEachReactanceDot([&sc](double x, double y) { sc.PSet(float(x), float(y)); });
+    drawCentre(*SC_);
+    SC_->Line(-1, 0, 1, 0);  // the real axis, reactance 0
+    drawDots(*SC_, reactanceArcDots());
 }
 
 void OrbiskWindow::LabelReactanceArcs() {
@@ -193,18 +209,20 @@ void OrbiskWindow::LabelReactanceArcs() {
     }
 }
 
-std::optional<Gamma> OrbiskWindow::ComputeGamma() const {
-    return computeGamma(Realvalue_->Number(), Imagvalue_->Number(), Zo_->Number());
+LoadFields OrbiskWindow::readLoad() const {
+    return {Realvalue_->Number(), Imagvalue_->Number(), Zo_->Number()};
 }
 
-void OrbiskWindow::PlotLoad() {
-    const std::optional<Gamma> g = ComputeGamma();
-    if (!g) return;  // no reflection coefficient: nothing to plot
+std::optional<Gamma> OrbiskWindow::ComputeGamma(const LoadFields& load) const {
+    return reflectionOf(load.R, load.X, load.Zo);
+}
+
+void OrbiskWindow::PlotLoad(const Gamma& g) {
     common::Surface& sc = *SC_;
     sc.ForeColor = colors::Black;
     sc.DrawWidth = 4;
-    sc.PSet(float(g->re), float(g->im));
-    const Point corner = loadLabelCorner({g->re, g->im});
+    sc.PSet(float(g.re), float(g.im));
+    const Point corner = loadLabelCorner({g.re, g.im});
     sc.CurrentX = corner.x;
     sc.CurrentY = corner.y;
     sc.FontBold = true;
@@ -212,16 +230,12 @@ void OrbiskWindow::PlotLoad() {
     sc.FontBold = false;
 }
 
-void OrbiskWindow::MarkStart(int direction) {
-    const std::optional<Gamma> g = ComputeGamma();
-    if (!g) return;
-    if (const std::optional<double> p = startMarker(*g, direction)) Startmarker_->Write(num::fieldText(*p));
+void OrbiskWindow::MarkStart(const Gamma& g, Toward toward) {
+    if (const std::optional<double> p = startMarker(g, toward)) Startmarker_->Write(num::fieldText(*p));
 }
 
-void OrbiskWindow::RotateAlongLine(double length, int direction) {
-    const std::optional<Gamma> g = ComputeGamma();
-    if (!g) return;
-    const Rotation rot = rotateAlongLine(*g, length, direction, Zo_->Number());
+void OrbiskWindow::RotateAlongLine(const Gamma& g, Toward toward, double length, double Zo) {
+    const Rotation rot = rotationAlong(g, toward, length, Zo);
     ValVSWR_->Write(rot.vswr);
     if (!rot.moves) return;
 
@@ -251,7 +265,7 @@ void OrbiskWindow::RotateAlongLine(double length, int direction) {
 
     ZrR_->Write(rot.zrR);
     ZrI_->Write(rot.zrI);
-    PlotLoad();
+    PlotLoad(g);
 }
 
 }  // namespace orbisk

@@ -12,14 +12,15 @@ constexpr double kMarkEpsilon = 1e-6;
 constexpr double kRotateEpsilon = 1e-8;
 // An arc end this close above angle 0 toward the generator counts as a full turn.
 constexpr double kTurnEpsilon = 1e-11;
-// Where the second part of an arc that crosses angle 0 starts, single precision.
+// Where the second part of an arc that crosses angle 0 starts: a hair past 0,
+// in single precision; on the screen it is the same as starting at 0.
 constexpr float kArcRestart = 1e-13f;
 // |1 − Γ'|² at or below this is the open-circuit point.
 constexpr double kOpenLimit = 1e-7;
 
 }  // namespace
 
-std::optional<Gamma> computeGamma(double R, double X, double Zo) {
+std::optional<Gamma> reflectionOf(double R, double X, double Zo) {
     if (Zo == 0) return std::nullopt;
     const double r = R / Zo, x = X / Zo;      // normalised impedance z = r + jx
     const double D = (r + 1) * (r + 1) + x * x;  // |z + 1|²
@@ -28,6 +29,8 @@ std::optional<Gamma> computeGamma(double R, double X, double Zo) {
     Gamma g;
     g.re = (r - 1) * a - x * b;
     g.im = x * a + (r - 1) * b;
+    // pow, not sqrt: glibc's pow(·, 0.5) is not always the correctly rounded
+    // root, and |Γ| feeds the VSWR's rounding and its limit of 1000.
     g.magnitude = std::pow(g.re * g.re + g.im * g.im, 0.5);
     for (double v : {r, x, D, a, b, g.re, g.im, g.magnitude})
         if (!finite(v)) return std::nullopt;
@@ -58,20 +61,6 @@ std::vector<double> reactanceValues() {
     return values;
 }
 
-std::vector<Dot> resistanceCircleDots() {
-    std::vector<Dot> dots;
-    dots.reserve(92000);
-    forEachResistanceDot([&](double x, double y) { dots.push_back({float(x), float(y)}); });
-    return dots;
-}
-
-std::vector<Dot> reactanceArcDots() {
-    std::vector<Dot> dots;
-    dots.reserve(32000);
-    forEachReactanceDot([&](double x, double y) { dots.push_back({float(x), float(y)}); });
-    return dots;
-}
-
 Point loadLabelCorner(Point g) {
     return {g.x < 0 ? g.x - 0.07 : g.x + 0.03, g.y < 0 ? g.y - 0.01 : g.y + 0.08};
 }
@@ -90,22 +79,24 @@ double gammaAngle(const Gamma& g, double epsilon) {
 
 double wavelengthReading(double theta) {
     const double m = (num::kPi - theta) / num::kPi;  // half-turns clockwise from the short
+    // A half-turn is a quarter wavelength; past the short (m ≤ 0) one more
+    // full turn, two half-turns, brings the reading back into range.
     const double p = (m > 0) ? m / 4 : (m + 2) / 4;
     return num::roundHalfUp(p, 3);
 }
 
-std::optional<double> startMarker(const Gamma& g, int d) {
+std::optional<double> startMarker(const Gamma& g, Toward toward) {
     if (!(g.magnitude > 0)) return std::nullopt;
     double p = wavelengthReading(gammaAngle(g, kMarkEpsilon));
-    if (d == -1) p = 0.5 - p;
+    if (toward == Toward::Load) p = 0.5 - p;  // the opposite scale
     if (p == 0.5) p = 0;
     return p;
 }
 
-double endMarker(double theta, int d) {
+double endMarker(double theta, Toward toward) {
     double p = wavelengthReading(theta);
     if (p == 0.5) p = 0;
-    if (d == -1) p = 0.5 - p;
+    if (toward == Toward::Load) p = 0.5 - p;  // after the wrap: the short reads 0.5 here
     return p;
 }
 
@@ -118,10 +109,12 @@ std::string vswrText(double magnitude) {
 
 std::array<std::string, 2> rotatedImpedanceTexts(Point rotated, double Zo) {
     const double px = rotated.x, py = rotated.y;
-    const double n = (1 - px) * (1 - px) + (-py) * (-py);  // |1 − Γ'|²
+    // (1 + Γ') / (1 − Γ') = (1 + Γ')·conj(1 − Γ') / |1 − Γ'|². Negation is exact
+    // and a + (−b) is a − b, so these are bit for bit the expanded products.
+    const double n = (1 - px) * (1 - px) + py * py;       // |1 − Γ'|²
     if (n <= kOpenLimit) return {"open", "open"};
-    const double re = (1 + px) * (1 - px) + (-py) * py;   // Re of (1 + Γ')(1 − Γ')*
-    const double im = py * (1 - px) - (1 + px) * (-py);   // Im of the same
+    const double re = (1 + px) * (1 - px) - py * py;      // Re of (1 + Γ')·conj(1 − Γ')
+    const double im = py * (1 - px) + (1 + px) * py;      // Im of the same
     // A part too large for a double (absurd inputs only) is left blank.
     auto text = [&](double part) -> std::string {
         double value = part * Zo / n;
@@ -132,9 +125,11 @@ std::array<std::string, 2> rotatedImpedanceTexts(Point rotated, double Zo) {
     return {text(re), text(im)};
 }
 
-Rotation rotateAlongLine(const Gamma& g, double s, int d, double Zo) {
+Rotation rotationAlong(const Gamma& g, Toward toward, double length, double Zo) {
     Rotation rot;
     rot.vswr = vswrText(g.magnitude);
+    // The signed length: negative toward the generator, the clockwise way.
+    const double s = (toward == Toward::Generator) ? -length : length;
     if (g.magnitude == 0 || s == 0) return rot;
 
     const double theta0 = gammaAngle(g, kRotateEpsilon);
@@ -164,7 +159,7 @@ Rotation rotateAlongLine(const Gamma& g, double s, int d, double Zo) {
     double within = theta1;
     if (within < 0) within += kTwoPi;
     else if (within >= kTwoPi) within -= kTwoPi;
-    rot.endMarker = num::fieldText(endMarker(within, d));
+    rot.endMarker = num::fieldText(endMarker(within, toward));
 
     rot.rotated = {std::cos(theta1) * g.magnitude, std::sin(theta1) * g.magnitude};
     const auto texts = rotatedImpedanceTexts(rot.rotated, Zo);
@@ -175,8 +170,8 @@ Rotation rotateAlongLine(const Gamma& g, double s, int d, double Zo) {
 
 double checkedLength(double L) {
     if (L < 0) L = 0;
-    const double halves = L / 0.5;
-    // Beyond the double range of L / 0.5, L is a whole number of half wavelengths.
+    const double halves = 2 * L;  // half wavelengths
+    // Beyond the double range of 2·L, L is a whole number of half wavelengths.
     if (!finite(halves)) return 0;
     return L - num::wholePart(halves) / 2;
 }

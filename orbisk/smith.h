@@ -1,6 +1,6 @@
 // The Smith chart's physics and geometry: the reflection coefficient of a
-// load, the grid as lists of dots, the wavelength scale and the rotation of a
-// load along a lossless line. Plain functions on doubles, no widgets.
+// load, the grid as walks over its dots, the wavelength scale and the rotation
+// of a load along a lossless line. Plain functions on doubles, no widgets.
 //
 // Impedances are in one unit of the user's choosing (ohms as a rule); lengths
 // of line in wavelengths; angles in radians, counter-clockwise from the
@@ -30,7 +30,11 @@ struct Gamma {
 // Γ = (z − 1) / (z + 1) of the load R + jX on a line of characteristic
 // impedance Zo (all three in the same unit). No result when Zo is 0, when
 // z = −1, or when any step leaves the finite doubles.
-std::optional<Gamma> computeGamma(double R, double X, double Zo);
+std::optional<Gamma> reflectionOf(double R, double X, double Zo);
+
+// Which way along the line a rotation goes, from the load: toward the
+// generator is clockwise on the chart, toward the load counter-clockwise.
+enum class Toward { Generator, Load };
 
 // A point of the chart plane (user coordinates of the chart surface).
 struct Point {
@@ -38,16 +42,10 @@ struct Point {
     double y = 0;
 };
 
-// A dot as handed to the drawing surface, in single precision.
-struct Dot {
-    float x = 0;
-    float y = 0;
-};
-
 // --- the grid -----------------------------------------------------------------
 
 // Step between grid values: 2.5 for an even counter, 2 for an odd one.
-inline double gridFactor(int k) { return 2.25 + ((k % 2 == 0) ? 0.25 : -0.25); }
+inline double gridFactor(int k) { return (k % 2 == 0) ? 2.5 : 2; }
 // The counter after a step: 1 → 2 → 3 → 1.
 inline int nextGridCounter(int k) { return k == 3 ? 1 : k + 1; }
 
@@ -62,12 +60,15 @@ inline constexpr double kArcStep = 0.0005;     // along the real axis, arcs
 // Calls dot(x, y) for the dots of the circle of normalised resistance r, about
 // (r / (r + 1), 0) with radius 1 / (r + 1): the upper and then the lower point
 // of each step along the real axis, starting one step right of the leftmost point.
+// The roots are sqrt: pow(·, 0.5) differs from it in the last bit of a double
+// at 45 of the grid's 61,409 steps, but never in the single-precision dot that
+// is drawn (tested over the whole grid).
 template <class F>
 void forEachCircleDot(double r, F&& dot) {
     const double centre = r / (r + 1);
     const double radiusSquared = 1 / ((r + 1) * (r + 1));
     for (double i = (r - 1) / (r + 1) + kCircleStep; i <= 1; i += kCircleStep) {
-        const double y = std::pow(radiusSquared - (i - centre) * (i - centre), 0.5);
+        const double y = std::sqrt(radiusSquared - (i - centre) * (i - centre));
         dot(i, y);
         dot(i, -y);
     }
@@ -84,10 +85,10 @@ template <class F>
 void forEachArcDot(double x, F&& dot) {
     const double radius = 1 / x;
     for (double i = arcScanStart(x) + kArcStep; i <= 1; i += kArcStep) {
-        const double s = std::pow(radius * radius - (i - 1) * (i - 1), 0.5);
+        const double s = std::sqrt(radius * radius - (i - 1) * (i - 1));
         const double candidates[4] = {s + radius, s - radius, -s + radius, -s - radius};
         for (double y : candidates)
-            if (std::pow(i * i + y * y, 0.5) < 1) dot(i, y);
+            if (i * i + y * y < 1) dot(i, y);  // inside the rim: |Γ| < 1
     }
 }
 
@@ -102,10 +103,6 @@ template <class F>
 void forEachReactanceDot(F&& dot) {
     for (double x : reactanceValues()) forEachArcDot(x, dot);
 }
-
-// The same dots as lists, single precision.
-std::vector<Dot> resistanceCircleDots();
-std::vector<Dot> reactanceArcDots();
 
 // A text printed on the chart with its upper-left corner at (x, y).
 struct ChartLabel {
@@ -148,12 +145,13 @@ double gammaAngle(const Gamma& g, double epsilon);
 // short-circuit point, growing clockwise), rounded to three decimals: [0, 0.5].
 double wavelengthReading(double theta);
 
-// Starting marker of a load toward the generator (d = +1) or the load (d = −1):
+// Starting marker of a load on the scale toward the generator or the load:
 // always in [0, 0.5). No marker for a matched load (|Γ| = 0).
-std::optional<double> startMarker(const Gamma& g, int d);
+std::optional<double> startMarker(const Gamma& g, Toward toward);
 
-// Ending marker of a rotated point at angle theta (already within one turn).
-double endMarker(double theta, int d);
+// Ending marker of a rotated point at angle theta (already within one turn):
+// toward the generator in [0, 0.5), toward the load in (0, 0.5].
+double endMarker(double theta, Toward toward);
 
 // Standing-wave ratio readout of |Γ|: two decimals, or "Infinite".
 std::string vswrText(double magnitude);
@@ -179,11 +177,10 @@ struct Rotation {
     std::string zrR, zrI;      // rotated impedance texts, "open", or empty
 };
 
-// Rotates the load g along its constant-VSWR circle by the signed length s
-// (wavelengths: negative toward the generator, positive toward the load),
-// d = +1 toward the generator, −1 toward the load; Zo de-normalises the
-// impedance at the far end.
-Rotation rotateAlongLine(const Gamma& g, double s, int d, double Zo);
+// Rotates the load g along its constant-VSWR circle by `length` wavelengths
+// of line toward the generator (clockwise) or the load (counter-clockwise);
+// Zo de-normalises the impedance at the far end.
+Rotation rotationAlong(const Gamma& g, Toward toward, double length, double Zo);
 
 // Rotated impedance Zo·(1 + Γ') / (1 − Γ') as its two readouts: each rounded
 // to one decimal, or both "open" next to the open-circuit point.

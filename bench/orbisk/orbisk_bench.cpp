@@ -47,7 +47,8 @@ void BM_RotationTowardGenerator(benchmark::State& state) {
 }
 BENCHMARK(BM_RotationTowardGenerator)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The dot computation alone, without drawing.
+// The grid's dot walks alone, without drawing: what the first grid view pays
+// once, before the window replays the shared dot lists.
 void BM_GridDotsOnly(benchmark::State& state) {
     for (auto _ : state) {
         double sum = 0;

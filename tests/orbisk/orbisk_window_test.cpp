@@ -4,9 +4,11 @@
 #include "orbisk_window.h"
 
 #include "form.h"
+#include "grid_dots.h"
 #include "smith.h"
 #include "surface.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,15 @@ Mask colorMask(const QImage& image, QRgb color) {
         for (int x = 0; x < image.width(); ++x)
             if ((image.pixel(x, y) & 0xffffff) == (color & 0xffffff)) m.set(x, y);
     return m;
+}
+
+// The dots of the grid's walks, single precision as the surface is handed them.
+std::vector<common::Dot> walkedDots(bool circles, bool arcs) {
+    std::vector<common::Dot> dots;
+    auto add = [&](double x, double y) { dots.push_back({float(x), float(y)}); };
+    if (circles) orbisk::forEachResistanceDot(add);
+    if (arcs) orbisk::forEachReactanceDot(add);
+    return dots;
 }
 
 class OrbiskWindowTest : public ::testing::Test {
@@ -84,10 +96,10 @@ protected:
         return {int(std::floor(p.x())), int(std::floor(p.y()))};
     }
     // The pixels of dots drawn 1 pixel wide, and of the 4-pixel centre dot.
-    Mask gridMask(const std::vector<orbisk::Dot>& dots) const {
+    Mask gridMask(const std::vector<common::Dot>& dots) const {
         const QImage img = sc->userImage();
         Mask m(img.width(), img.height());
-        for (const orbisk::Dot& d : dots) {
+        for (const common::Dot& d : dots) {
             const QPointF p = sc->toPixels(d.x, d.y);
             if (p.x() >= 0 && p.y() >= 0) m.set(int(p.x()), int(p.y()));
         }
@@ -294,18 +306,18 @@ TEST_F(OrbiskWindowTest, LengthCheckReducesIntoHalfWavelength) {
 TEST_F(OrbiskWindowTest, ResistanceCirclesAreTheComputedDots) {
     sc->Cls();
     window->DrawResistanceCircles();
-    const Mask expected = gridMask(orbisk::resistanceCircleDots());
+    const Mask expected = gridMask(walkedDots(true, false));
     const Mask drawn = colorMask(sc->userImage(), kGridBlue);
     EXPECT_EQ(drawn.on, expected.on);
     // 91,338 dots, many of them on the same pixel.
-    EXPECT_EQ(orbisk::resistanceCircleDots().size(), 91338u);
+    EXPECT_EQ(orbisk::resistanceCircleDots()->size(), 91338u);
     EXPECT_GT(drawn.count(), 5000);
 }
 
 TEST_F(OrbiskWindowTest, ReactanceArcsAreTheComputedDotsAndTheAxis) {
     sc->Cls();
     window->DrawReactanceArcs();
-    Mask expected = gridMask(orbisk::reactanceArcDots());
+    Mask expected = gridMask(walkedDots(false, true));
     const Mask drawn = colorMask(sc->userImage(), kGridBlue);
     const int axisRow = pixel(0, 0).y();
     for (int x = 0; x < drawn.width; ++x)
@@ -385,13 +397,7 @@ TEST_P(GridViewTest, ShowsItsGridAndLabelsAndClearsReadouts) {
             if ((labels.pixel(x, y) & 0xffffff) != 0xffffff) underLabel.set(x, y);
 
     // Light blue: the computed dots, except where a label lies on top.
-    std::vector<orbisk::Dot> dots;
-    if (view.circles) dots = orbisk::resistanceCircleDots();
-    if (view.arcs) {
-        const auto arcs = orbisk::reactanceArcDots();
-        dots.insert(dots.end(), arcs.begin(), arcs.end());
-    }
-    const Mask expected = gridMask(dots);
+    const Mask expected = gridMask(walkedDots(view.circles, view.arcs));
     const Mask blue = colorMask(img, kGridBlue);
     const int axisRow = pixel(0, 0).y();
     int axisBlue = 0, axisSpan = 0;
@@ -418,6 +424,60 @@ TEST_P(GridViewTest, ShowsItsGridAndLabelsAndClearsReadouts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, GridViewTest,
+                         ::testing::Values(GridView{"Real", true, false}, GridView{"Imaginary", false, true},
+                                           GridView{"FullSC", true, true}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// Each view drawn as it is computed, dot by dot: one PSet per point of the
+// grid walks, labels printed from the labelled values and the reactance table.
+// The window's replay of its shared dot lists must give the same device
+// pixels, at any device pixel ratio (a second run at a scale factor of 2).
+class GridPixelsTest : public OrbiskWindowTest, public ::testing::WithParamInterface<GridView> {};
+
+TEST_P(GridPixelsTest, ViewIsTheDirectDrawingPixelForPixel) {
+    const GridView view = GetParam();
+    click(view.button);
+
+    auto ref = referenceSurface();
+    ASSERT_EQ(ref->deviceImage().size(), sc->deviceImage().size());
+    common::Surface& r = *ref;
+    auto pset = [&r](double x, double y) { r.PSet(float(x), float(y)); };
+    auto centre = [&r] {
+        r.ForeColor = kGridBlue;
+        r.DrawWidth = 4;
+        r.PSet(0, 0);
+        r.DrawWidth = 1;
+    };
+    if (view.circles) {
+        centre();
+        orbisk::forEachResistanceDot(pset);
+    }
+    if (view.arcs) {
+        centre();
+        r.Line(-1, 0, 1, 0);
+        orbisk::forEachReactanceDot(pset);
+    }
+    r.ForeColor = kRed;
+    if (view.circles)
+        for (double value : {0.0, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0}) {
+            r.CurrentY = 0;
+            r.CurrentX = (value - 1) / (value + 1);
+            r.Print(value);
+        }
+    if (view.arcs)
+        for (const LabelText& l : kReactanceLabelTexts) {
+            r.CurrentX = l.x;
+            r.CurrentY = l.y;
+            r.Print(QString::fromLatin1(l.text));
+        }
+    EXPECT_TRUE(sc->deviceImage() == ref->deviceImage()) << view.button << " at pixel ratio "
+                                                         << sc->devicePixelRatioF();
+    // Twice in a row: the second view replays the lists the first one computed.
+    click(view.button);
+    EXPECT_TRUE(sc->deviceImage() == ref->deviceImage()) << view.button << " again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GridPixelsTest,
                          ::testing::Values(GridView{"Real", true, false}, GridView{"Imaginary", false, true},
                                            GridView{"FullSC", true, true}),
                          [](const auto& info) { return std::string(info.param.button); });
@@ -532,7 +592,7 @@ TEST_P(RotationTest, ReadoutsAndDrawing) {
     const QImage img = sc->userImage();
     const QPoint zrot = pixel(c.zrotX, c.zrotY);
     EXPECT_EQ(img.pixel(zrot) & 0xffffff, 0u) << "Zrot dot";
-    const auto g = orbisk::computeGamma(QString(c.R).toDouble(), QString(c.X).toDouble(), 50);
+    const auto g = orbisk::reflectionOf(QString(c.R).toDouble(), QString(c.X).toDouble(), 50);
     EXPECT_EQ(img.pixel(pixel(g->re, g->im)) & 0xffffff, 0u) << "Z dot";
 
     auto ref = referenceSurface();
@@ -663,6 +723,74 @@ TEST_F(OrbiskWindowTest, NoNotANumberOrInfinityReachesAField) {
                     }
                 }
             }
+}
+
+// A rotation a hair short of half a wavelength goes nearly all round its
+// circle: about as many green pixels as a rotation of 0.49 wavelength the same
+// way, not none.
+struct NearTurnCase {
+    const char* name;
+    const char* length;
+    const char* button;
+};
+
+void PrintTo(const NearTurnCase& c, std::ostream* os) { *os << c.name; }
+
+class NearTurnTest : public OrbiskWindowTest, public ::testing::WithParamInterface<NearTurnCase> {
+protected:
+    int greenAfterRotation(const char* length, const char* button) {
+        sc->Cls();
+        type("Length", length);
+        click(button);
+        return colorMask(sc->userImage(), kGreen).count();
+    }
+};
+
+TEST_P(NearTurnTest, ArcGoesNearlyAllRound) {
+    GTEST_SKIP() << "until the arc mend lands";  // the surface wraps such arcs to nothing
+    const NearTurnCase c = GetParam();
+    type("Realvalue", "100");
+    type("Imagvalue", "0");
+    type("Zo", "50");
+    const int nearby = greenAfterRotation("0.49", c.button);
+    ASSERT_GT(nearby, 500);  // 98 % of the circle of radius 1/3, 2 pixels wide
+    const int green = greenAfterRotation(c.length, c.button);
+    EXPECT_EQ(text("Length"), QString(" ") + QString(c.length).mid(1));
+    EXPECT_NEAR(green, nearby, nearby / 20) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, NearTurnTest,
+    ::testing::Values(NearTurnCase{"EightNinesTowardGenerator", "0.49999999", "RotatetoGen"},
+                      NearTurnCase{"EightNinesTowardLoad", "0.49999999", "RotatetoLoad"},
+                      NearTurnCase{"TenNinesTowardGenerator", "0.4999999999", "RotatetoGen"},
+                      NearTurnCase{"TenNinesTowardLoad", "0.4999999999", "RotatetoLoad"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- accessible names -------------------------------------------------------------
+
+TEST_F(OrbiskWindowTest, AccessibleNamesTellTheControlsApart) {
+    // The two grid buttons and the four fields that share the captions "Real"
+    // and "Imaginary" say what each one is of.
+    const std::map<QString, QString> expected = {
+        {"Real", "Real, resistance circles"},   {"Imaginary", "Imaginary, reactance arcs"},
+        {"Realvalue", "Real, load resistance"}, {"Imagvalue", "Imaginary, load reactance"},
+        {"ZrR", "Real, rotated impedance"},     {"ZrI", "Imaginary, rotated impedance"},
+    };
+    auto spoken = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    for (const auto& [control, name] : expected)
+        EXPECT_EQ(spoken(window->control<QWidget>(control.toLatin1().constData())), name) << control.toStdString();
+
+    // Every control the Tab key reaches has a name of its own.
+    std::map<QString, QString> owner;
+    for (QWidget* w : window->tabOrder()) {
+        const QString name = spoken(w);
+        EXPECT_FALSE(name.isEmpty()) << w->objectName().toStdString();
+        const auto [it, fresh] = owner.emplace(name, w->objectName());
+        EXPECT_TRUE(fresh) << "'" << name.toStdString() << "' names both " << it->second.toStdString() << " and "
+                           << w->objectName().toStdString();
+    }
+    EXPECT_EQ(owner.size(), 17u);
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 // The chart's physics without a window: reflection coefficient, grid values and
 // dots, wavelength scale, rotation and the length rule.
+#include "grid_dots.h"
 #include "smith.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
-using orbisk::computeGamma;
+using orbisk::reflectionOf;
+using orbisk::Toward;
 
-TEST(ComputeGamma, KnownLoads) {
+TEST(ReflectionOf, KnownLoads) {
     struct Case {
         double R, X, Zo, re, im;
     } const cases[] = {
@@ -25,7 +30,7 @@ TEST(ComputeGamma, KnownLoads) {
         {50, 0, -25, 3, 0},         // a negative line impedance leaves the chart
     };
     for (const Case& c : cases) {
-        const auto g = computeGamma(c.R, c.X, c.Zo);
+        const auto g = reflectionOf(c.R, c.X, c.Zo);
         ASSERT_TRUE(g) << c.R << " " << c.X << " " << c.Zo;
         EXPECT_NEAR(g->re, c.re, 1e-15) << c.R << " " << c.X;
         EXPECT_NEAR(g->im, c.im, 1e-15) << c.R << " " << c.X;
@@ -33,7 +38,7 @@ TEST(ComputeGamma, KnownLoads) {
     }
 }
 
-TEST(ComputeGamma, NoResultWithoutFiniteReflection) {
+TEST(ReflectionOf, NoResultWithoutFiniteReflection) {
     const double big = std::numeric_limits<double>::max();
     struct Case {
         double R, X, Zo;
@@ -45,7 +50,7 @@ TEST(ComputeGamma, NoResultWithoutFiniteReflection) {
         {50, big, 50},
         {50, 0, 1e-320}, // r overflows
     };
-    for (const Case& c : cases) EXPECT_FALSE(computeGamma(c.R, c.X, c.Zo)) << c.R << " " << c.X << " " << c.Zo;
+    for (const Case& c : cases) EXPECT_FALSE(reflectionOf(c.R, c.X, c.Zo)) << c.R << " " << c.X << " " << c.Zo;
 }
 
 TEST(Grid, ValueListsStopBelowHundred) {
@@ -75,7 +80,7 @@ TEST(Grid, CircleScansRunTheirStepCounts) {
         EXPECT_NEAR(first, (r[n] - 1) / (r[n] + 1) + 0.0002, 1e-12) << "r = " << r[n];
         total += dots;
     }
-    EXPECT_EQ(orbisk::resistanceCircleDots().size(), size_t(total));
+    EXPECT_EQ(orbisk::resistanceCircleDots()->size(), size_t(total));
 }
 
 TEST(Grid, ArcScansStartAndPassTheRimTest) {
@@ -97,7 +102,59 @@ TEST(Grid, ArcScansStartAndPassTheRimTest) {
         });
     }
     EXPECT_NEAR(total, 31000, 500);  // about 31,000 of the candidates are drawn
-    EXPECT_EQ(orbisk::reactanceArcDots().size(), size_t(total));
+    EXPECT_EQ(orbisk::reactanceArcDots()->size(), size_t(total));
+}
+
+TEST(Grid, StepFactorIsTheRuleWrittenOut) {
+    // The rule's 2.25 + (−1)^k · 0.25, exactly: 2.5 for even k, 2 for odd k.
+    for (int k = 0; k <= 3; ++k) EXPECT_EQ(orbisk::gridFactor(k), 2.25 + ((k % 2 == 0) ? 0.25 : -0.25)) << k;
+}
+
+// The grid's dots straight from the rule, roots as powers of 0.5, each dot
+// rounded to single precision as the surface is handed it.
+std::vector<common::Dot> ruleCircleDots() {
+    std::vector<common::Dot> dots;
+    for (double r : orbisk::resistanceValues()) {
+        const double centre = r / (r + 1), radiusSquared = 1 / ((r + 1) * (r + 1));
+        for (double i = (r - 1) / (r + 1) + 0.0002; i <= 1; i += 0.0002) {
+            const double y = std::pow(radiusSquared - (i - centre) * (i - centre), 0.5);
+            dots.push_back({float(i), float(y)});
+            dots.push_back({float(i), float(-y)});
+        }
+    }
+    return dots;
+}
+
+std::vector<common::Dot> ruleArcDots() {
+    std::vector<common::Dot> dots;
+    for (double x : orbisk::reactanceValues()) {
+        const double radius = 1 / x;
+        for (double i = ((x < 0.5) ? -1 : 1 - 1 / x) + 0.0005; i <= 1; i += 0.0005) {
+            const double s = std::pow(radius * radius - (i - 1) * (i - 1), 0.5);
+            for (double y : {s + radius, s - radius, -s + radius, -s - radius})
+                if (std::pow(i * i + y * y, 0.5) < 1) dots.push_back({float(i), float(y)});
+        }
+    }
+    return dots;
+}
+
+// Bit for bit, so that a -0 would count as a difference too.
+void expectSameDots(const std::vector<common::Dot>& got, const std::vector<common::Dot>& rule) {
+    ASSERT_EQ(got.size(), rule.size());
+    for (size_t n = 0; n < got.size(); ++n) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got[n].x), std::bit_cast<std::uint32_t>(rule[n].x)) << n;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got[n].y), std::bit_cast<std::uint32_t>(rule[n].y)) << n;
+    }
+}
+
+TEST(Grid, DotListsAreTheRuleDotForDot) {
+    expectSameDots(*orbisk::resistanceCircleDots(), ruleCircleDots());
+    expectSameDots(*orbisk::reactanceArcDots(), ruleArcDots());
+}
+
+TEST(Grid, DotListsAreComputedOnceAndShared) {
+    EXPECT_EQ(orbisk::resistanceCircleDots().get(), orbisk::resistanceCircleDots().get());
+    EXPECT_EQ(orbisk::reactanceArcDots().get(), orbisk::reactanceArcDots().get());
 }
 
 TEST(WavelengthScale, Readings) {
@@ -122,8 +179,8 @@ TEST(Vswr, RoundedOrInfinite) {
 }
 
 TEST(Rotation, ShortTowardGeneratorSplitsAtFullTurn) {
-    const auto g = computeGamma(0, 0, 50);
-    const orbisk::Rotation rot = orbisk::rotateAlongLine(*g, -0.25, +1, 50);
+    const auto g = reflectionOf(0, 0, 50);
+    const orbisk::Rotation rot = orbisk::rotationAlong(*g, Toward::Generator, 0.25, 50);
     ASSERT_TRUE(rot.moves);
     ASSERT_EQ(rot.arcCount, 2);
     // The end angle is exactly 0: the first arc has no length, the second is the upper rim.
@@ -137,12 +194,12 @@ TEST(Rotation, ShortTowardGeneratorSplitsAtFullTurn) {
 }
 
 TEST(Rotation, StartMarkers) {
-    EXPECT_EQ(orbisk::startMarker(*computeGamma(0, 0, 50), +1), 0.0);   // the short reads 0, not 0.5
-    EXPECT_EQ(orbisk::startMarker(*computeGamma(0, 0, 50), -1), 0.0);
-    EXPECT_EQ(orbisk::startMarker(*computeGamma(1e9, 0, 50), +1), 0.25);  // next to the open
-    EXPECT_EQ(orbisk::startMarker(*computeGamma(0, 50, 50), +1), 0.125);  // Γr exactly 0, Γi = 1
-    EXPECT_EQ(orbisk::startMarker(*computeGamma(0, 50, 50), -1), 0.375);
-    EXPECT_FALSE(orbisk::startMarker(*computeGamma(50, 0, 50), +1));      // matched: no marker
+    EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 0, 50), Toward::Generator), 0.0);   // the short reads 0, not 0.5
+    EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 0, 50), Toward::Load), 0.0);
+    EXPECT_EQ(orbisk::startMarker(*reflectionOf(1e9, 0, 50), Toward::Generator), 0.25);  // next to the open
+    EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 50, 50), Toward::Generator), 0.125);  // Γr exactly 0, Γi = 1
+    EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 50, 50), Toward::Load), 0.375);
+    EXPECT_FALSE(orbisk::startMarker(*reflectionOf(50, 0, 50), Toward::Generator));      // matched: no marker
 }
 
 TEST(Rotation, RotatedImpedanceOrOpen) {
@@ -167,11 +224,46 @@ TEST(Rotation, RotatedImpedanceOrOpen) {
     }
 }
 
+TEST(Rotation, RotatedImpedanceIsTheExpandedProduct) {
+    // Zo·(1 + Γ')·conj(1 − Γ') / |1 − Γ'|² with the products written out as
+    // the rule has them, over a grid of rotated points in and around the chart.
+    auto expanded = [](double px, double py, double Zo) -> std::array<std::string, 2> {
+        const double n = (1 - px) * (1 - px) + (-py) * (-py);
+        if (n <= 1e-7) return {"open", "open"};
+        const double re = (1 + px) * (1 - px) + (-py) * py;
+        const double im = py * (1 - px) - (1 + px) * (-py);
+        return {num::fieldText(num::roundHalfUp(re * Zo / n, 1)), num::fieldText(num::roundHalfUp(im * Zo / n, 1))};
+    };
+    for (int a = -120; a <= 120; ++a)
+        for (int b = -120; b <= 120; ++b) {
+            const double px = a / 100.0 + 1e-4 / 3, py = b / 100.0 - 1e-4 / 7;
+            EXPECT_EQ(orbisk::rotatedImpedanceTexts({px, py}, 50), expanded(px, py, 50)) << px << ", " << py;
+        }
+}
+
+// Rotations a hair short of half a wavelength: one arc (or two across angle 0)
+// that spans 4·pi·L, just short of a full turn, never wrapped to nothing.
+TEST(Rotation, NearlyHalfAWavelengthIsNearlyAFullTurn) {
+    const auto g = reflectionOf(100, 0, 50);
+    for (double L : {0.49999999, 0.4999999999})
+        for (Toward toward : {Toward::Generator, Toward::Load}) {
+            const orbisk::Rotation rot = orbisk::rotationAlong(*g, toward, L, 50);
+            ASSERT_TRUE(rot.moves);
+            double span = 0;
+            for (int i = 0; i < rot.arcCount; ++i) {
+                EXPECT_LE(rot.arcs[i].start, rot.arcs[i].end);
+                span += rot.arcs[i].end - rot.arcs[i].start;
+            }
+            EXPECT_LT(span, orbisk::kTwoPi) << L;
+            EXPECT_NEAR(span, 4 * num::kPi * L, 1e-12) << L;
+        }
+}
+
 TEST(Rotation, StopsForMatchedLoadOrNoLength) {
-    const orbisk::Rotation matched = orbisk::rotateAlongLine(*computeGamma(50, 0, 50), -0.2, +1, 50);
+    const orbisk::Rotation matched = orbisk::rotationAlong(*reflectionOf(50, 0, 50), Toward::Generator, 0.2, 50);
     EXPECT_EQ(matched.vswr, " 1");
     EXPECT_FALSE(matched.moves);
-    const orbisk::Rotation still = orbisk::rotateAlongLine(*computeGamma(100, 0, 50), 0, -1, 50);
+    const orbisk::Rotation still = orbisk::rotationAlong(*reflectionOf(100, 0, 50), Toward::Load, 0, 50);
     EXPECT_EQ(still.vswr, " 2");
     EXPECT_FALSE(still.moves);
 }
@@ -179,10 +271,11 @@ TEST(Rotation, StopsForMatchedLoadOrNoLength) {
 TEST(Rotation, HugeLineImpedanceGivesNoInfiniteText) {
     // Zo near the top of the double range: the de-normalised impedance would overflow.
     const double zo = 1e308;
-    const auto g = computeGamma(0, 0, zo);
+    const auto g = reflectionOf(0, 0, zo);
     ASSERT_TRUE(g);
-    for (double s : {-0.125, -0.2, -0.249999, 0.1}) {
-        const orbisk::Rotation rot = orbisk::rotateAlongLine(*g, s, s < 0 ? 1 : -1, zo);
+    for (double s : {-0.125, -0.2, -0.249999, 0.1}) {  // negative: toward the generator
+        const orbisk::Rotation rot =
+            orbisk::rotationAlong(*g, s < 0 ? Toward::Generator : Toward::Load, std::fabs(s), zo);
         EXPECT_EQ(rot.vswr, "Infinite");
         for (const std::string& t : {rot.zrR, rot.zrI, rot.endMarker}) {
             EXPECT_EQ(t.find("nf"), std::string::npos) << t;
@@ -190,7 +283,7 @@ TEST(Rotation, HugeLineImpedanceGivesNoInfiniteText) {
         }
     }
     // Zo·2·py / n beyond the double range: the readout stays blank.
-    const orbisk::Rotation rot = orbisk::rotateAlongLine(*g, -0.2, 1, zo);
+    const orbisk::Rotation rot = orbisk::rotationAlong(*g, Toward::Generator, 0.2, zo);
     EXPECT_EQ(rot.zrR, " 0");
     EXPECT_EQ(rot.zrI, "");
 }
