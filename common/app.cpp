@@ -150,6 +150,10 @@ int rememberedZoom(const ProgramInfo& info) {
     return ok && isZoomStep(percent) ? percent : 100;
 }
 
+int startZoom(const CommandLine& line, const ProgramInfo& info) {
+    return line.zoom ? line.zoom : rememberedZoom(info);
+}
+
 void rememberZoom(const ProgramInfo& info, int percent) {
     if (!isZoomStep(percent)) return;
     QSettings settings(latin(kOrganization), latin(info.name));
@@ -228,7 +232,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     QApplication app(argc, argv);
     setUpApplication(info);
     std::unique_ptr<Form> window = make();
-    installProgram(*window, info, line.zoom ? line.zoom : rememberedZoom(info));
+    installProgram(*window, info, startZoom(line, info));
     window->show();
     return app.exec();
 }
@@ -267,14 +271,17 @@ void showHelp(QWidget* window) {
 
 void showAbout(QWidget* window) {
     const ProgramInfo& info = programOf(window);
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About %1").arg(latin(info.title)), aboutText(info),
-                    QMessageBox::Ok, window ? window->window() : nullptr);
-    box.setObjectName(QStringLiteral("about"));
-    box.setTextFormat(Qt::RichText);
-    box.setIconPixmap(programIcon(info).pixmap(64, 64));
-    box.setWindowIcon(programIcon(info));
-    box.setPalette(lightPalette());
-    box.exec();
+    // Modal to its window only, and without a nested event loop: the window's
+    // handlers and the event loop's end are not held up by it.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(latin(info.title)),
+                                aboutText(info), QMessageBox::Ok, window ? window->window() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("about"));
+    box->setTextFormat(Qt::RichText);
+    box->setIconPixmap(programIcon(info).pixmap(64, 64));
+    box->setWindowIcon(programIcon(info));
+    box->setPalette(lightPalette());
+    box->open();
 }
 
 }  // namespace common

@@ -49,6 +49,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
 // The zoom last chosen in the program's window (100 when none or not a step).
 int rememberedZoom(const ProgramInfo& info);
 void rememberZoom(const ProgramInfo& info, int percent);
+// The zoom a window opens at: --zoom if given, else the remembered one.
+int startZoom(const CommandLine& line, const ProgramInfo& info);
 
 // The program's icon, drawn from its SVG.
 QIcon programIcon(const ProgramInfo& info);
@@ -71,7 +73,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
 
 // The help window of the program that window belongs to.
 void showHelp(QWidget* window);
-// The About box.
+// The About box, modal to the window but not holding up its handlers.
 void showAbout(QWidget* window);
 
 // The About box's text: name, version, what it is, the licence.
