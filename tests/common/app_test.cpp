@@ -240,6 +240,12 @@ TEST(Shell, HelpPagesExplainEachProgramsWords) {
     }
 }
 
+TEST(Shell, HelpPictureLoads) {
+    (void)common::programIcon(common::kVantrel);
+    const QImage picture(QStringLiteral(":/help/images/standing-wave.svg"));
+    EXPECT_EQ(picture.size(), QSize(560, 220));
+}
+
 TEST(Shell, IconsDrawFromTheirSvg) {
     for (const ProgramInfo* p : {&common::kVantrel, &common::kOrbisk, &common::kTravel}) {
         const QIcon icon = common::programIcon(*p);
