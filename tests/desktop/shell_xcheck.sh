@@ -12,11 +12,10 @@ build="$(realpath "${1:-build}")"
 shots="${2:-$(mktemp -d)}"
 mkdir -p "$shots"
 source "$(dirname "$0")/../support/xlib.sh"
-trap xstop EXIT
-xstart || exit 1
-
-# Settings and runtime files of this run only, never the user's.
+# Settings of this run only, never the user's.
 export XDG_CONFIG_HOME="$(mktemp -d)"
+trap 'xstop; rm -rf "$XDG_CONFIG_HOME"' EXIT
+xstart || exit 1
 theme_plugin=""
 for dir in /usr/lib/*/qt6/plugins/platformthemes /usr/lib/qt6/plugins/platformthemes; do
   [ -e "$dir/libqgtk3.so" ] && theme_plugin="$dir/libqgtk3.so"
@@ -132,5 +131,6 @@ for program in vantrel orbisk travel; do
   expect "$program: unknown option status" "$?" "2"
 done
 
+[ "$FAILS" -eq 0 ] || echo "screenshots in $shots" >&2
 echo "shell_xcheck: $PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]
