@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
@@ -188,8 +187,7 @@ namespace {
 template <class F>
 void rememberZoomChanges(F& window, const ProgramInfo& info) {
     if constexpr (requires { &F::zoomChanged; }) {
-        const ProgramInfo* program = &info;
-        QObject::connect(&window, &F::zoomChanged, &window, [program](int percent) { rememberZoom(*program, percent); });
+        QObject::connect(&window, &F::zoomChanged, &window, [program = info](int percent) { rememberZoom(program, percent); });
     }
 }
 
