@@ -1,22 +1,285 @@
 #include "app.h"
 
 #include "form.h"
+#include "palette.h"
+
+#if __has_include("rfl_version.h")
+#include "rfl_version.h"
+#endif
+#ifndef RFL_VERSION
+#define RFL_VERSION RFL_PROJECT_VERSION
+#endif
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QShortcut>
+#include <QStyleFactory>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+// The help pages and icons live in the shared library's resources.
+static void initHelpResource() { Q_INIT_RESOURCE(help); }
 
 namespace common {
 
+namespace {
+
+constexpr const char* kOrganization = "rflineteaching";
+constexpr const char* kProgramProperty = "rflProgram";
+const ProgramInfo* const kPrograms[] = {&kVantrel, &kOrbisk, &kTravel};
+
+QString latin(const char* s) { return QString::fromLatin1(s); }
+
+bool isZoomStep(int percent) {
+    return std::find(std::begin(kZoomSteps), std::end(kZoomSteps), percent) != std::end(kZoomSteps);
+}
+
+QString zoomSteps() {
+    QStringList steps;
+    for (int z : kZoomSteps) steps << QString::number(z);
+    return steps.join(QStringLiteral(", "));
+}
+
+QString helpText(const ProgramInfo& info) {
+    return QStringLiteral(
+               "Usage: %1 [--zoom PERCENT]\n"
+               "%2 %3: %4.\n"
+               "\n"
+               "Options:\n"
+               "  -h, --help        Shows this help and exits.\n"
+               "  --version         Shows the name and version and exits.\n"
+               "  --zoom PERCENT    Opens the window at this zoom in percent, one of\n"
+               "                    %5;\n"
+               "                    without it, at the zoom last chosen in the window.\n"
+               "\n"
+               "In the window: F1 opens the help, Ctrl+Q quits.\n")
+        .arg(latin(info.name), latin(info.title), programVersion(), latin(info.summary), zoomSteps());
+}
+
+CommandLine failure(const ProgramInfo& info, const QString& what) {
+    CommandLine c;
+    c.run = false;
+    c.status = 2;
+    c.error = QStringLiteral("%1: %2; see --help\n").arg(latin(info.name), what);
+    return c;
+}
+
+// The program a window belongs to: the one installed on it, else the running one.
+const ProgramInfo& programOf(const QWidget* widget) {
+    const QWidget* window = widget ? widget->window() : nullptr;
+    QString name = window ? window->property(kProgramProperty).toString() : QString();
+    if (name.isEmpty()) name = QCoreApplication::applicationName();
+    for (const ProgramInfo* p : kPrograms)
+        if (name == latin(p->name)) return *p;
+    return kVantrel;
+}
+
+// One help window per program, closed with the program's window.
+QHash<QString, QPointer<QTextBrowser>>& helpWindows() {
+    static QHash<QString, QPointer<QTextBrowser>> windows;
+    return windows;
+}
+
+}  // namespace
+
+QString programVersion() { return QStringLiteral(RFL_VERSION); }
+
+CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info) {
+    QCommandLineParser parser;
+    // "-zoom 150" as "--zoom 150", and Qt's "-platform xcb" as one option, not six letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("percent"));
+    parser.addOptions({help, version, zoom});
+    // The options QApplication takes itself; they are left in argv for it.
+    static const char* const qtValued[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
+                                           "geometry", "style", "stylesheet", "session", "name", "title",
+                                           "qmljsdebugger"};
+    static const char* const qtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
+    for (const char* o : qtValued) parser.addOption(QCommandLineOption(latin(o), QString(), QStringLiteral("value")));
+    for (const char* o : qtFlags) parser.addOption(QCommandLineOption(latin(o), QString()));
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) return failure(info, QStringLiteral("unknown option '%1'").arg(unknown.first()));
+        QString what = parser.errorText();
+        if (what.endsWith(QLatin1Char('.'))) what.chop(1);
+        if (!what.isEmpty()) what[0] = what[0].toLower();
+        return failure(info, what);
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failure(info, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
+    CommandLine c;
+    if (parser.isSet(help)) {
+        c.run = false;
+        c.output = helpText(info);
+        return c;
+    }
+    if (parser.isSet(version)) {
+        c.run = false;
+        c.output = QStringLiteral("%1 %2\n").arg(latin(info.name), programVersion());
+        return c;
+    }
+    if (parser.isSet(zoom)) {
+        const QString value = parser.value(zoom);
+        bool ok = false;
+        const int percent = value.toInt(&ok);
+        if (!ok || !isZoomStep(percent))
+            return failure(info, QStringLiteral("--zoom takes one of %1, not '%2'").arg(zoomSteps(), value));
+        c.zoom = percent;
+    }
+    return c;
+}
+
+int rememberedZoom(const ProgramInfo& info) {
+    const QSettings settings(latin(kOrganization), latin(info.name));
+    bool ok = false;
+    const int percent = settings.value(QStringLiteral("zoom")).toInt(&ok);
+    return ok && isZoomStep(percent) ? percent : 100;
+}
+
+int startZoom(const CommandLine& line, const ProgramInfo& info) {
+    return line.zoom ? line.zoom : rememberedZoom(info);
+}
+
+void rememberZoom(const ProgramInfo& info, int percent) {
+    if (!isZoomStep(percent)) return;
+    QSettings settings(latin(kOrganization), latin(info.name));
+    settings.setValue(QStringLiteral("zoom"), percent);
+}
+
+QIcon programIcon(const ProgramInfo& info) {
+    initHelpResource();
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(latin(info.desktopId)));
+}
+
+QString helpResource(const ProgramInfo& info) { return QStringLiteral(":/help/%1.html").arg(latin(info.name)); }
+
+void setUpApplication(const ProgramInfo& info) {
+    initHelpResource();
+    QCoreApplication::setOrganizationName(latin(kOrganization));
+    QCoreApplication::setApplicationName(latin(info.name));
+    QCoreApplication::setApplicationVersion(programVersion());
+    // Ties the window to its desktop entry and icon (on Wayland too).
+    QGuiApplication::setDesktopFileName(latin(info.desktopId));
+    // A desktop style or theme changes neither metrics nor colors: the style
+    // first (setting it resets the palette), then our own palette.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(lightPalette());
+    QApplication::setWindowIcon(programIcon(info));
+}
+
+namespace {
+
+// Saves every zoom the window reports from now on; a window without the
+// report saves nothing.
+template <class F>
+void rememberZoomChanges(F& window, const ProgramInfo& info) {
+    if constexpr (requires { &F::zoomChanged; }) {
+        QObject::connect(&window, &F::zoomChanged, &window, [program = info](int percent) { rememberZoom(program, percent); });
+    }
+}
+
+}  // namespace
+
+void installProgramKeys(Form& window, const ProgramInfo& info) {
+    window.setProperty(kProgramProperty, latin(info.name));
+    window.setWindowIcon(programIcon(info));
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+    help->setContext(Qt::WindowShortcut);
+    QObject::connect(help, &QShortcut::activated, &window, [&window] { showHelp(&window); });
+    // Ctrl+Q ends the program from any of its windows, as the window's close does.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &window);
+    quit->setContext(Qt::ApplicationShortcut);
+    QObject::connect(quit, &QShortcut::activated, &window, [&window] { window.close(); });
+    // The help window goes with the program's window.
+    const QString name = latin(info.name);
+    QObject::connect(&window, &QObject::destroyed, [name] { delete helpWindows().take(name).data(); });
+}
+
+void installProgram(Form& window, const ProgramInfo& info, int zoom) {
+    installProgramKeys(window, info);
+    if (zoom != 100 && isZoomStep(zoom)) window.setZoom(zoom);
+    // The zoom given on the command line is for this run; one chosen in the window is kept.
+    rememberZoomChanges(window, info);
+}
+
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<std::unique_ptr<Form>()>& make) {
+    // Answered before any window or display connection: --help works without a desktop.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = parseCommandLine(arguments, info);
+    if (!line.run) {
+        std::fputs(line.output.toLocal8Bit().constData(), stdout);
+        std::fputs(line.error.toLocal8Bit().constData(), stderr);
+        return line.status;
+    }
+
     QApplication app(argc, argv);
-    // Ties the window to its desktop entry and icon (on Wayland too).
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(info.desktopId));
+    setUpApplication(info);
     std::unique_ptr<Form> window = make();
+    installProgram(*window, info, startZoom(line, info));
     window->show();
     return app.exec();
 }
 
-void showHelp(QWidget*) {}
-void showAbout(QWidget*) {}
+QString aboutText(const ProgramInfo& info) {
+    return QStringLiteral(
+               "<h3>%1 %2</h3>"
+               "<p>%1 is %3.</p>"
+               "<p>It is one of three teaching programs about radio-frequency transmission lines: "
+               "Vantrel, a slotted measuring-line simulator; Orbisk, a Smith-chart calculator; "
+               "and Travel, a traveling-wave animator.</p>"
+               "<p>Copyright 2026 The RF line teaching developers.<br>"
+               "Free software under the MIT License.</p>"
+               "<p>Press F1 in the window for the help.</p>")
+        .arg(latin(info.title), programVersion(), latin(info.summary));
+}
+
+void showHelp(QWidget* window) {
+    initHelpResource();
+    const ProgramInfo& info = programOf(window);
+    QPointer<QTextBrowser>& help = helpWindows()[latin(info.name)];
+    if (!help) {
+        help = new QTextBrowser;
+        help->setObjectName(QStringLiteral("help"));
+        help->setWindowTitle(QStringLiteral("%1 Help").arg(latin(info.title)));
+        help->setWindowIcon(programIcon(info));
+        help->setPalette(lightPalette());
+        help->setOpenExternalLinks(false);
+        help->setSource(QUrl(QStringLiteral("qrc") + helpResource(info)));
+        help->resize(640, 600);
+    }
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
+void showAbout(QWidget* window) {
+    const ProgramInfo& info = programOf(window);
+    // Modal to its window only, and without a nested event loop: the window's
+    // handlers and the event loop's end are not held up by it.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(latin(info.title)),
+                                aboutText(info), QMessageBox::Ok, window ? window->window() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("about"));
+    box->setTextFormat(Qt::RichText);
+    box->setIconPixmap(programIcon(info).pixmap(64, 64));
+    box->setWindowIcon(programIcon(info));
+    box->setPalette(lightPalette());
+    box->open();
+}
 
 }  // namespace common

@@ -1,7 +1,10 @@
 // What the three programs share around their window: the command line, the
-// application's look and identity, help and the About box.
+// application's look and identity, the remembered zoom, help and the About box.
 #pragma once
 
+#include <QIcon>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +21,51 @@ struct ProgramInfo {
     const char* summary;       // one line of what it teaches, for --help and About
 };
 
+// The three programs.
+inline constexpr ProgramInfo kVantrel{"vantrel", "Vantrel", "org.rflineteaching.Vantrel",
+                                      "the slotted measuring-line simulator"};
+inline constexpr ProgramInfo kOrbisk{"orbisk", "Orbisk", "org.rflineteaching.Orbisk",
+                                     "a Smith-chart calculator for lossless transmission lines"};
+inline constexpr ProgramInfo kTravel{"travel", "Travel", "org.rflineteaching.Travel",
+                                     "the traveling-wave animator"};
+
+// The programs' version, "1.0".
+QString programVersion();
+
+// What the command line asks for.
+struct CommandLine {
+    bool run = true;      // false: print, then exit with status
+    int status = 0;       // exit status when not run
+    QString output;       // for standard output (--help, --version)
+    QString error;        // one line for standard error
+    int zoom = 0;         // percent from --zoom; 0 when not given
+};
+
+// Reads the arguments (the program name first) without building anything.
+// --help, --version, --zoom N (N one of kZoomSteps); Qt's own options
+// (-platform, -display, ...) are let through to the application.
+CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info);
+
+// The zoom last chosen in the program's window (100 when none or not a step).
+int rememberedZoom(const ProgramInfo& info);
+void rememberZoom(const ProgramInfo& info, int percent);
+// The zoom a window opens at: --zoom if given, else the remembered one.
+int startZoom(const CommandLine& line, const ProgramInfo& info);
+
+// The program's icon, drawn from its SVG.
+QIcon programIcon(const ProgramInfo& info);
+
+// The application's fixed look and identity: the Fusion style, the light
+// palette, the program's icon and names.
+void setUpApplication(const ProgramInfo& info);
+
+// F1 (help) and Ctrl+Q (quit, as closing the window does) on the window, and
+// its icon.
+void installProgramKeys(Form& window, const ProgramInfo& info);
+// The keys, then the zoom (percent; 100 leaves the window as built), and
+// every zoom chosen later in the window remembered.
+void installProgram(Form& window, const ProgramInfo& info, int zoom);
+
 // Parses the command line, builds the window with make(), shows it and runs
 // the event loop; returns the program's exit status.
 int runProgram(int argc, char** argv, const ProgramInfo& info,
@@ -25,7 +73,12 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
 
 // The help window of the program that window belongs to.
 void showHelp(QWidget* window);
-// The About box.
+// The About box, modal to the window but not holding up its handlers.
 void showAbout(QWidget* window);
+
+// The About box's text: name, version, what it is, the licence.
+QString aboutText(const ProgramInfo& info);
+// The resource of the program's help page.
+QString helpResource(const ProgramInfo& info);
 
 }  // namespace common

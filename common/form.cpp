@@ -2,6 +2,7 @@
 
 #include "lamp.h"
 #include "numbers.h"
+#include "palette.h"
 #include "surface.h"
 
 #include <QApplication>
@@ -152,7 +153,7 @@ Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget*
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(form.caption));
     setFont(controlFont(0));
-    QPalette pal = palette();
+    QPalette pal = lightPalette();
     pal.setColor(QPalette::Window, QColor::fromRgb(form.back));
     setPalette(pal);
     setAutoFillBackground(true);

@@ -4,6 +4,5 @@
 #include "app.h"
 
 int main(int argc, char** argv) {
-    const common::ProgramInfo info{"travel", "Travel", "org.rflineteaching.Travel", "the traveling-wave animator"};
-    return common::runProgram(argc, argv, info, [] { return std::make_unique<travel::TravelWindow>(); });
+    return common::runProgram(argc, argv, common::kTravel, [] { return std::make_unique<travel::TravelWindow>(); });
 }

@@ -4,6 +4,5 @@
 #include "app.h"
 
 int main(int argc, char** argv) {
-    const common::ProgramInfo info{"vantrel", "Vantrel", "org.rflineteaching.Vantrel", "the slotted measuring-line simulator"};
-    return common::runProgram(argc, argv, info, [] { return std::make_unique<vantrel::VantrelWindow>(); });
+    return common::runProgram(argc, argv, common::kVantrel, [] { return std::make_unique<vantrel::VantrelWindow>(); });
 }

@@ -1,0 +1,335 @@
+// The three windows under a dark desktop palette, their help on F1, the
+// numbers the help pages' exercises promise, and the built programs' command
+// line.
+#include "orbisk_window.h"
+#include "travel_window.h"
+#include "vantrel_window.h"
+
+#include "app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A dark desktop theme's palette (the colors of a dark GTK theme).
+QPalette darkPalette() {
+    QPalette p;
+    const std::pair<QPalette::ColorRole, QRgb> roles[] = {
+        {QPalette::WindowText, 0xf0f0f0}, {QPalette::Button, 0x323232},    {QPalette::Light, 0x4b4b4b},
+        {QPalette::Midlight, 0x2a2a2a},   {QPalette::Dark, 0x212121},      {QPalette::Mid, 0x262626},
+        {QPalette::Text, 0xf0f0f0},       {QPalette::BrightText, 0x4b4b4b}, {QPalette::ButtonText, 0xf0f0f0},
+        {QPalette::Base, 0x242424},       {QPalette::Window, 0x323232},    {QPalette::Shadow, 0x191919},
+        {QPalette::Highlight, 0x15539e},  {QPalette::HighlightedText, 0xffffff}, {QPalette::AlternateBase, 0x2b2b2b},
+    };
+    for (const auto& [role, rgb] : roles) p.setColor(role, QColor::fromRgb(rgb));
+    return p;
+}
+
+using Maker = std::function<std::unique_ptr<common::Form>()>;
+
+struct WindowCase {
+    const char* name;
+    Maker make;
+    std::vector<const char*> texts;  // labels and fields whose text must stay dark on light
+};
+
+std::vector<WindowCase> windows() {
+    return {
+        {"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, {"Label7", "Number", "Freq", "PositionVar", "VSWR"}},
+        {"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, {"Realvalue", "Zo", "Length"}},
+        {"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, {"Label4", "Total", "magGamma", "phase"}},
+    };
+}
+
+// The window as it shows once it is on the screen and has drawn itself.
+QImage shot(common::Form& w) {
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int luma(QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000; }
+
+class DarkDesktop : public testing::TestWithParam<WindowCase> {
+protected:
+    void TearDown() override { QApplication::setPalette(saved_); }
+    QPalette saved_ = QApplication::palette();
+};
+
+TEST_P(DarkDesktop, WindowLooksAsUnderTheDefaultPalette) {
+    const WindowCase& c = GetParam();
+    QImage light;
+    {
+        std::unique_ptr<common::Form> w = c.make();
+        light = shot(*w);
+    }
+    QApplication::setPalette(darkPalette());
+    std::unique_ptr<common::Form> w = c.make();
+    const QImage dark = shot(*w);
+    ASSERT_EQ(dark.size(), light.size());
+    int differing = 0;
+    for (int y = 0; y < dark.height(); ++y)
+        for (int x = 0; x < dark.width(); ++x) differing += dark.pixel(x, y) != light.pixel(x, y);
+    EXPECT_EQ(differing, 0) << c.name;
+
+    // Each text reads dark on its light face.
+    for (const char* name : c.texts) {
+        QWidget* control = w->control<QWidget>(name);
+        ASSERT_NE(control, nullptr) << name;
+        const QImage part = dark.copy(control->geometry());
+        std::map<QRgb, int> counts;
+        int darkPixels = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                ++counts[part.pixel(x, y)];
+                darkPixels += luma(part.pixel(x, y)) < 96;
+            }
+        const QRgb face = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+        EXPECT_GT(luma(face), 200) << c.name << " " << name;
+        EXPECT_GT(darkPixels, 8) << c.name << " " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, DarkDesktop, testing::ValuesIn(windows()),
+                         [](const testing::TestParamInfo<WindowCase>& i) { return std::string(i.param.name); });
+
+TEST(Shell, DarkDesktopLeavesTheListSelectionAndFocusMarksLight) {
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    vantrel::VantrelWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* list = w.require<QListWidget>("Load");
+    list->setFocus();
+    list->setCurrentRow(2);
+    QApplication::processEvents();
+    // The chosen entry in the light look's blue, its text white; the list's face its own grey.
+    EXPECT_EQ(list->palette().color(QPalette::Highlight).rgb(), qRgb(0x30, 0x8c, 0xc6));
+    EXPECT_EQ(list->palette().color(QPalette::HighlightedText).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(list->palette().color(QPalette::Base).rgb(), qRgb(224, 224, 224));
+    EXPECT_EQ(w.require<QPushButton>("StoreRef")->palette().color(QPalette::ButtonText).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(w.require<QPushButton>("StoreRef")->palette().color(QPalette::Button).rgb(), qRgb(0xef, 0xef, 0xef));
+    QApplication::setPalette(saved);
+}
+
+// --- F1 on the real windows -------------------------------------------------
+
+struct HelpCase {
+    const char* name;
+    Maker make;
+    const common::ProgramInfo* program;
+    std::vector<const char*> words;
+};
+
+class ProgramHelp : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(ProgramHelp, F1ShowsTheProgramsPage) {
+    const HelpCase& c = GetParam();
+    std::unique_ptr<common::Form> w = c.make();
+    common::installProgramKeys(*w, *c.program);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_F1);
+    QTextBrowser* help = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && qobject_cast<QTextBrowser*>(t)) help = qobject_cast<QTextBrowser*>(t);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), QString::fromLatin1(c.program->title) + QStringLiteral(" Help"));
+    const QString text = help->toPlainText();
+    for (const char* word : c.words) EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << c.name << ": " << word;
+    // The help window keeps the light look too.
+    EXPECT_EQ(help->palette().color(QPalette::Base).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(help->palette().color(QPalette::Text).rgb(), qRgb(0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ProgramHelp,
+    testing::Values(
+        HelpCase{"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, &common::kVantrel,
+                 {"MeterOff", "Infinite", "Off Scale", "VSWR = ", "half a wavelength", "Γ = (Z − Z0) / (Z + Z0)"}},
+        HelpCase{"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, &common::kOrbisk,
+                 {"Infinite", "open", "quarter-wave transformer", "VSWR = (1 + |Γ|) / (1 − |Γ|)", "4π·l/λ"}},
+        HelpCase{"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &common::kTravel,
+                 {"Infinite", "Undefined", "reflected wave", "standing wave", "Plot SWR Pattern?"}}),
+    [](const testing::TestParamInfo<HelpCase>& i) { return std::string(i.param.name); });
+
+// --- the help pages' exercises, worked in the windows -----------------------
+
+double number(const common::Form& w, const char* field) { return w.require<common::TextField>(field)->Number(); }
+QString text(const common::Form& w, const char* field) { return w.require<common::TextField>(field)->text(); }
+
+void type(common::Form& w, const char* field, const char* value) {
+    auto* f = w.require<common::TextField>(field);
+    f->setFocus();
+    f->setText(QString::fromLatin1(value));
+}
+
+TEST(HelpExercises, OrbiskImpedanceAlongTheLineAndQuarterWaveTransformer) {
+    orbisk::OrbiskWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto click = [&](const char* b) { QTest::mouseClick(w.require<QPushButton>(b), Qt::LeftButton); };
+    type(w, "Realvalue", "100");
+    type(w, "Imagvalue", "0");
+    type(w, "Zo", "50");
+    type(w, "Length", "0.125");
+    click("FullSC");
+    click("RotatetoGen");
+    EXPECT_EQ(number(w, "ValVSWR"), 2);
+    EXPECT_EQ(number(w, "Startmarker"), 0.25);
+    EXPECT_EQ(number(w, "Endmarker"), 0.375);
+    EXPECT_EQ(number(w, "ZrR"), 40);
+    EXPECT_EQ(number(w, "ZrI"), -30);
+    click("RotatetoLoad");
+    EXPECT_EQ(number(w, "ZrI"), 30);
+
+    type(w, "Realvalue", "50");
+    type(w, "Imagvalue", "50");
+    type(w, "Length", "0.1");
+    click("RotatetoGen");
+    EXPECT_EQ(number(w, "ValVSWR"), 2.62);
+    EXPECT_EQ(number(w, "Startmarker"), 0.162);
+    EXPECT_EQ(number(w, "Endmarker"), 0.262);
+    EXPECT_EQ(number(w, "ZrR"), 126.8);
+    EXPECT_EQ(number(w, "ZrI"), -21.1);
+
+    // A quarter wave of 70.7 ohms matches 100 ohms to 50.
+    type(w, "Realvalue", "100");
+    type(w, "Imagvalue", "0");
+    type(w, "Zo", "70.7");
+    type(w, "Length", "0.25");
+    click("FullSC");
+    click("RotatetoGen");
+    EXPECT_EQ(number(w, "ZrR"), 50);
+    EXPECT_EQ(number(w, "ZrI"), 0);
+
+    // A quarter wave turns a short into an open.
+    type(w, "Realvalue", "0");
+    type(w, "Zo", "50");
+    click("RotatetoGen");
+    EXPECT_EQ(text(w, "ZrR"), QStringLiteral("open"));
+    EXPECT_EQ(text(w, "ZrI"), QStringLiteral("open"));
+    EXPECT_EQ(text(w, "ValVSWR"), QStringLiteral("Infinite"));
+
+    // Half a wavelength is reduced to none.
+    type(w, "Length", "0.5");
+    click("Plot");
+    EXPECT_EQ(number(w, "Length"), 0);
+}
+
+TEST(HelpExercises, TravelRatioFollowsTheReflection) {
+    travel::TravelWindow w;
+    w.setPaced(false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const std::pair<const char*, std::pair<double, double>> cases[] = {
+        {"0", {1.0, 1.02}},     // about 1.01
+        {"0.5", {2.9, 3.1}},    // about (1 + 0.5) / (1 - 0.5)
+        {"1", {79.5, 79.7}},    // about 79.6
+    };
+    for (const auto& [magnitude, range] : cases) {
+        type(w, "magGamma", magnitude);
+        QTest::mouseClick(w.require<QPushButton>("cmdPlot"), Qt::LeftButton);
+        const double swr = number(w, "VoltSWR");
+        EXPECT_GE(swr, range.first) << magnitude;
+        EXPECT_LE(swr, range.second) << magnitude;
+    }
+}
+
+// --- the built programs' command line ---------------------------------------
+
+struct ProgramRun {
+    int status;
+    QString out, err;
+    bool finished;
+};
+
+class BuiltPrograms : public testing::Test {
+protected:
+    ProgramRun run(const char* binary, const QStringList& arguments, int waitMs = 20000) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QFileInfo(QString::fromUtf8(binary)).absolutePath());
+        p.start(QString::fromUtf8(binary), arguments);
+        EXPECT_TRUE(p.waitForStarted());
+        ProgramRun r{};
+        r.finished = p.waitForFinished(waitMs);
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.status = p.exitCode();
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+    QTemporaryDir config;   // settings of the test's own
+    QTemporaryDir runtime;  // made 0700, as the runtime directory must be
+};
+
+const std::pair<const char*, const char*> kBinaries[] = {
+    {"vantrel", RFL_VANTREL_BINARY}, {"orbisk", RFL_ORBISK_BINARY}, {"travel", RFL_TRAVEL_BINARY}};
+
+TEST_F(BuiltPrograms, VersionAndHelp) {
+    for (const auto& [name, binary] : kBinaries) {
+        const QString n = QString::fromLatin1(name);
+        ProgramRun v = run(binary, {QStringLiteral("--version")});
+        ASSERT_TRUE(v.finished) << name;
+        EXPECT_EQ(v.status, 0) << name;
+        EXPECT_EQ(v.out.toStdString(), name + std::string(" 1.0\n"));
+        EXPECT_EQ(v.err.toStdString(), "") << name;
+        ProgramRun h = run(binary, {QStringLiteral("--help")});
+        ASSERT_TRUE(h.finished) << name;
+        EXPECT_EQ(h.status, 0);
+        EXPECT_TRUE(h.out.startsWith(QStringLiteral("Usage: ") + n)) << h.out.toStdString();
+        EXPECT_TRUE(h.out.contains(QStringLiteral("--zoom"))) << name;
+    }
+}
+
+TEST_F(BuiltPrograms, WrongOptionsEndWithStatus2AndOneLineWithoutAWindow) {
+    // A window would keep the program running: each of these ends on its own.
+    const std::pair<QStringList, const char*> cases[] = {
+        {{QStringLiteral("-x")}, ": unknown option 'x'; see --help\n"},
+        {{QStringLiteral("--zoom"), QStringLiteral("7")},
+         ": --zoom takes one of 100, 125, 150, 200, 250, 300, not '7'; see --help\n"},
+        {{QStringLiteral("--zoom")}, ": missing value after '--zoom'; see --help\n"},
+    };
+    for (const auto& [name, binary] : kBinaries)
+        for (const auto& [arguments, message] : cases) {
+            ProgramRun r = run(binary, arguments);
+            ASSERT_TRUE(r.finished) << name << " " << arguments.join(' ').toStdString();
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err.toStdString(), name + std::string(message));
+            EXPECT_EQ(r.out.toStdString(), "");
+        }
+}
+
+TEST_F(BuiltPrograms, AZoomStepOpensTheWindow) {
+    // The program starts and keeps its window open until it is ended.
+    for (const auto& [name, binary] : kBinaries) {
+        ProgramRun r = run(binary, {QStringLiteral("--zoom"), QStringLiteral("150")}, 1500);
+        EXPECT_FALSE(r.finished) << name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "") << name;
+    }
+}
+
+}  // namespace
