@@ -205,14 +205,13 @@ void Form::addShortcuts() {
         connect(a, &QAction::triggered, this, slot);
         addAction(a);
     };
-    // Ctrl and + is Ctrl+Shift+= on most keyboards; Ctrl+= without Shift too.
-    add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
-        &Form::zoomIn);
-    add({QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
-        &Form::zoomOut);
-    add({QKeySequence(Qt::CTRL | Qt::Key_0), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)},
-        &Form::resetZoom);
+    // Ctrl and + is Ctrl+Shift+= on most keyboards, and the platform offers it
+    // as Ctrl++ as well; Ctrl+= is the same key without Shift. The keypad's
+    // keys match too. (Two sequences matching one key press would make it
+    // ambiguous, so each press has one.)
+    add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &Form::zoomIn);
+    add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Form::zoomOut);
+    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Form::resetZoom);
     // Ctrl+C stays the fields' copy; the window's picture is Ctrl+Shift+C.
     add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [this] {
         if (const Surface* s = mainSurface(*this)) copyPicture(*s);
