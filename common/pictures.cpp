@@ -45,7 +45,7 @@ QSizeF baseSize(const Surface& s) {
 void paintDrawing(QPainter& p, const Surface& s) {
     const QSizeF size = baseSize(s);
     p.save();
-    p.setClipRect(QRectF(QPointF(), size));
+    p.setClipRect(QRectF(QPointF(), size), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     p.fillRect(QRectF(QPointF(), size), QColor::fromRgb(s.backColor()));
     s.render(p);
     p.restore();
@@ -56,12 +56,22 @@ void paintDrawing(QPainter& p, const Surface& s) {
 void paintWindow(Form& window, QPainter& p, bool vectorDrawings) {
     window.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (!vectorDrawings) return;
-    for (const Surface* s : window.findChildren<Surface*>()) {
-        if (!s->isVisibleTo(&window)) continue;
+    // The drawings once more as vectors over their pixels, leaving out what
+    // the controls stacked above them (later siblings) cover.
+    const QObjectList& children = window.children();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const auto* s = qobject_cast<const Surface*>(children[i]);
+        if (!s || !s->isVisibleTo(&window)) continue;
         const QSize inner = s->innerSize();
-        const QPoint corner = s->mapTo(&window, QPoint((s->width() - inner.width()) / 2, (s->height() - inner.height()) / 2));
+        const QPoint corner = s->pos() + QPoint((s->width() - inner.width()) / 2, (s->height() - inner.height()) / 2);
+        QRegion visible(QRect(corner, inner));
+        for (qsizetype j = i + 1; j < children.size(); ++j) {
+            const auto* above = qobject_cast<const QWidget*>(children[j]);
+            if (above && !above->isWindow() && above->isVisibleTo(&window)) visible -= above->geometry();
+        }
+        if (visible.isEmpty()) continue;
         p.save();
-        p.setClipRect(QRect(corner, inner));
+        p.setClipRegion(visible);
         p.translate(corner);
         const QSizeF base = baseSize(*s);
         p.scale(inner.width() / base.width(), inner.height() / base.height());

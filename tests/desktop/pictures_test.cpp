@@ -403,6 +403,28 @@ TEST_P(WindowPictures, TheWindowPictureIsTwiceAsLargeAndLeavesTheWindowAsItWas) 
         for (int x = 0; x < shownPart.width(); ++x) inShown.insert(shownPart.pixel(x, y));
     for (QRgb c : inShown) EXPECT_TRUE(inPart.count(c) || inShown.size() > 16) << std::hex << c;
 
+    // Controls stacked over a drawing (Vantrel's Exit over the line figure) stay over it.
+    // A control stacked over a drawing (Vantrel's Exit over the line figure)
+    // stays over it: where it covers the drawing, the picture shows no more of
+    // the drawing's background than the screen does.
+    for (auto* b : window->findChildren<QPushButton*>()) {
+        for (auto* s : window->findChildren<Surface*>()) {
+            const QRect overlap = b->geometry() & s->geometry();
+            if (overlap.isEmpty()) continue;
+            const QRgb back = s->backColor() | 0xff000000u;
+            int onScreen = 0, inPicture = 0;
+            for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+                for (int x = overlap.left(); x <= overlap.right(); ++x) {
+                    onScreen += shown.pixel(x, y) == back;
+                    for (int d = 0; d < 4; ++d) inPicture += big.pixel(2 * x + d % 2, 2 * y + d / 2) == back;
+                }
+            }
+            const double area = overlap.width() * overlap.height();
+            EXPECT_LT(inPicture / (4 * area), onScreen / area + 0.2) << b->objectName().toStdString() << " under "
+                                                                    << s->objectName().toStdString();
+        }
+    }
+
     const Look after = lookOf(*window);
     EXPECT_EQ(after.window, before.window);
     EXPECT_EQ(after.controls, before.controls);
