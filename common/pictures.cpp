@@ -5,6 +5,7 @@
 #include "surface.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -289,6 +290,13 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
     Surface* picture = target ? target : mainSurface(window);
     const bool isMain = picture && picture == mainSurface(window);
     QMenu menu(&window);
+    // A popup has no parent font: it grows with the window for the projector.
+    if (window.zoom() != 100) {
+        QFont f = menu.font();
+        if (f.pixelSize() > 0) f.setPixelSize(zoomedFontPixels(f.pixelSize(), window.zoom()));
+        else f.setPointSizeF(f.pointSizeF() * window.zoom() / 100.0);
+        menu.setFont(f);
+    }
     auto entry = [&](QMenu& m, const char* text, const std::function<void()>& run, QKeySequence keys = {}) {
         QAction* a = m.addAction(QString::fromUtf8(text));
         // The shortcut is shown where it does what the entry does.
@@ -306,12 +314,15 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
           target ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_P));
     menu.addSeparator();
     QMenu* zoom = menu.addMenu(QString::fromUtf8(kZoomText));
+    zoom->setFont(menu.font());
+    auto* steps = new QActionGroup(zoom);
     for (int step : kZoomSteps) {
         QAction* a = entry(*zoom, "", [&window, step] { window.setZoom(step); },
                            step == 100 ? QKeySequence(Qt::CTRL | Qt::Key_0) : QKeySequence());
         a->setText(QStringLiteral("%1 %").arg(step));
         a->setCheckable(true);
         a->setChecked(step == window.zoom());
+        steps->addAction(a);
     }
     zoom->addSeparator();
     entry(*zoom, kFitToScreenText, [&window] { window.setZoom(window.fittingZoom()); });

@@ -268,6 +268,21 @@ TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
     }
 }
 
+TEST_P(WindowPictures, TextFieldsKeepTheirOwnMenu) {
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions()) entries << a->text();
+            menu->close();
+        }
+    });
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(3, 3), field->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(field, &e);
+    QApplication::processEvents();
+    EXPECT_FALSE(entries.filter("Paste").isEmpty()) << entries.join('|').toStdString();
+    EXPECT_FALSE(entries.contains("Copy picture"));
+}
+
 TEST_P(WindowPictures, AGrowingWindowStaysOnTheScreen) {
     const QRect avail = window->screen()->availableGeometry();
     auto outer = [&] { return QRect(window->frameGeometry().topLeft(), window->frameGeometry().size()); };
