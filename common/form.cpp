@@ -3,10 +3,13 @@
 #include "lamp.h"
 #include "numbers.h"
 #include "palette.h"
+#include "pictures.h"
 #include "surface.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -55,9 +58,9 @@ QString ListBox::Text() const {
     return chosen.isEmpty() ? QString() : chosen.first()->text();
 }
 
-QFont controlFont(unsigned flags) {
+QFont controlFont(unsigned flags, int zoomPercent) {
     QFont f(QString::fromLatin1(kFontFamily));
-    f.setPixelSize((flags & LargeBold) ? kLargeFontPixels : kFontPixels);
+    f.setPixelSize(zoomedFontPixels((flags & LargeBold) ? kLargeFontPixels : kFontPixels, zoomPercent));
     f.setBold((flags & (Bold | LargeBold)) != 0);
     f.setStyleStrategy(QFont::PreferDefault);
     // Full hinting: crisp small text on whole-pixel advances, which also keeps
@@ -141,15 +144,13 @@ QWidget* Form::buildControl(const ControlSpec& c) {
     }
     }
     w->setObjectName(QString::fromLatin1(c.name));
-    w->setFont(controlFont(c.flags));
-    w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
     w->setFocusPolicy(takesFocus(c) ? Qt::StrongFocus : Qt::NoFocus);
     if (c.flags & Hidden) w->hide();
     return w;
 }
 
 Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget* parent)
-    : QWidget(parent), centred_(form.centred) {
+    : QWidget(parent), spec_(form), centred_(form.centred) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(form.caption));
     setFont(controlFont(0));
@@ -157,23 +158,69 @@ Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget*
     pal.setColor(QPalette::Window, QColor::fromRgb(form.back));
     setPalette(pal);
     setAutoFillBackground(true);
-    setFixedSize(px(form.width), px(form.height));
 
     std::vector<std::pair<int, QWidget*>> order;
     for (const ControlSpec& c : controls) {
         QWidget* w = buildControl(c);
+        placed_.push_back({c, w});
         if (takesFocus(c)) order.emplace_back(c.tabIndex, w);
     }
+    placeControls();
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : order) tabOrder_.append(entry.second);
     for (qsizetype i = 1; i < tabOrder_.size(); ++i) QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+    // The focus starts on the first control of the tab order; the window takes
+    // it there when it is first shown and activated.
     if (!tabOrder_.isEmpty()) tabOrder_.first()->setFocus(Qt::OtherFocusReason);
-    if (centred_) {
-        if (const QScreen* s = screen()) {
-            const QRect avail = s->availableGeometry();
-            move(avail.center() - QPoint(width() / 2, height() / 2));
+    if (centred_) centre();
+    addShortcuts();
+}
+
+void Form::placeControls() {
+    setFont(controlFont(0, zoom_));
+    for (const Placed& p : placed_) {
+        const ControlSpec& c = p.spec;
+        p.widget->setFont(controlFont(c.flags, zoom_));
+        p.widget->setGeometry(zoomedRect(c.left, c.top, c.width, c.height, zoom_));
+        if (auto* s = qobject_cast<Surface*>(p.widget)) {
+            if (s->zoom() != zoom_ / 100.0) s->setZoom(zoom_ / 100.0);
+        } else if (auto* l = qobject_cast<Lamp*>(p.widget)) {
+            l->setZoom(zoom_ / 100.0);
         }
     }
+    setFixedSize(zoomedPixels(spec_.width, zoom_), zoomedPixels(spec_.height, zoom_));
+}
+
+void Form::centre() {
+    if (const QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void Form::addShortcuts() {
+    auto add = [this](QList<QKeySequence> keys, auto slot) {
+        auto* a = new QAction(this);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+    };
+    // Ctrl and + is Ctrl+Shift+= on most keyboards, and the platform offers it
+    // as Ctrl++ as well; Ctrl+= is the same key without Shift. The keypad's
+    // keys match too. (Two sequences matching one key press would make it
+    // ambiguous, so each press has one.)
+    add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &Form::zoomIn);
+    add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Form::zoomOut);
+    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Form::resetZoom);
+    // Ctrl+C stays the fields' copy; the window's picture is Ctrl+Shift+C.
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [this] {
+        if (const Surface* s = mainSurface(*this)) copyPicture(*s);
+    });
+    add({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
+        if (const Surface* s = mainSurface(*this)) askSavePicture(*this, *s);
+    });
+    add({QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { askPrint(*this, nullptr); });
 }
 
 void Form::missingControl(const char* name, const char* type) const {
@@ -195,16 +242,13 @@ void Form::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (activated_) return;
     activated_ = true;
-    if (!tabOrder_.isEmpty()) tabOrder_.first()->setFocus(Qt::OtherFocusReason);
     // The window's Activate runs once it is on the screen.
     QTimer::singleShot(0, this, [this] { if (!ended_) Activate(); });
 }
 
-void Form::End() {
-    ended_ = true;
-    close();
-    QCoreApplication::exit(0);
-}
+// Closing the window by End and by the desktop go the same way: closeEvent
+// marks the window ended and ends the program.
+void Form::End() { close(); }
 
 void Form::closeEvent(QCloseEvent* e) {
     ended_ = true;
@@ -212,6 +256,49 @@ void Form::closeEvent(QCloseEvent* e) {
     QCoreApplication::exit(0);
 }
 
-void Form::setZoom(int percent) { zoom_ = percent; }
+void Form::setZoom(int percent) {
+    percent = boundedZoom(percent);
+    if (percent == zoom_) return;
+    // The window frame the desktop adds, measured before the window changes size.
+    const QSize frame = frameGeometry().size() - size();
+    zoom_ = percent;
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    placeControls();
+    setUpdatesEnabled(updates);
+    if (isVisible()) keepOnScreen(frame);
+    else if (centred_ && !activated_) centre();
+    emit zoomChanged(zoom_);
+}
+
+void Form::zoomIn() { setZoom(nextZoomStep(zoom_, +1)); }
+void Form::zoomOut() { setZoom(nextZoomStep(zoom_, -1)); }
+void Form::resetZoom() { setZoom(100); }
+
+int Form::fittingZoom() const {
+    const QScreen* s = screen();
+    if (!s) return 100;
+    return common::fittingZoom(spec_.width, spec_.height, frameGeometry().size() - size(), s->availableGeometry().size());
+}
+
+void Form::keepOnScreen(QSize frame) {
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect avail = s->availableGeometry();
+    QRect outer(frameGeometry().topLeft(), size() + frame);
+    if (outer.right() > avail.right()) outer.moveRight(avail.right());
+    if (outer.bottom() > avail.bottom()) outer.moveBottom(avail.bottom());
+    if (outer.left() < avail.left()) outer.moveLeft(avail.left());
+    if (outer.top() < avail.top()) outer.moveTop(avail.top());
+    if (outer.topLeft() != frameGeometry().topLeft()) move(outer.topLeft());
+}
+
+void Form::contextMenuEvent(QContextMenuEvent* e) {
+    Surface* target = nullptr;
+    for (QWidget* w = childAt(e->pos()); w && w != this && !target; w = w->parentWidget())
+        target = qobject_cast<Surface*>(w);
+    execWindowMenu(*this, target, e->globalPos());
+    e->accept();
+}
 
 }  // namespace common

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "zoom.h"
+
 #include <span>
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -119,23 +122,51 @@ public:
     bool ended() const { return ended_; }
     // Gives the controls their accessible names and descriptions.
     void describe(std::span<const AccessibleText> texts);
-    // The zoom in percent, one of kZoomSteps: places, sizes and fonts of every
-    // control come from the table times the zoom, and the surfaces are drawn
-    // again at the new scale. Fields keep their texts.
+    // The zoom in percent, between the first and the last of kZoomSteps:
+    // places, sizes and fonts of every control come from the table times the
+    // zoom, and the surfaces are drawn again at the new scale. Fields keep
+    // their texts, cursors and selections, and the focus stays where it is;
+    // a window that grows is moved back onto the screen's available area.
     void setZoom(int percent);
     int zoom() const { return zoom_; }
+    // One zoom step larger or smaller; back to 100 %.
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+    // The largest zoom step at which the whole window fits the available area
+    // of its screen.
+    int fittingZoom() const;
+    // The window's client size in twips at 100 %, from its table.
+    QSize tableSize() const { return {spec_.width, spec_.height}; }
     // The focusable controls in tab order.
     QList<QWidget*> tabOrder() const { return tabOrder_; }
+
+signals:
+    // The zoom changed to percent (not sent when it stayed).
+    void zoomChanged(int percent);
 
 protected:
     // Runs once, when the window has first been shown.
     virtual void Activate() {}
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // The window's menu of pictures, zoom, help and About; over a drawing its
+    // picture entries are for that drawing.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     [[noreturn]] void missingControl(const char* name, const char* type) const;
     QWidget* buildControl(const ControlSpec& c);
+    void placeControls();
+    void centre();
+    void keepOnScreen(QSize frame);
+    void addShortcuts();
+    struct Placed {
+        ControlSpec spec;
+        QWidget* widget;
+    };
+    FormSpec spec_;
+    std::vector<Placed> placed_;  // every control with its table row
     QList<QWidget*> tabOrder_;
     bool centred_ = false;
     bool activated_ = false;
@@ -143,10 +174,7 @@ private:
     int zoom_ = 100;
 };
 
-// The zoom steps for a projector, in percent.
-inline constexpr int kZoomSteps[] = {100, 125, 150, 200, 250, 300};
-
-// The font of a control with these flags.
-QFont controlFont(unsigned flags);
+// The font of a control with these flags, at a zoom in percent.
+QFont controlFont(unsigned flags, int zoomPercent = 100);
 
 }  // namespace common

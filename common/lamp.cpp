@@ -20,12 +20,18 @@ void Lamp::setFillColor(QRgb c) {
     repaint();  // a lamp shows its new color at once, also inside a long handler
 }
 
+void Lamp::setZoom(double zoom) {
+    if (zoom == zoom_ || !(zoom > 0)) return;
+    zoom_ = zoom;
+    update();
+}
+
 void Lamp::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double d = std::min(width(), height());
     const QRectF box((width() - d) / 2.0, (height() - d) / 2.0, d, d);
-    constexpr double pen = 2;  // outline, pixels; drawn inside the circle's box
+    const double pen = 2 * zoom_;  // outline, pixels; drawn inside the circle's box
     p.setPen(QPen(palette().color(QPalette::WindowText), pen));
     p.setBrush(QColor::fromRgb(fill_));
     p.drawEllipse(box.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));

@@ -16,12 +16,15 @@ public:
     QRgb fillColor() const { return fill_; }
     // Lit: showing a color other than white.
     bool lit() const { return fill_ != 0xffffffffu; }
+    // The window's zoom (1 = 100 %): the outline is 2 pixels times the zoom.
+    void setZoom(double zoom);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QRgb fill_ = 0xffffffff;
+    double zoom_ = 1;
 };
 
 }  // namespace common

@@ -1,0 +1,83 @@
+// Pictures of a window for worksheets: its drawings copied, saved as PNG, SVG
+// or PDF, the whole window saved as a PNG for print, and printing; and the
+// window's context menu that offers them with the zoom, help and About.
+//
+// The writing is done by plain functions that take a file name; the menu and
+// the shortcuts only ask for the name and call them.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace common {
+
+class Form;
+class Surface;
+
+// The drawing a window's picture entries mean: its largest visible surface
+// (by area), null when it has none.
+Surface* mainSurface(const QWidget& window);
+
+// File formats of the pictures, by the extension of their file name.
+enum class PictureFormat { Png, Svg, Pdf };
+// The name filters of the save dialogs.
+inline constexpr const char* kPngFilter = "PNG image (*.png)";
+inline constexpr const char* kSvgFilter = "SVG drawing (*.svg)";
+inline constexpr const char* kPdfFilter = "PDF document (*.pdf)";
+// The format of a chosen file: its own extension (.png, .svg, .pdf, any case)
+// where it has one of those, else the chosen name filter's, else PNG.
+PictureFormat pictureFormat(const QString& file, const QString& filter = {});
+// The file with the format's extension added when it has none of the three.
+QString withExtension(const QString& file, PictureFormat format);
+// A file name made from a window title: characters a file name should not
+// hold become "_", and the format's extension is added.
+QString defaultFileName(const QString& title, PictureFormat format);
+
+// Writes what a surface shows: PNG its pixels as on the screen, SVG and PDF
+// as a vector drawing at 100 % size. On failure returns false with the reason
+// in error, and a file of that name is left as it was.
+bool savePicture(const Surface& surface, const QString& file, QString* error);
+// Writes an image as PNG, with the same failure rule.
+bool saveImage(const QImage& image, const QString& file, QString* error);
+// The whole window, fields and readouts included, at scale times its size on
+// the screen; the drawings are drawn as vectors when the scale is not 1. The
+// window itself is left as it is.
+QImage windowImage(Form& window, double scale);
+// The scale "Save window as" uses: the window as it is at 200 % zoom, or as
+// it is on the screen when that is larger.
+double windowPrintScale(const Form& window);
+// Puts what a surface shows on the clipboard as an image.
+void copyPicture(const Surface& surface);
+// Prints a drawing, or the whole window, scaled to fit the printable area of
+// the page and centred at its top.
+bool printPicture(const Surface& surface, QPrinter& printer);
+bool printWindow(Form& window, QPrinter& printer);
+
+// --- asking, for the menu and the shortcuts --------------------------------
+// Asks for a file and saves the surface's picture; a failure shows a warning
+// naming the file and the reason.
+void askSavePicture(Form& window, const Surface& surface);
+// Asks for a PNG file and saves the window at windowPrintScale.
+void askSaveWindow(Form& window);
+// Shows the print dialog and prints the drawing, or the window when null.
+void askPrint(Form& window, const Surface* surface);
+// The window's context menu at a global position; its picture entries are
+// for target, or for the window's main drawing when target is null.
+void execWindowMenu(Form& window, Surface* target, QPoint globalPos);
+
+// The menu's texts.
+inline constexpr const char* kCopyPictureText = "Copy picture";
+inline constexpr const char* kSavePictureText = "Save picture as\u2026";
+inline constexpr const char* kSaveWindowText = "Save window as\u2026";
+inline constexpr const char* kPrintText = "Print\u2026";
+inline constexpr const char* kZoomText = "Zoom";
+inline constexpr const char* kFitToScreenText = "Fit to screen";
+inline constexpr const char* kHelpText = "Help";
+inline constexpr const char* kAboutText = "About";
+
+}  // namespace common

@@ -1,0 +1,49 @@
+#include "zoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace common {
+
+int zoomedPixels(int twips, int percent) {
+    if (percent == 100) return twips / 15;
+    return static_cast<int>(std::lround(static_cast<double>(twips) * percent / 1500.0));
+}
+
+QRect zoomedRect(int left, int top, int width, int height, int percent) {
+    if (percent == 100) return {left / 15, top / 15, width / 15, height / 15};
+    const int l = zoomedPixels(left, percent), t = zoomedPixels(top, percent);
+    const int r = zoomedPixels(left + width, percent), b = zoomedPixels(top + height, percent);
+    return {l, t, r - l, b - t};
+}
+
+int zoomedFontPixels(int pixels, int percent) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(pixels) * percent / 100.0)));
+}
+
+int boundedZoom(int percent) { return std::clamp(percent, kMinZoom, kMaxZoom); }
+
+int nextZoomStep(int percent, int direction) {
+    if (direction > 0) {
+        for (int step : kZoomSteps)
+            if (step > percent) return step;
+        return kMaxZoom;
+    }
+    if (direction < 0) {
+        for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+            if (*it < percent) return *it;
+        return kMinZoom;
+    }
+    return boundedZoom(percent);
+}
+
+int fittingZoom(int widthTwips, int heightTwips, QSize frame, QSize available) {
+    int best = kMinZoom;
+    for (int step : kZoomSteps) {
+        const QSize window(zoomedPixels(widthTwips, step) + frame.width(), zoomedPixels(heightTwips, step) + frame.height());
+        if (window.width() <= available.width() && window.height() <= available.height()) best = step;
+    }
+    return best;
+}
+
+}  // namespace common

@@ -1,0 +1,36 @@
+// Zoom for a projector: the rules that turn a window's table places in twips
+// into logical pixels at a zoom in percent, and the choice of a zoom step.
+// Plain functions on numbers and sizes, no widgets.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+namespace common {
+
+// The zoom steps for a projector, in percent.
+inline constexpr int kZoomSteps[] = {100, 125, 150, 200, 250, 300};
+inline constexpr int kMinZoom = 100;
+inline constexpr int kMaxZoom = 300;
+
+// A twips coordinate in logical pixels at a zoom in percent: at 100 % the
+// whole pixels of twips / 15, as the windows have always been placed; at any
+// other zoom twips x zoom / 1500 rounded to the nearest pixel.
+int zoomedPixels(int twips, int percent);
+// A control's place and size from its table place and size in twips. Away
+// from 100 % the four edges are zoomed and the size is what lies between
+// them, so controls that touch or line up in the table still do.
+QRect zoomedRect(int left, int top, int width, int height, int percent);
+// A font's pixel size at a zoom, at least 1.
+int zoomedFontPixels(int pixels, int percent);
+// A zoom brought into the range of the steps.
+int boundedZoom(int percent);
+// The next step above (direction > 0) or below (direction < 0) a zoom; the
+// ends stay where they are.
+int nextZoomStep(int percent, int direction);
+// The largest step at which a window whose client area is widthTwips x
+// heightTwips at 100 %, plus a window frame of frame pixels, fits into the
+// available area; 100 when not even that fits.
+int fittingZoom(int widthTwips, int heightTwips, QSize frame, QSize available);
+
+}  // namespace common

@@ -1,0 +1,204 @@
+// The zoom rules: twips to pixels at a zoom, the steps, the fit to a screen;
+// and a window from a table at another zoom, its lamps included.
+#include "form.h"
+#include "lamp.h"
+#include "pictures.h"
+#include "surface.h"
+#include "zoom.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using common::ControlSpec;
+using common::Kind;
+
+TEST(ZoomRules, AtOneHundredPercentAPlaceIsTheWholePixelsOfTwipsOverFifteen) {
+    for (int twips : {0, 14, 15, 25, 120, 135, 165, 255, 1694, 1695, 9855})
+        EXPECT_EQ(common::zoomedPixels(twips, 100), twips / 15) << twips;
+    EXPECT_EQ(common::zoomedRect(4200, 25, 255, 165, 100), QRect(280, 1, 17, 11));
+}
+
+TEST(ZoomRules, AtOtherZoomsTwipsTimesZoomOverFifteenHundredRoundToTheNearestPixel) {
+    struct Case {
+        int twips, percent, pixels;
+    };
+    const Case cases[] = {
+        {120, 125, 10},    // 10.0
+        {1200, 125, 100},  // 100.0
+        {8250, 125, 688},  // 687.5 goes up
+        {25, 150, 3},      // 2.5 goes up
+        {165, 150, 17},    // 16.5
+        {7365, 125, 614},  // 613.75
+        {7365, 150, 737},  // 736.5
+        {9855, 200, 1314}, // 1314.0
+        {14, 300, 3},      // 2.8
+    };
+    for (const Case& c : cases) EXPECT_EQ(common::zoomedPixels(c.twips, c.percent), c.pixels) << c.twips << " at " << c.percent;
+}
+
+TEST(ZoomRules, ControlsThatTouchOrLineUpInTheTableStillDoAtEveryZoom) {
+    // Two labels side by side and a field below the first, at twips that are no whole pixels.
+    for (int percent : common::kZoomSteps) {
+        const QRect a = common::zoomedRect(1207, 613, 1493, 253, percent);
+        const QRect b = common::zoomedRect(1207 + 1493, 613, 977, 253, percent);
+        const QRect c = common::zoomedRect(1207, 613 + 253, 1493 + 977, 301, percent);
+        if (percent == 100) continue;  // the first zoom keeps its own rule, twips / 15 for each number
+        EXPECT_EQ(a.right() + 1, b.left()) << percent;
+        EXPECT_EQ(a.bottom() + 1, c.top()) << percent;
+        EXPECT_EQ(b.right(), c.right()) << percent << ": the field below ends where the pair ends";
+        EXPECT_EQ(a.left(), c.left()) << percent;
+    }
+}
+
+TEST(ZoomRules, StepsGoUpAndDownAndStopAtTheEnds) {
+    struct Case {
+        int from, direction, to;
+    };
+    const Case cases[] = {{100, +1, 125}, {125, +1, 150}, {150, +1, 200}, {200, +1, 250}, {250, +1, 300},
+                          {300, +1, 300}, {300, -1, 250}, {125, -1, 100}, {100, -1, 100}, {175, +1, 200},
+                          {175, -1, 150}, {110, -1, 100}};
+    for (const Case& c : cases) EXPECT_EQ(common::nextZoomStep(c.from, c.direction), c.to) << c.from << " " << c.direction;
+    EXPECT_EQ(common::boundedZoom(50), 100);
+    EXPECT_EQ(common::boundedZoom(400), 300);
+    EXPECT_EQ(common::zoomedFontPixels(11, 125), 14);
+    EXPECT_EQ(common::zoomedFontPixels(13, 250), 33);
+}
+
+TEST(ZoomRules, FitToScreenIsTheLargestStepWhoseWholeWindowFits) {
+    // Vantrel's window (9855 x 4260 twips: 657 x 284 pixels) with a frame of 10 x 30.
+    const QSize frame(10, 30);
+    struct Case {
+        QSize available;
+        int zoom;
+    };
+    const Case cases[] = {
+        {{800, 600}, 100},    // 125 % is 821 wide
+        {{831, 600}, 125},    // 821 + 10 fits exactly
+        {{830, 600}, 100},    // one pixel short
+        {{1920, 1050}, 250},  // 300 % is 1971 wide
+        {{1366, 738}, 200},
+        {{3000, 427}, 125},   // the height decides: 150 % is 426 + 30 high
+        {{600, 300}, 100},    // not even 100 % fits: 100 %
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(common::fittingZoom(9855, 4260, frame, c.available), c.zoom) << c.available.width() << "x" << c.available.height();
+}
+
+constexpr ControlSpec kTable[] = {
+    {"Left", Kind::Label, "Left", 1207, 613, 1493, 253, -1, qRgb(255, 255, 255)},
+    {"Right", Kind::Label, "Right", 2700, 613, 977, 253, -1, qRgb(255, 255, 0)},
+    {"Field", Kind::TextField, "text", 1207, 866, 2470, 301, 0},
+    {"Lamp", Kind::Lamp, "", 4200, 25, 255, 255, -1, qRgb(255, 0, 0)},
+    {"Pic", Kind::Surface, "", 120, 1600, 1500, 750, 1, qRgb(0, 0, 192), common::Framed},
+    {"Big", Kind::Button, "-", 3000, 1600, 135, 195, 2, common::kDefaultColor,
+     common::LargeBold},
+};
+constexpr common::FormSpec kForm{"Zoom window", qRgb(0, 0, 192), 6000, 3000, false};
+
+TEST(ZoomForm, EveryControlTakesItsZoomedPlaceAndFontAndTheWindowItsZoomedSize) {
+    common::Form form(kForm, kTable);
+    QSignalSpy changed(&form, &common::Form::zoomChanged);
+    for (int percent : {150, 300, 125, 100}) {
+        form.setZoom(percent);
+        EXPECT_EQ(form.zoom(), percent);
+        EXPECT_EQ(form.size(), QSize(common::zoomedPixels(6000, percent), common::zoomedPixels(3000, percent)));
+        for (const ControlSpec& c : kTable) {
+            QWidget* w = form.require<QWidget>(c.name);
+            EXPECT_EQ(w->geometry(), common::zoomedRect(c.left, c.top, c.width, c.height, percent)) << c.name;
+            const int base = (c.flags & common::LargeBold) ? common::kLargeFontPixels : common::kFontPixels;
+            EXPECT_EQ(w->font().pixelSize(), common::zoomedFontPixels(base, percent)) << c.name;
+        }
+        EXPECT_DOUBLE_EQ(form.require<common::Surface>("Pic")->zoom(), percent / 100.0);
+    }
+    EXPECT_EQ(changed.size(), 4);
+    form.setZoom(100);
+    EXPECT_EQ(changed.size(), 4) << "no signal when the zoom stays";
+    form.setZoom(1000);
+    EXPECT_EQ(form.zoom(), 300);
+}
+
+TEST(ZoomForm, ALampIsARoundOutlinedDiscAtEveryZoom) {
+    common::Form form(kForm, kTable);
+    auto* lamp = form.require<common::Lamp>("Lamp");
+    for (int percent : {100, 200, 300}) {
+        form.setZoom(percent);
+        const QImage image = lamp->grab().toImage();
+        const int d = std::min(lamp->width(), lamp->height());
+        // Red at the centre; the outline across the left edge is 2 pixels times the zoom.
+        EXPECT_EQ(image.pixel(d / 2, d / 2) | 0xff000000u, qRgb(255, 0, 0)) << percent;
+        int dark = 0;
+        for (int x = 0; x < d / 2; ++x) dark += qRed(image.pixel(x, d / 2)) < 128 && qGreen(image.pixel(x, d / 2)) < 128;
+        EXPECT_NEAR(dark, 2 * percent / 100, 1) << percent;
+    }
+}
+
+// A window that counts its close events.
+class CountingForm : public common::Form {
+public:
+    using Form::Form;
+    int closes = 0;
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++closes;
+        Form::closeEvent(e);
+    }
+};
+
+TEST(ZoomForm, EndClosesTheWindowTheWayTheDesktopDoesOnce) {
+    CountingForm form(kForm, kTable);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(form.ended());
+    form.End();
+    EXPECT_TRUE(form.ended());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.closes, 1);
+}
+
+TEST(ZoomForm, TheFocusStartsOnTheFirstTabStopAndStaysThroughShowAndZoom) {
+    common::Form form(kForm, kTable);
+    auto* field = form.require<common::TextField>("Field");
+    EXPECT_EQ(form.focusWidget(), field) << "set when the window is built";
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    field->setCursorPosition(2);
+    form.setZoom(250);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+TEST(ZoomForm, TheMainDrawingIsTheLargestVisibleSurface) {
+    constexpr ControlSpec table[] = {
+        {"Small", Kind::Surface, "", 0, 0, 300, 300, 0},
+        {"Large", Kind::Surface, "", 600, 0, 1500, 900, 1},
+        {"Hidden", Kind::Surface, "", 0, 1000, 3000, 1500, 2, common::kDefaultColor, common::Hidden},
+    };
+    common::Form form(kForm, table);
+    EXPECT_EQ(common::mainSurface(form), form.require<common::Surface>("Large"));
+    constexpr ControlSpec none[] = {{"Field", Kind::TextField, "", 0, 0, 300, 300, 0}};
+    common::Form plain(kForm, none);
+    EXPECT_EQ(common::mainSurface(plain), nullptr);
+}
+
+TEST(PictureFiles, TheFormatComesFromTheExtensionElseTheChosenFilter) {
+    using common::PictureFormat;
+    EXPECT_EQ(common::pictureFormat("a.svg", common::kPngFilter), PictureFormat::Svg);
+    EXPECT_EQ(common::pictureFormat("a.PDF", common::kPngFilter), PictureFormat::Pdf);
+    EXPECT_EQ(common::pictureFormat("a", common::kSvgFilter), PictureFormat::Svg);
+    EXPECT_EQ(common::pictureFormat("a.txt", common::kPdfFilter), PictureFormat::Pdf);
+    EXPECT_EQ(common::pictureFormat("a"), PictureFormat::Png);
+    EXPECT_EQ(common::withExtension("/tmp/a", PictureFormat::Pdf), "/tmp/a.pdf");
+    EXPECT_EQ(common::withExtension("/tmp/a.Png", PictureFormat::Pdf), "/tmp/a.Png");
+    EXPECT_EQ(common::defaultFileName("Vantrel version 2.02 (Kestrand Simulator Software)", PictureFormat::Png),
+              "Vantrel version 2.02 (Kestrand Simulator Software).png");
+    EXPECT_EQ(common::defaultFileName("a/b: c*?", PictureFormat::Svg), "a_b_ c__.svg");
+    EXPECT_EQ(common::defaultFileName("", PictureFormat::Pdf), "picture.pdf");
+}
+
+}  // namespace
