@@ -180,19 +180,6 @@ void setUpApplication(const ProgramInfo& info) {
     QApplication::setWindowIcon(programIcon(info));
 }
 
-namespace {
-
-// Saves every zoom the window reports from now on; a window without the
-// report saves nothing.
-template <class F>
-void rememberZoomChanges(F& window, const ProgramInfo& info) {
-    if constexpr (requires { &F::zoomChanged; }) {
-        QObject::connect(&window, &F::zoomChanged, &window, [program = info](int percent) { rememberZoom(program, percent); });
-    }
-}
-
-}  // namespace
-
 void installProgramKeys(Form& window, const ProgramInfo& info) {
     window.setProperty(kProgramProperty, latin(info.name));
     window.setWindowIcon(programIcon(info));
@@ -212,7 +199,8 @@ void installProgram(Form& window, const ProgramInfo& info, int zoom) {
     installProgramKeys(window, info);
     if (zoom != 100 && isZoomStep(zoom)) window.setZoom(zoom);
     // The zoom given on the command line is for this run; one chosen in the window is kept.
-    rememberZoomChanges(window, info);
+    QObject::connect(&window, &Form::zoomChanged, &window,
+                     [program = info](int percent) { rememberZoom(program, percent); });
 }
 
 int runProgram(int argc, char** argv, const ProgramInfo& info,
