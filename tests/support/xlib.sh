@@ -52,6 +52,7 @@ xstart() {  # xstart: starts an Xvfb of our own at 96 DPI on a display it picks 
   export XAUTHORITY="$XLIB_DIR/client.auth"
   xauth -q -f "$XAUTHORITY" add ":$number" MIT-MAGIC-COOKIE-1 "$cookie" || return 1
   export DISPLAY=":$number"
+  echo "xstart: our Xvfb (pid $XVFB_PID) on $DISPLAY" >&2
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "Xvfb did not answer on $DISPLAY" >&2
   return 1
@@ -60,9 +61,11 @@ xstart() {  # xstart: starts an Xvfb of our own at 96 DPI on a display it picks 
 xlistening() {  # xlistening PID NUMBER: the process PID holds display NUMBER's listening socket
   # A local X server listens on the abstract socket @/tmp/.X11-unix/XNUMBER,
   # which clients try first; its inode must be one of the process's own.
-  local inode
+  local inode fd
   for inode in $(awk -v path="@/tmp/.X11-unix/X$2" '$8 == path { print $7 }' /proc/net/unix); do
-    ls -l "/proc/$1/fd" 2>/dev/null | grep -qF "socket:[$inode]" && return 0
+    for fd in /proc/"$1"/fd/*; do
+      [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ] && return 0
+    done
   done
   return 1
 }
