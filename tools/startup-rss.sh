@@ -29,7 +29,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 measure() {  # measure PROGRAM TITLE: one run; sets MS and KIB
   local program=$1 title=$2 t0 id="" painted=""
-  xstart || return 1
+  xstart 2>/dev/null || { echo "$program: Xvfb did not start" >&2; return 1; }
   cd "$build/$program"   # Vantrel reads its line figure from the current directory
   t0=$(now)
   "./$program" >/dev/null 2>&1 & APP_PID=$!
