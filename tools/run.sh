@@ -14,6 +14,11 @@ esac
 bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" --target "$program" -j"$(nproc)"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "$program is built ($root/build/$program/$program), but there is no desktop to show its window on" >&2
+  echo "(neither DISPLAY nor WAYLAND_DISPLAY is set): run this from a terminal of a desktop session." >&2
+  exit 1
+fi
 # Vantrel reads its line figure from the current directory: start it where the file ships.
 cd "$root/build/$program"
 exec "./$program"

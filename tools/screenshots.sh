@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the three real windows under Xvfb:
-#   tools/screenshots.sh BUILD_DIR [DISPLAY_NUMBER]
+# Takes the README's screenshots of the three real windows, under an Xvfb of
+# its own on a display that the server picks itself (xstart):
+#   tools/screenshots.sh [BUILD_DIR]
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath "${1:-$root/build}")"
 out="$root/docs/screenshots"
 source "$root/tests/support/xlib.sh"
 trap xstop EXIT
-xstart "${2:-88}" || exit 1
+xstart || exit 1
 mkdir -p "$out"
 
 # Vantrel: a 100-ohm load, the probe at 27 cm.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the suite on the
-# offscreen platform, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the real-window checks under an Xvfb server.
+# Installs what is missing, builds and runs every test: the suite (the offscreen
+# tests and the real-window checks, each check under an Xvfb of its own), the
+# offscreen tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the further stages of tools/test.d/ (fuzzing, the package).
+# JOBS=N sets the parallel build and test jobs (all cores by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
-[ "$jobs" -gt 8 ] && jobs=8
+jobs="${JOBS:-$(nproc)}"
+start=$SECONDS
 
 bash "$root/tools/setup.sh"
 
@@ -25,24 +27,4 @@ for stage in "$root"/tools/test.d/*.sh; do
   echo "== $(basename "$stage" .sh)"
   bash "$stage" "$root" "$root/build" "$root/build-asan"
 done
-
-echo "== real windows under Xvfb"
-status=0
-passed=0
-failed=0
-display=91
-for program in vantrel orbisk travel; do
-  script="$root/tests/$program/xcheck.sh"
-  [ -f "$script" ] || continue
-  if bash "$script" "$root/build/$program/$program" "$display"; then
-    echo "xcheck $program: passed"
-    passed=$((passed + 1))
-  else
-    echo "xcheck $program: FAILED"
-    failed=$((failed + 1))
-    status=1
-  fi
-  display=$((display + 1))
-done
-echo "xcheck: $passed passed, $failed failed"
-exit $status
+echo "== every stage passed in $((SECONDS - start)) s"

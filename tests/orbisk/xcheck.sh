@@ -2,23 +2,21 @@
 # Real-window check of Orbisk on an X server (Xvfb): draws the full chart,
 # rotates a 100-ohm load an eighth of a wavelength toward the generator, and
 # checks the screenshot's pixels.
-# Usage: xcheck.sh PATH_TO_ORBISK DISPLAY_NUMBER
+# Usage: xcheck.sh BUILD_DIR|PATH_TO_ORBISK
 set -u
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 PATH_TO_ORBISK DISPLAY_NUMBER" >&2
+if [ $# -lt 1 ]; then
+    echo "usage: $0 BUILD_DIR|PATH_TO_ORBISK" >&2
     exit 2
 fi
-program=$1
-display=":${2#:}"
+program=$(realpath "$1")
+[ -d "$program" ] && program="$program/orbisk/orbisk"
+source "$(dirname "$0")/../support/xlib.sh"
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
 failures=0
 
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xstop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,17 +26,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    xdpyinfo -display "$display" >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $display" >&2; exit 1; }
-export DISPLAY=$display
+xstart || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 
 "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
+APP_PID=$!
 window=""
 for _ in $(seq 100); do
     window=$(xdotool search --name "^Simple Lossless Transmission Line Impedance Solutions$" 2>/dev/null | head -1)

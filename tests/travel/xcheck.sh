@@ -2,13 +2,14 @@
 # Travel in a real window under Xvfb, used as a student uses it: the fast pace
 # typed into Speed, a real click on Plot, the animation watched on the screen,
 # then the schematic, the waves, the pattern and the ratio checked.
-# Usage: xcheck.sh PATH_TO_TRAVEL DISPLAY_NUMBER [SCREENSHOT.png]
+# Usage: xcheck.sh BUILD_DIR|PATH_TO_TRAVEL [SCREENSHOT.png]
 set -uo pipefail
 program="$(realpath "$1")"
-shot="${3:-$(mktemp --suffix=.png)}"
+[ -d "$program" ] && program="$program/travel/travel"
+shot="${2:-$(mktemp --suffix=.png)}"
 source "$(dirname "$0")/../support/xlib.sh"
 trap xstop EXIT
-xstart "$2" || exit 1
+xstart || exit 1
 "$program" & APP_PID=$!
 win=$(xwindow "Traveling Waves") || { echo "no window" >&2; exit 1; }
 sleep 0.5
@@ -35,15 +36,14 @@ xclick "$win" 208 89
 xkey ctrl+a
 xtype "3"
 xclick "$win" 56 24   # Plot (360, 240 twips)
+# Half a second in, an unpaced animation would long be over; the paced one is
+# mid-period, where the incident wave shows beside the reflected one.
 sleep 0.35
 xshot "$win" "$shot"
 expect "schematic drawn at once" "$(at 20.5 2.95)" "0,0,0"
 blue=$(strip_count "#0000FF")
 [ "$blue" -gt 300 ] && expect "incident wave on screen while animating" ok ok \
   || expect "incident wave on screen while animating" "$blue blue pixels" "more than 300"
-
-# Half a second in, an unpaced animation would long be over; the paced one is
-# mid-period, where the incident wave shows beside the reflected one.
 
 # The animation ends after about a second; the ratio is written then. In the
 # last frame (t = 1) the reflected wave lies exactly over the incident one.

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Vantrel in a real window under Xvfb, used as a student uses it: real clicks
 # at the places of the window table, typing and Tab, fields read back.
-# Usage: xcheck.sh PATH_TO_VANTREL DISPLAY_NUMBER [SCREENSHOT.png]
+# Usage: xcheck.sh BUILD_DIR|PATH_TO_VANTREL [SCREENSHOT.png]
 set -uo pipefail
 program="$(realpath "$1")"
-shot="${3:-$(mktemp --suffix=.png)}"
+[ -d "$program" ] && program="$program/vantrel/vantrel"
+shot="${2:-$(mktemp --suffix=.png)}"
 source "$(dirname "$0")/../support/xlib.sh"
 trap xstop EXIT
-xstart "$2" || exit 1
+xstart || exit 1
 cd "$(dirname "$program")"   # the line figure ships beside the program
 "$program" & APP_PID=$!
 win=$(xwindow "Vantrel version 2.02") || { echo "no window" >&2; exit 1; }
