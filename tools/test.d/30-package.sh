@@ -18,6 +18,9 @@ sizes=(16 32 48 64 128 256)
 work="$(mktemp -d)"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Settings of our own: a zoom remembered from the user's own use of the
+# programs would change the windows, and the checks change no user settings.
+export XDG_CONFIG_HOME="$work/config"
 cleanup() { xstop; rm -rf "$work"; }
 trap cleanup EXIT
 
@@ -173,6 +176,9 @@ done
 
 # --- the command line the manual pages describe
 for p in "${programs[@]}"; do
+  out=$(QT_QPA_PLATFORM=offscreen timeout 5 "$unpacked/usr/bin/$p" --help 2>&1)
+  expect "$p --help status" "$?" "0"
+  grep -qe "--zoom" <<<"$out" && expect "$p --help names --zoom" ok ok || expect "$p --help names --zoom" "[$out]" "--zoom in it"
   out=$(QT_QPA_PLATFORM=offscreen timeout 5 "$unpacked/usr/bin/$p" --version 2>&1)
   status=$?
   expect "$p --version status" "$status" "0"
