@@ -31,10 +31,11 @@ deb=$(ls "$build"/rf-line-teaching_*_amd64.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || { echo "FAIL: no rf-line-teaching .deb in $build" >&2; exit 1; }
 echo "package: $(basename "$deb")"
 
-# --- lintian: every error and warning fails; the other tags are shown
-lintian --display-level '>=pedantic' --show-overrides --tag-display-limit 0 --fail-on error,warning "$deb" \
-  >"$work/lintian.log" 2>&1
+# --- lintian: every error and warning fails; the other tags and the
+# overrides (each with its reason) are shown
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1
 expect "lintian status" "$?" "0"
+lintian --display-level '>=pedantic' --show-overrides --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
 sed 's/^/lintian: /' "$work/lintian.log" | grep -v 'running with root privileges'
 expect "lintian errors and warnings" "$(grep -E '^[EW]: ' "$work/lintian.log")" ""
 
