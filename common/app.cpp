@@ -3,12 +3,7 @@
 #include "form.h"
 #include "palette.h"
 
-#if __has_include("rfl_version.h")
 #include "rfl_version.h"
-#endif
-#ifndef RFL_VERSION
-#define RFL_VERSION RFL_PROJECT_VERSION
-#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
