@@ -31,14 +31,14 @@ void BM_Frame(benchmark::State& state) {
     const std::vector<double> times = travel::frameTimes(1);
     size_t i = 0;
     for (auto _ : state) {
-        w.window.drawFrame(model, times[i], sums);
+        w.window.drawFrame(model, times[i], true, sums);
         i = (i + 1) % times.size();
     }
     state.SetItemsProcessed(state.iterations() * travel::kColumns);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same frame drawn straight on a surface, without the window's reads of PlotToT.
+// The same frame drawn straight on a surface, one PSet per dot.
 void BM_FrameLineWipe(benchmark::State& state) {
     common::Surface s;
     s.resize(637, 373);
