@@ -207,6 +207,7 @@ void TravelWindow::cmdPlotClick() {
         bool& flag;
         ~Running() { flag = false; }
     } running{animating_};
+    emit animationStarted();
 
     LineInputs line;
     line.alpha = atten_->Number();

@@ -36,6 +36,11 @@ public:
     void RepsLostFocus();
     void yesNoLostFocus(common::TextField* field);
 
+signals:
+    // A run of Plot's animation began (one per run, whatever started it).
+    void animationStarted();
+
+public:
     // The parts of Plot, public for the benchmark.
     // The source, the line and the load, above the waves.
     void drawSchematic();
