@@ -13,13 +13,15 @@ namespace {
 
 const travel::LineInputs kInitial{0, 1.256637, 1, 0};  // the window's initial inputs
 
-// A shown, unpaced window whose surface Plot has scaled and drawn once.
+// A shown, unpaced window whose surface Plot has scaled and drawn once, with
+// the pen width of Plot's frames (the pattern left it at 2).
 struct PlottedWindow {
     travel::TravelWindow window;
     PlottedWindow() {
         window.setPaced(false);
         window.show();
         window.cmdPlotClick();
+        window.require<common::Surface>("Plotbox")->DrawWidth = 1;
     }
 };
 
