@@ -260,6 +260,46 @@ TEST_F(TravelWindowTest, WavesAreDrawnInTheirColorsBetweenFrames) {
     EXPECT_EQ(stray, 0);
 }
 
+// A frame is the pixels of the one-pixel wipe and of one dot at a time in the
+// order axis, incident, reflected, total: where dots meet, the later one shows
+// (with no reflection the red dots lie on the axis, the total over the blue).
+TEST_F(TravelWindowTest, FrameIsTheWipeAndTheDotsInTheirOrder) {
+    type("plotSWR", "N");
+    for (const char* rho : {"0", ".5", "1"}) {
+        SCOPED_TRACE(rho);
+        type("magGamma", rho);
+        pressPlot();
+        const travel::LineInputs line{0, 1.256637, num::fieldNumber(rho), 0};
+        const travel::WaveModel model(line);
+        Surface reference;
+        reference.setFramed(true);
+        reference.resize(plot->size());
+        reference.Scale(-2, 3.5f, 22, -2.2f);
+        reference.Line(0, 0, 20, 0);
+        const auto& xs = travel::columnPositions();
+        for (double t : {0.0, 0.37}) {
+            travel::Accumulators sums;
+            window->drawFrame(model, t, true, sums);
+            for (int k = 0; k < travel::kColumns; ++k) {
+                const float x = static_cast<float>(xs[k]);
+                const travel::Waves w = model.at(t, k);
+                reference.Line(x, -2.1f, x, 2.1f, colors::White);
+                reference.PSet(x, 0);
+                reference.PSet(x, static_cast<float>(w.incident), colors::Blue);
+                reference.PSet(x, static_cast<float>(w.reflected), colors::Red);
+                reference.PSet(x, static_cast<float>(w.total));
+            }
+            const QImage got = plot->userImage(), want = reference.userImage();
+            const int top = static_cast<int>(plot->toPixels(0, 2.1).y());
+            const int bottom = static_cast<int>(plot->toPixels(0, -2.1).y());
+            ASSERT_EQ(got.size(), want.size());
+            for (int y = top; y <= bottom; ++y)
+                for (int x = 0; x < got.width(); ++x)
+                    ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << t << " at " << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(TravelWindowTest, NoReflectionGivesJustAboveOne) {
     type("magGamma", "0");
     pressPlot();
