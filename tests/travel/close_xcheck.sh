@@ -3,13 +3,16 @@
 # request a window manager's close button sends (WM_PROTOCOLS /
 # WM_DELETE_WINDOW) ends the program at once, also in the middle of the
 # animation; clicks and keys made during the animation are handled after it,
-# in order; moving, hiding and covering the window leave the run as it is.
+# in order; the program answers the desktop's "are you alive" ping
+# (_NET_WM_PING) during the animation; moving, hiding and covering the window
+# leave the run as it is.
 # Usage: close_xcheck.sh BUILD_DIR
 set -uo pipefail
 build="$(realpath "$1")"
 program="$build/travel/travel"
 wm_close="$build/tests/wm_close"
-for f in "$program" "$wm_close"; do
+ping="$build/tests/travel/net_wm_ping"
+for f in "$program" "$wm_close" "$ping"; do
   [ -x "$f" ] || { echo "FAIL: $f not built"; exit 1; }
 done
 source "$(dirname "$0")/../support/xlib.sh"
@@ -70,6 +73,8 @@ while read -r speed reps delay; do
   sleep "$delay"
   moving && expect "Speed $speed, $reps period(s): animating before the close" ok ok \
     || expect "Speed $speed, $reps period(s): animating before the close" "still" "moving"
+  answer=$("$ping" "$win" 500) && expect "Speed $speed, $reps period(s): ping answered" ok ok \
+    || expect "Speed $speed, $reps period(s): ping answered" "no answer" "an answer within 500 ms"
   t0=$(now_ms); "$wm_close" "$win"; wait_end "$t0"; ms=$MS
   [ "$ms" -le 500 ] && expect "Speed $speed, $reps period(s): close during the animation" ok ok \
     || expect "Speed $speed, $reps period(s): close during the animation" "$ms ms" "at most 500 ms"
