@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtGui/private/qevent_p.h>
 
 #include <algorithm>
 #include <deque>
@@ -43,30 +42,51 @@ bool isUserInput(QEvent::Type type, bool atNativeWindow) {
     }
 }
 
+// A mouse event made again, with the two marks the toolkit gives some of its
+// own: where it came from (the system turning a touch into a click, say) and
+// whether a press is the second of a double click, which the native window
+// takes as the start of a press while the widgets get the double click after it.
+class RemadeMouseEvent : public QMouseEvent {
+public:
+    // The values of a mouse event, kept rather than the event itself: a copy
+    // of it would share its point with the pointing device, which the next
+    // mouse event changes.
+    struct Values {
+        QEvent::Type type;
+        QPointF position, scenePosition, globalPosition;
+        Qt::MouseButton button;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+        const QPointingDevice* device;
+        quint64 timestamp;
+        Qt::MouseEventSource source;
+        bool doubleClick;
+    };
+    static Values valuesOf(const QMouseEvent& m) {
+        return {m.type(),      m.position(), m.scenePosition(), m.globalPosition(),
+                m.button(),    m.buttons(),  m.modifiers(),     m.pointingDevice(),
+                m.timestamp(), m.source(),   m.flags().testFlag(Qt::MouseEventCreatedDoubleClick)};
+    }
+    explicit RemadeMouseEvent(const Values& v)
+        : QMouseEvent(v.type, v.position, v.scenePosition, v.globalPosition, v.button, v.buttons, v.modifiers,
+                      v.device) {
+        setTimestamp(v.timestamp);
+        m_source = v.source;
+        m_doubleClick = v.doubleClick;
+    }
+};
+
 // Makes the event again when it is handed back. Pointer events are made anew
-// from their values: the copy the toolkit makes shares its point with the
-// pointing device, which the next mouse event changes. Key, menu and input
-// method events carry values only and are copied.
+// from their values, for the reason RemadeMouseEvent gives. Key, menu and
+// input method events carry values only and are copied.
 std::function<std::unique_ptr<QEvent>()> remake(const QEvent* e) {
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
-        auto* m = const_cast<QMouseEvent*>(static_cast<const QMouseEvent*>(e));
-        // The second press of a double click keeps its mark: the native window
-        // takes it as the start of a press but hands the widgets only the double
-        // click that follows it.
-        const bool doubleClick = QMutableSinglePointEvent::from(m)->isDoubleClick();
-        return [type = m->type(), pos = m->position(), scene = m->scenePosition(), global = m->globalPosition(),
-                button = m->button(), buttons = m->buttons(), mods = m->modifiers(), device = m->pointingDevice(),
-                source = m->source(), time = m->timestamp(), doubleClick]() -> std::unique_ptr<QEvent> {
-            auto ev = std::make_unique<QMouseEvent>(type, pos, scene, global, button, buttons, mods, device);
-            ev->setTimestamp(time);
-            QMutableSinglePointEvent::from(ev.get())->setSource(source);
-            QMutableSinglePointEvent::from(ev.get())->setDoubleClick(doubleClick);
-            return ev;
-        };
+        const RemadeMouseEvent::Values values = RemadeMouseEvent::valuesOf(*static_cast<const QMouseEvent*>(e));
+        return [values]() -> std::unique_ptr<QEvent> { return std::make_unique<RemadeMouseEvent>(values); };
     }
     case QEvent::Wheel: {
         const auto* w = static_cast<const QWheelEvent*>(e);
