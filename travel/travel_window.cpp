@@ -97,8 +97,6 @@ constexpr common::AccessibleText kAccessible[] = {
 
 TravelWindow::TravelWindow(QWidget* parent)
     : common::Form(kForm, kControls, parent),
-      cmdPlot_(require<QPushButton>("cmdPlot")),
-      cmdExit_(require<QPushButton>("cmdExit")),
       magGamma_(require<common::TextField>("magGamma")),
       angGamma_(require<common::TextField>("angGamma")),
       atten_(require<common::TextField>("atten")),
@@ -110,8 +108,8 @@ TravelWindow::TravelWindow(QWidget* parent)
       ratio_(require<common::TextField>("VoltSWR")),
       plot_(require<common::Surface>("Plotbox")) {
     describe(kAccessible);
-    connect(cmdPlot_, &QPushButton::clicked, this, &TravelWindow::cmdPlotClick);
-    connect(cmdExit_, &QPushButton::clicked, this, &TravelWindow::End);
+    connect(require<QPushButton>("cmdPlot"), &QPushButton::clicked, this, &TravelWindow::cmdPlotClick);
+    connect(require<QPushButton>("cmdExit"), &QPushButton::clicked, this, &TravelWindow::End);
     connect(reps_, &common::TextField::LostFocus, this, &TravelWindow::RepsLostFocus);
     for (common::TextField* field : {plotTotal_, plotPattern_})
         connect(field, &common::TextField::LostFocus, this, [this, field] { yesNoLostFocus(field); });
@@ -184,9 +182,9 @@ bool TravelWindow::waitUntil(const QElapsedTimer& clock, qint64 deadlineMs) {
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    // Every event, the close request included: the window's input is held by
-    // the caller's InputHold, which the toolkit's own flag for leaving input
-    // out would do for the close request too.
+    // Every event goes through: the toolkit's flag for leaving user input out
+    // would hold back the desktop's close request too (it counts as input).
+    // The window's clicks and keys are held by the caller's InputHold instead.
     // Once even when the drawing was late, so the desktop always gets its answer.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     for (qint64 left = deadlineMs - clock.elapsed(); left > 0 && !ended(); left = deadlineMs - clock.elapsed()) {

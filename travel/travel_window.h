@@ -8,8 +8,6 @@
 
 #include <QElapsedTimer>
 
-class QPushButton;
-
 namespace common {
 class Surface;
 class TextField;
@@ -56,9 +54,8 @@ private:
     // window was closed.
     bool waitUntil(const QElapsedTimer& clock, qint64 deadlineMs);
 
-    // The controls, resolved once when the window is built.
-    QPushButton* cmdPlot_;
-    QPushButton* cmdExit_;
+    // The controls the handlers read and write, resolved once when the window
+    // is built (the buttons only need their connections).
     common::TextField* magGamma_;
     common::TextField* angGamma_;
     common::TextField* atten_;
