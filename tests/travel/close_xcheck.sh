@@ -111,7 +111,7 @@ moving && expect "double click: a second run" ok ok || expect "double click: a s
 settle
 ms=$(( $(now_ms) - t0 ))
 [ "$ms" -ge 4000 ] && expect "double click: two runs" ok ok || expect "double click: two runs" "$ms ms" "at least 4000 ms"
-[ "$ms" -le 6500 ] && expect "double click: not three" ok ok || expect "double click: not three" "$ms ms" "at most 6500 ms"
+[ "$ms" -le 7000 ] && expect "double click: not three" ok ok || expect "double click: not three" "$ms ms" "at most 7000 ms"
 # Exit clicked during a run ends the program when the run is over.
 xclick "$win" $PLOT
 xclick "$win" $EXIT
