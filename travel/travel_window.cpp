@@ -1,14 +1,17 @@
 #include "travel_window.h"
 
 #include "colors.h"
-#include "numbers.h"
+#include "input_hold.h"
 #include "surface.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace travel {
 namespace {
@@ -56,13 +59,24 @@ constexpr QRgb kReflected = colors::Red;
 constexpr QRgb kWipe = colors::White;
 
 // The strip the frames wipe, user units: the waves' range below the schematic.
-constexpr double kWipeTop = 2.1;
+constexpr float kWipeTop = 2.1f;
 // Dots farther from the axis than this lie far outside the surface (whose
 // user area reaches from -2.2 to 3.5) and are left out.
 constexpr double kDotLimit = 1e4;
 
 // A switch's text as the animation compares it: exactly "Y".
 bool isYes(const common::TextField* field) { return field->text() == QLatin1String("Y"); }
+
+// A dot at a value where it can be drawn, single precision as the surface takes it.
+std::optional<common::Dot> dotAt(double x, double y) {
+    if (!(std::fabs(y) <= kDotLimit)) return std::nullopt;
+    return common::Dot{static_cast<float>(x), static_cast<float>(y)};
+}
+
+// Draws one dot, as a batch of one or none.
+void draw(common::Surface& s, std::optional<common::Dot> dot, std::optional<QRgb> color) {
+    if (dot) s.PSets(std::span(&*dot, 1), color);
+}
 
 // Spoken names: the label beside each field; the plot with what it shows.
 constexpr common::AccessibleText kAccessible[] = {
@@ -81,36 +95,34 @@ constexpr common::AccessibleText kAccessible[] = {
 
 }  // namespace
 
-TravelWindow::TravelWindow(QWidget* parent) : common::Form(kForm, kControls, parent) {
+TravelWindow::TravelWindow(QWidget* parent)
+    : common::Form(kForm, kControls, parent),
+      magGamma_(require<common::TextField>("magGamma")),
+      angGamma_(require<common::TextField>("angGamma")),
+      atten_(require<common::TextField>("atten")),
+      phase_(require<common::TextField>("phase")),
+      plotTotal_(require<common::TextField>("PlotToT")),
+      plotPattern_(require<common::TextField>("plotSWR")),
+      reps_(require<common::TextField>("Reps")),
+      speed_(require<common::TextField>("Speed")),
+      ratio_(require<common::TextField>("VoltSWR")),
+      plot_(require<common::Surface>("Plotbox")) {
     describe(kAccessible);
-    plot_ = control<common::Surface>("Plotbox");
-    plotTotal_ = control<common::TextField>("PlotToT");
-    plotPattern_ = control<common::TextField>("plotSWR");
-    ratio_ = control<common::TextField>("VoltSWR");
-
-    connect(control<QPushButton>("cmdPlot"), &QPushButton::clicked, this, &TravelWindow::cmdPlotClick);
-    connect(control<QPushButton>("cmdExit"), &QPushButton::clicked, this, &TravelWindow::End);
-    connect(control<common::TextField>("Reps"), &common::TextField::LostFocus, this,
-            &TravelWindow::RepsLostFocus);
+    connect(require<QPushButton>("cmdPlot"), &QPushButton::clicked, this, &TravelWindow::cmdPlotClick);
+    connect(require<QPushButton>("cmdExit"), &QPushButton::clicked, this, &TravelWindow::End);
+    connect(reps_, &common::TextField::LostFocus, this, &TravelWindow::RepsLostFocus);
     for (common::TextField* field : {plotTotal_, plotPattern_})
         connect(field, &common::TextField::LostFocus, this, [this, field] { yesNoLostFocus(field); });
 }
 
-double TravelWindow::number(const char* field) const { return control<common::TextField>(field)->Number(); }
-
 void TravelWindow::RepsLostFocus() {
-    auto* reps = control<common::TextField>("Reps");
-    if (reps->Number() != 2) reps->setText(QStringLiteral("1"));
+    if (reps_->Number() != 2) reps_->setText(QStringLiteral("1"));
 }
 
 void TravelWindow::yesNoLostFocus(common::TextField* field) {
     const QString text = field->text();
     const bool yes = text == QLatin1String("Y") || text == QLatin1String("y");
     field->setText(yes ? QStringLiteral("Y") : QStringLiteral("N"));
-}
-
-void TravelWindow::dot(double x, double y, std::optional<QRgb> color) {
-    if (std::fabs(y) <= kDotLimit) plot_->PSet(static_cast<float>(x), static_cast<float>(y), color);
 }
 
 void TravelWindow::drawSchematic() {
@@ -136,7 +148,8 @@ void TravelWindow::drawSchematic() {
     s.Print(QStringLiteral("AC"));
 }
 
-void TravelWindow::drawFrame(const WaveModel& model, double t, Accumulators& sums) {
+void TravelWindow::drawFrame(const WaveModel& model, double t, bool withTotal, Accumulators& sums) {
+    common::Surface& s = *plot_;
     const auto& xs = columnPositions();
     for (int k = 0; k < kColumns; ++k) {
         const double x = xs[static_cast<size_t>(k)];
@@ -145,17 +158,23 @@ void TravelWindow::drawFrame(const WaveModel& model, double t, Accumulators& sum
         sums.add(k, w);
         // The wipe: a one-pixel white line down the strip, in the pixel column of
         // this column's dots.
-        plot_->Line(fx, static_cast<float>(-kWipeTop), fx, static_cast<float>(kWipeTop), kWipe);
-        dot(x, 0, {});  // the axis again
-        dot(x, w.incident, kIncident);
-        dot(x, w.reflected, kReflected);
-        if (isYes(plotTotal_)) dot(x, w.total, {});
+        s.Line(fx, -kWipeTop, fx, kWipeTop, kWipe);
+        // The dots in this order, each covering the earlier ones where they meet:
+        // the axis again, the incident, the reflected and the total wave.
+        draw(s, dotAt(x, 0), {});
+        draw(s, dotAt(x, w.incident), kIncident);
+        draw(s, dotAt(x, w.reflected), kReflected);
+        if (withTotal) draw(s, dotAt(x, w.total), {});
     }
 }
 
 void TravelWindow::drawPattern(const Pattern& pattern) {
     const auto& xs = columnPositions();
-    for (int k = 0; k < kColumns; ++k) dot(xs[static_cast<size_t>(k)], pattern.level[static_cast<size_t>(k)], {});
+    std::array<common::Dot, kColumns> dots;
+    size_t n = 0;
+    for (size_t k = 0; k < dots.size(); ++k)
+        if (const auto dot = dotAt(xs[k], pattern.level[k])) dots[n++] = *dot;
+    plot_->PSets(std::span(dots.data(), n));
 }
 
 bool TravelWindow::waitUntil(const QElapsedTimer& clock, qint64 deadlineMs) {
@@ -163,12 +182,14 @@ bool TravelWindow::waitUntil(const QElapsedTimer& clock, qint64 deadlineMs) {
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    constexpr auto kFlags = QEventLoop::ExcludeUserInputEvents;
+    // Every event goes through: the toolkit's flag for leaving user input out
+    // would hold back the desktop's close request too (it counts as input).
+    // The window's clicks and keys are held by the caller's InputHold instead.
     // Once even when the drawing was late, so the desktop always gets its answer.
-    QCoreApplication::processEvents(kFlags);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     for (qint64 left = deadlineMs - clock.elapsed(); left > 0 && !ended(); left = deadlineMs - clock.elapsed()) {
         wake.start(static_cast<int>(left));
-        QCoreApplication::processEvents(kFlags | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return !ended();
 }
@@ -176,17 +197,21 @@ bool TravelWindow::waitUntil(const QElapsedTimer& clock, qint64 deadlineMs) {
 void TravelWindow::cmdPlotClick() {
     // A close can arrive while frames wait; nothing else starts a second run.
     if (animating_ || ended()) return;
+    // Clicks and keys made during the animation are handled after it, in order
+    // (the hold hands them back when it ends, after the flag below is down).
+    const common::InputHold hold(this);
     animating_ = true;
     struct Running {
         bool& flag;
         ~Running() { flag = false; }
     } running{animating_};
+    emit animationStarted();
 
     LineInputs line;
-    line.alpha = number("atten");
-    line.beta = number("phase");
-    line.rho = number("magGamma");
-    line.theta = number("angGamma");
+    line.alpha = atten_->Number();
+    line.beta = phase_->Number();
+    line.rho = magGamma_->Number();
+    line.theta = angGamma_->Number();
 
     common::Surface& s = *plot_;
     s.Cls();
@@ -196,15 +221,17 @@ void TravelWindow::cmdPlotClick() {
     s.DrawWidth = 1;
     s.Line(0, 0, 20, 0);  // the zero axis of the waves
 
-    const std::vector<double> times = frameTimes(number("Reps"));
-    const int interval = frameIntervalMs(number("Speed"));
+    const std::vector<double> times = frameTimes(reps_->Number());
+    const int interval = frameIntervalMs(speed_->Number());
+    // Input waits until the end, so the switch cannot change during the frames.
+    const bool withTotal = isYes(plotTotal_);
     const WaveModel model(line);
     Accumulators sums;
     QElapsedTimer clock;
     clock.start();
     for (size_t i = 0; i < times.size(); ++i) {
         if (paced_ && i > 0 && !waitUntil(clock, static_cast<qint64>(i) * interval)) return;
-        drawFrame(model, times[i], sums);
+        drawFrame(model, times[i], withTotal, sums);
     }
 
     if (!isYes(plotPattern_)) return;

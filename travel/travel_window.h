@@ -7,10 +7,6 @@
 #include "waves.h"
 
 #include <QElapsedTimer>
-#include <QRgb>
-#include <QString>
-
-#include <optional>
 
 namespace common {
 class Surface;
@@ -25,8 +21,9 @@ public:
     explicit TravelWindow(QWidget* parent = nullptr);
 
     // Paced (the default): frames follow each other at the pace the Speed field
-    // sets, the window repainting and answering the desktop between them.
-    // Unpaced: as fast as the drawing goes, for tests and benchmarks.
+    // sets, the window repainting and answering the desktop between them; its
+    // clicks and keys wait for the end of the animation, a close request ends
+    // it at once. Unpaced: as fast as the drawing goes, for tests and benchmarks.
     void setPaced(bool paced) { paced_ = paced; }
     bool paced() const { return paced_; }
     // True while Plot's animation runs.
@@ -37,27 +34,38 @@ public:
     void RepsLostFocus();
     void yesNoLostFocus(common::TextField* field);
 
+signals:
+    // A run of Plot's animation began (one per run, whatever started it).
+    void animationStarted();
+
+public:
     // The parts of Plot, public for the benchmark.
     // The source, the line and the load, above the waves.
     void drawSchematic();
-    // One frame at time t (periods): each column wiped and its dots drawn,
-    // the squared total added to the sums.
-    void drawFrame(const WaveModel& model, double t, Accumulators& sums);
+    // One frame at time t (periods): each column wiped and its dots drawn (the
+    // total's too when withTotal), the squared total added to the sums.
+    void drawFrame(const WaveModel& model, double t, bool withTotal, Accumulators& sums);
     // The standing-wave pattern over the last frame.
     void drawPattern(const Pattern& pattern);
 
 private:
-    // Lets the desktop's messages and the repaints through, without user
-    // input, until deadlineMs on the clock; false when the window was closed.
+    // Lets the desktop's messages, the repaints and the timers through until
+    // deadlineMs on the clock (user input is held meanwhile); false when the
+    // window was closed.
     bool waitUntil(const QElapsedTimer& clock, qint64 deadlineMs);
-    double number(const char* field) const;
-    // A dot where its value can be drawn; values beyond the surface are left out.
-    void dot(double x, double y, std::optional<QRgb> color);
 
-    common::Surface* plot_;
-    common::TextField* plotTotal_;
-    common::TextField* plotPattern_;
-    common::TextField* ratio_;
+    // The controls the handlers read and write, resolved once when the window
+    // is built (the buttons only need their connections).
+    common::TextField* magGamma_;
+    common::TextField* angGamma_;
+    common::TextField* atten_;
+    common::TextField* phase_;
+    common::TextField* plotTotal_;    // PlotToT
+    common::TextField* plotPattern_;  // plotSWR
+    common::TextField* reps_;
+    common::TextField* speed_;
+    common::TextField* ratio_;        // VoltSWR
+    common::Surface* plot_;           // Plotbox
     bool paced_ = true;
     bool animating_ = false;
 };

@@ -16,9 +16,8 @@ namespace travel {
 // Euler's number as the animation uses it; every exponential is this constant
 // raised to a power with the general power function.
 inline constexpr double kE = 2.71828182846;
-// The circle constant and one period of phase, 2 times it.
-inline constexpr double kPi = num::kPi;
-inline constexpr double kTwoPi = 2 * kPi;
+// One period of phase: 2 times the programs' circle constant.
+inline constexpr double kTwoPi = 2 * num::kPi;
 
 inline constexpr double kLineLength = 20;     // length units, source to load
 inline constexpr double kColumnStep = 0.04;   // length units between sample points
@@ -93,8 +92,10 @@ struct Pattern {
 };
 
 // The sums of 0.4 times the squared total at every sample point over the
-// frames. Kept twice: in double precision, and in extended precision for
-// totals whose square lies beyond the double range.
+// frames (the 0.4 cancels in the levels and the ratio, but it changes their
+// last bits, so the sums are kept exactly as the formula forms them). Kept
+// twice: in double precision, and in extended precision for totals whose
+// square lies beyond the double range.
 class Accumulators {
 public:
     // Adds one frame's waves at sample point k.

@@ -13,13 +13,15 @@ namespace {
 
 const travel::LineInputs kInitial{0, 1.256637, 1, 0};  // the window's initial inputs
 
-// A shown, unpaced window whose surface Plot has scaled and drawn once.
+// A shown, unpaced window whose surface Plot has scaled and drawn once, with
+// the pen width of Plot's frames (the pattern left it at 2).
 struct PlottedWindow {
     travel::TravelWindow window;
     PlottedWindow() {
         window.setPaced(false);
         window.show();
         window.cmdPlotClick();
+        window.require<common::Surface>("Plotbox")->DrawWidth = 1;
     }
 };
 
@@ -31,14 +33,14 @@ void BM_Frame(benchmark::State& state) {
     const std::vector<double> times = travel::frameTimes(1);
     size_t i = 0;
     for (auto _ : state) {
-        w.window.drawFrame(model, times[i], sums);
+        w.window.drawFrame(model, times[i], true, sums);
         i = (i + 1) % times.size();
     }
     state.SetItemsProcessed(state.iterations() * travel::kColumns);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same frame drawn straight on a surface, without the window's reads of PlotToT.
+// The same frame drawn straight on a surface, one PSet per dot.
 void BM_FrameLineWipe(benchmark::State& state) {
     common::Surface s;
     s.resize(637, 373);

@@ -28,6 +28,12 @@ xstart() {  # xstart: starts an Xvfb of our own at 96 DPI on a display it picks 
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     XLIB_RUNTIME=1
   fi
+  # Settings of this run only: a zoom a check chooses never reaches the
+  # user's settings, and one the user chose never changes a check.
+  if [ -z "${XDG_CONFIG_HOME:-}" ] || [ "$XDG_CONFIG_HOME" = "$HOME/.config" ]; then
+    export XDG_CONFIG_HOME="$XLIB_DIR/config"
+    mkdir -p "$XDG_CONFIG_HOME"
+  fi
   local cookie number
   cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
   # The server takes every cookie of its file, whatever display the entry

@@ -6,12 +6,16 @@
 #include "travel_window.h"
 #include "waves.h"
 
+#include "input_hold.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +260,46 @@ TEST_F(TravelWindowTest, WavesAreDrawnInTheirColorsBetweenFrames) {
     EXPECT_EQ(stray, 0);
 }
 
+// A frame is the pixels of the one-pixel wipe and of one dot at a time in the
+// order axis, incident, reflected, total: where dots meet, the later one shows
+// (with no reflection the red dots lie on the axis, the total over the blue).
+TEST_F(TravelWindowTest, FrameIsTheWipeAndTheDotsInTheirOrder) {
+    type("plotSWR", "N");
+    for (const char* rho : {"0", ".5", "1"}) {
+        SCOPED_TRACE(rho);
+        type("magGamma", rho);
+        pressPlot();
+        const travel::LineInputs line{0, 1.256637, num::fieldNumber(rho), 0};
+        const travel::WaveModel model(line);
+        Surface reference;
+        reference.setFramed(true);
+        reference.resize(plot->size());
+        reference.Scale(-2, 3.5f, 22, -2.2f);
+        reference.Line(0, 0, 20, 0);
+        const auto& xs = travel::columnPositions();
+        for (double t : {0.0, 0.37}) {
+            travel::Accumulators sums;
+            window->drawFrame(model, t, true, sums);
+            for (int k = 0; k < travel::kColumns; ++k) {
+                const float x = static_cast<float>(xs[k]);
+                const travel::Waves w = model.at(t, k);
+                reference.Line(x, -2.1f, x, 2.1f, colors::White);
+                reference.PSet(x, 0);
+                reference.PSet(x, static_cast<float>(w.incident), colors::Blue);
+                reference.PSet(x, static_cast<float>(w.reflected), colors::Red);
+                reference.PSet(x, static_cast<float>(w.total));
+            }
+            const QImage got = plot->userImage(), want = reference.userImage();
+            const int top = static_cast<int>(plot->toPixels(0, 2.1).y());
+            const int bottom = static_cast<int>(plot->toPixels(0, -2.1).y());
+            ASSERT_EQ(got.size(), want.size());
+            for (int y = top; y <= bottom; ++y)
+                for (int x = 0; x < got.width(); ++x)
+                    ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << t << " at " << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(TravelWindowTest, NoReflectionGivesJustAboveOne) {
     type("magGamma", "0");
     pressPlot();
@@ -429,6 +473,156 @@ TEST_F(TravelWindowTest, PacedAnimationAnswersBetweenFramesAndStopsOnClose) {
     EXPECT_TRUE(window->ended());
     EXPECT_FALSE(window->animating());
     EXPECT_EQ(ratio->text(), "");
+}
+
+// Paced runs with input that comes the way the window system brings it: to
+// the native window, queued, then routed to the widget under the mouse or with
+// the focus. Nothing here waits for a time; the runs end by themselves.
+class PacedRunTest : public TravelWindowTest {
+protected:
+    void SetUp() override {
+        TravelWindowTest::SetUp();
+        window->setPaced(true);
+        set("Speed", "3");  // a period in 1 s
+    }
+
+    // A field's text as if typed before the run (no input involved).
+    void set(const char* name, const char* text) { field(name)->setText(QString::fromLatin1(text)); }
+    QWindow* native() const { return window->windowHandle(); }
+    QPoint centreOf(const char* name) const {
+        const QWidget* w = window->control<QWidget>(name);
+        return w->mapTo(window.get(), w->rect().center());
+    }
+    // A real click at a control's place, through the window system's queue.
+    void clickAt(const char* name) { QTest::mouseClick(native(), Qt::LeftButton, {}, centreOf(name)); }
+    void typeKeys(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(native(), *c);
+    }
+    void selectAll() { QTest::keyClick(native(), Qt::Key_A, Qt::ControlModifier); }
+    // Runs Plot and, a little way into its animation, what happens meanwhile.
+    void plotWithMeanwhile(std::function<void()> meanwhile) {
+        QTimer::singleShot(150, window.get(), [this, meanwhile] {
+            ASSERT_TRUE(window->animating());
+            meanwhile();
+        });
+        clickAt("cmdPlot");
+    }
+};
+
+struct CloseCase {
+    const char* speed;
+    const char* reps;
+};
+
+// What the surface showed when the window took its close event.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(QWidget* window, const Surface* plot) : plot_(plot) { window->installEventFilter(this); }
+    QImage atClose;
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close) {
+            ++closes;
+            atClose = plot_->deviceImage();
+        }
+        return false;
+    }
+
+private:
+    const Surface* plot_;
+};
+
+// The desktop's close request (as a window manager's close button sends it)
+// ends the run at once: no further frame, nothing written, the program ends.
+TEST_F(PacedRunTest, CloseRequestDuringTheAnimationEndsItAtOnce) {
+    const CloseCase cases[] = {{"1", "2"}, {"1", "1"}, {"2", "2"}, {"3", "1"}, {"3", "2"}};
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(std::string("Speed ") + c.speed + ", Reps " + c.reps);
+        SetUp();
+        set("Speed", c.speed);
+        set("Reps", c.reps);
+        CloseWatch watch(window.get(), plot);
+        QElapsedTimer clock;
+        plotWithMeanwhile([&] {
+            clock.start();
+            QWindowSystemInterface::handleCloseEvent(native());  // queued, as from the platform
+        });
+        EXPECT_LT(clock.elapsed(), 500);  // the animation lasts 1 to 8 s
+        EXPECT_EQ(watch.closes, 1);
+        EXPECT_TRUE(window->ended());
+        EXPECT_FALSE(window->animating());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(plot->deviceImage(), watch.atClose);  // no frame after the close
+        EXPECT_EQ(ratio->text(), "");
+    }
+}
+
+// Keys and clicks made during the animation wait for its end and then arrive
+// in order: each click moves the focus, the keys go to the field it landed in.
+TEST_F(PacedRunTest, InputDuringTheAnimationArrivesInOrderAfterIt) {
+    QSignalSpy runs(window.get(), &travel::TravelWindow::animationStarted);
+    plotWithMeanwhile([&] {
+        clickAt("magGamma");
+        selectAll();
+        typeKeys(".5");
+        QTest::keyClick(native(), Qt::Key_Tab);  // to angGamma
+        selectAll();
+        typeKeys("1");
+        clickAt("Reps");
+        selectAll();
+        typeKeys("7");
+        // All of it is held: nothing has changed yet.
+        EXPECT_EQ(field("magGamma")->text(), "1");
+        EXPECT_EQ(field("angGamma")->text(), "0");
+        EXPECT_EQ(QApplication::focusWidget(), button("cmdPlot"));
+        EXPECT_GT(common::InputHold::heldCount(), 10);
+    });
+    EXPECT_EQ(field("magGamma")->text(), ".5");
+    EXPECT_EQ(field("angGamma")->text(), "1");
+    EXPECT_EQ(field("Reps")->text(), "7");  // its check runs when it loses the focus
+    EXPECT_EQ(QApplication::focusWidget(), field("Reps"));
+    EXPECT_EQ(runs.count(), 1);
+    EXPECT_EQ(common::InputHold::heldCount(), 0);
+    EXPECT_NEAR(ratioNumber(), 79.6, 0.05);  // the run used the values it started with
+}
+
+// A click on Plot during the animation starts exactly one more run, with the
+// values typed before it and after the check of the field it took the focus from.
+TEST_F(PacedRunTest, PlotClickDuringTheAnimationStartsOneMoreRun) {
+    QSignalSpy runs(window.get(), &travel::TravelWindow::animationStarted);
+    plotWithMeanwhile([&] {
+        clickAt("magGamma");
+        selectAll();
+        typeKeys("0");
+        clickAt("Reps");
+        selectAll();
+        typeKeys("7");
+        clickAt("cmdPlot");
+    });
+    EXPECT_EQ(runs.count(), 2);
+    EXPECT_EQ(field("Reps")->text(), "1");
+    EXPECT_NEAR(ratioNumber(), 1.01, 0.001);  // no reflection in the second run
+    EXPECT_FALSE(window->animating());
+}
+
+// A double click on Plot during the animation is two clicks: two more runs.
+TEST_F(PacedRunTest, DoubleClickOnPlotDuringTheAnimationStartsTwoMoreRuns) {
+    QSignalSpy runs(window.get(), &travel::TravelWindow::animationStarted);
+    plotWithMeanwhile([&] { QTest::mouseDClick(native(), Qt::LeftButton, {}, centreOf("cmdPlot")); });
+    EXPECT_EQ(runs.count(), 3);
+    EXPECT_EQ(common::InputHold::heldCount(), 0);
+}
+
+// Exit clicked during the animation ends the program when the run is over.
+TEST_F(PacedRunTest, ExitClickedDuringTheAnimationEndsTheProgramAfterIt) {
+    plotWithMeanwhile([&] {
+        clickAt("cmdExit");
+        EXPECT_FALSE(window->ended());
+    });
+    EXPECT_TRUE(window->ended());
+    EXPECT_NEAR(ratioNumber(), 79.6, 0.05);  // the run was finished and written
 }
 
 }  // namespace

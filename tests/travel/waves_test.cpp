@@ -1,8 +1,10 @@
 // The waves, the counters, the sums and the standing-wave pattern and ratio.
 #include "waves.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,9 @@ Pattern animate(const LineInputs& line, double periods) {
 }
 
 double level(const Pattern& p, double x) { return p.level[static_cast<size_t>(travel::columnIndex(x))]; }
+
+// A value as a student reads it back: quantised to its 15-digit field text.
+double fieldValue(double v) { return num::fieldNumber(num::fieldText(v)); }
 
 TEST(Counters, ColumnsAreGrownByRepeatedAdditionAndIndexedOnce) {
     const auto& xs = travel::columnPositions();
@@ -174,6 +179,7 @@ TEST_P(Limits, RatioReadsAsAWordOrANumberNeverAsNotANumber) {
         EXPECT_TRUE(std::isfinite(p.ratio));
         EXPECT_GE(p.ratio, 1);
         EXPECT_NEAR(num::fieldNumber(text), p.ratio, 1e-13 * p.ratio);  // 15 digits
+        EXPECT_EQ(num::fieldNumber(text), fieldValue(p.ratio));
     }
     for (double v : p.level)
         if (!std::isnan(v)) {
@@ -203,6 +209,41 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"angleHuge", {0, 1.256637, 1, 1e308}, RatioKind::Finite, nullptr},
         LimitCase{"angleHugeNegative", {0, 1.256637, 1, -1e308}, RatioKind::Finite, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The sums, levels and ratio are bit for bit the formula's: A[k] grows by 0.4
+// times the squared total, each level is the square root of A[k] (the power
+// 0.5) over the largest M, and the ratio is M over the smallest N (both found
+// with strict comparisons, N starting above every level).
+TEST(Accumulators, SumsLevelsAndRatioAreExactlyTheFormulas) {
+    const LineInputs lines[] = {kInitial, {0.05, 2.1, 0.8, -2.0}, {0, 0.3, 0.6, 1.2}, {-0.03, 0.7, 1.3, 3.0}};
+    for (const LineInputs& l : lines) {
+        SCOPED_TRACE(l.alpha);
+        std::array<double, travel::kColumns> a{};
+        travel::Accumulators sums;
+        const travel::WaveModel model(l);
+        for (double t : travel::frameTimes(1))
+            for (int k = 0; k < travel::kColumns; ++k) {
+                const double vt = travel::wavesAt(l, t, travel::columnPositions()[static_cast<size_t>(k)]).total;
+                a[static_cast<size_t>(k)] = a[static_cast<size_t>(k)] + 0.4 * (vt * vt);  // 0.4 Vt²
+                sums.add(k, model.at(t, k));
+            }
+        double m = 0, n = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < travel::kColumns; ++k) {
+            ASSERT_EQ(sums.sum(k), a[static_cast<size_t>(k)]) << k;
+            double& v = a[static_cast<size_t>(k)];
+            v = std::pow(v, 0.5);
+            if (v > m) m = v;
+            if (v < n) n = v;
+        }
+        const Pattern p = sums.pattern();
+        EXPECT_EQ(p.largest, m);
+        EXPECT_EQ(p.smallest, n);
+        for (size_t k = 0; k < a.size(); ++k) ASSERT_EQ(p.level[k], a[k] / m) << k;
+        ASSERT_EQ(p.kind, RatioKind::Finite);
+        EXPECT_EQ(p.ratio, m / n);
+        EXPECT_EQ(travel::ratioText(p), num::fieldText(m / n));
+    }
+}
 
 TEST(Pattern, FullReflectionWithoutPhaseLiesFlatOnTheAxis) {
     const Pattern p = animate({0, 0, -1, 0}, 1);

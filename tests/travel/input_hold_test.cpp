@@ -1,0 +1,117 @@
+// The input hold Travel's animation uses: what it holds, what passes, and how
+// the held input comes back. Plain windows with a field or two.
+#include "input_hold.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A shown window with two fields.
+struct FieldsWindow {
+    QWidget window;
+    QLineEdit* first = new QLineEdit(&window);
+    QLineEdit* second = new QLineEdit(&window);
+    FieldsWindow() {
+        window.resize(200, 80);
+        first->setGeometry(10, 10, 180, 24);
+        second->setGeometry(10, 44, 180, 24);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+void postKey(QWidget* to, char c) {
+    const QString text(QChar::fromLatin1(c));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, text));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A + (c - 'a'), Qt::NoModifier, text));
+}
+
+// Keys posted to a field during the hold reach it when the hold ends, in order.
+TEST(InputHold, PostedKeysComeBackInOrderToTheirField) {
+    FieldsWindow w;
+    {
+        const common::InputHold hold(&w.window);
+        for (char c : {'a', 'b', 'c'}) postKey(w.first, c);
+        postKey(w.second, 'x');
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.first->text(), "");
+        EXPECT_EQ(common::InputHold::heldCount(), 8);
+    }
+    EXPECT_EQ(w.first->text(), "abc");
+    EXPECT_EQ(w.second->text(), "x");
+    EXPECT_EQ(common::InputHold::heldCount(), 0);
+}
+
+// Another window's input and every window's other events pass.
+TEST(InputHold, OtherWindowsAndOtherEventsPass) {
+    FieldsWindow held, other;
+    const common::InputHold hold(&held.window);
+    postKey(other.first, 'q');
+    held.window.setWindowTitle(QStringLiteral("still answering"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other.first->text(), "q");
+    EXPECT_EQ(held.window.windowTitle(), "still answering");
+    EXPECT_EQ(common::InputHold::heldCount(), 0);
+}
+
+// The close request passes at once; the input held before it is dropped with
+// the closed window.
+TEST(InputHold, CloseRequestPassesAndTheClosedWindowsInputIsDropped) {
+    FieldsWindow w;
+    {
+        const common::InputHold hold(&w.window);
+        postKey(w.first, 'a');
+        QCoreApplication::postEvent(w.window.windowHandle(), new QCloseEvent);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.window.isVisible());
+    }
+    EXPECT_EQ(w.first->text(), "");
+    EXPECT_EQ(common::InputHold::heldCount(), 0);
+}
+
+// A window that goes away during the hold takes its held input with it.
+TEST(InputHold, AWindowDestroyedDuringTheHoldLeavesNothing) {
+    auto w = std::make_unique<FieldsWindow>();
+    {
+        const common::InputHold hold(&w->window);
+        postKey(w->first, 'a');
+        QCoreApplication::processEvents();
+        w.reset();
+    }
+    EXPECT_EQ(common::InputHold::heldCount(), 0);
+    FieldsWindow next;  // and holds nothing of a new one
+    postKey(next.first, 'b');
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next.first->text(), "b");
+}
+
+// Input that a handled-back event's own hold catches joins the end of the
+// queue: it comes after what was held before it.
+TEST(InputHold, InputHeldDuringHandingBackComesAfterTheRest) {
+    FieldsWindow w;
+    bool nested = false;
+    QObject::connect(w.first, &QLineEdit::textChanged, w.first, [&](const QString& text) {
+        if (text != "a" || nested) return;
+        nested = true;
+        const common::InputHold again(&w.window);
+        postKey(w.first, 'z');
+        QCoreApplication::processEvents();
+    });
+    {
+        const common::InputHold hold(&w.window);
+        postKey(w.first, 'a');
+        postKey(w.first, 'b');
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(w.first->text(), "abz");
+}
+
+}  // namespace
