@@ -6,6 +6,11 @@
 // device pixel ratio), so a covered window shows it again. Drawing reaches the
 // screen at once: the changed part is pushed at display rate while a handler is
 // still drawing, and as soon as the handler returns to the event loop.
+//
+// The surface keeps the operations drawn since its last Cls or Picture, with
+// the state each used, so that it can draw them again at another size or zoom
+// (the same pixels as if drawn there from the start) and as vector operations
+// onto any painter (SVG, PDF, print).
 #pragma once
 
 #include <QElapsedTimer>
@@ -15,8 +20,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <QFont>
+
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace common {
 
@@ -70,6 +80,9 @@ public:
     // Many dots of one color and the current DrawWidth, in order: the same
     // pixels as one PSet per dot.
     void PSets(std::span<const Dot> dots, std::optional<QRgb> color = {});
+    // The same for a fixed list of dots that the caller keeps (a grid computed
+    // once): the surface keeps a reference to it instead of a copy.
+    void PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<QRgb> color = {});
     // Text in ForeColor with its upper-left corner at (CurrentX, CurrentY), no background.
     void Print(const QString& text);
     // A number as a printed number: blank or minus, plain number text, blank.
@@ -100,8 +113,16 @@ public:
     int pushCount() const { return pushes_; }
     // Pushes the changed part to the screen now if any is pending.
     void flush();
-    // Inner user area in logical pixels.
+    // Inner user area in logical pixels (at the zoom).
     QSize innerSize() const;
+    // Inner user area in logical pixels at 100 %: what render() draws on.
+    QSize baseInnerSize() const;
+    // The clock that paces the pushes during a long handler, milliseconds; a
+    // test sets its own so that the pacing does not depend on the machine's load.
+    void setPushClock(std::function<qint64()> clock);
+    // Number of operations kept for drawing again, and their memory in bytes.
+    size_t recordSize() const;
+    size_t recordBytes() const;
     QSize sizeHint() const override;
 
 protected:
@@ -110,11 +131,34 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // One kept operation with the state it was drawn with.
+    enum class OpKind : unsigned char { Scale, Line, Circle, Arc, Dots, Print, Picture };
+    struct Op {
+        OpKind kind = OpKind::Scale;
+        LineForm form = LineForm::Line;
+        bool fillSolid = false;   // FillStyle 0
+        bool dead = false;        // wholly covered by later drawing
+        int drawWidth = 1;
+        QRgb color = 0, fillColor = 0;
+        float a = 0, b = 0, c = 0, d = 0, e = 0;  // coordinates, radius, angles
+        std::shared_ptr<const std::vector<Dot>> shared;  // dots the caller keeps
+        std::vector<Dot> own;                            // dots copied
+        int extra = -1;                                  // index into extras_
+        std::span<const Dot> dots() const { return shared ? std::span<const Dot>(*shared) : std::span<const Dot>(own); }
+    };
+    // What only Print and Picture need.
+    struct Extra {
+        QString text;
+        QFont font;
+        double x = 0, y = 0;
+        bool bold = false;
+        QImage picture;
+    };
+
     // Device-pixel coordinates of a user point.
     double devX(double x) const { return (x - x1_) * sx_; }
     double devY(double y) const { return (y - y1_) * sy_; }
     double dpr() const { return image_.isNull() ? 1.0 : dpr_; }
-    int penPixels() const;
     void ensureImage();
     // The cheap check before each operation: only a new widget size reallocates.
     void ensureSize() {
@@ -122,8 +166,36 @@ private:
     }
     void markDirty(int left, int top, int right, int bottom);
     void afterDraw(int weight);
+    void checkPush();
+    qint64 now() const { return clock_ ? clock_() : monotonic_.elapsed(); }
     void fillDeviceRect(int left, int top, int right, int bottom, QRgb color);
     QRect logicalDirty() const;
+    int framePixels() const;
+    int penPixels(int drawWidth) const;
+    double deviceScale() const { return dpr_ * zoom_; }
+    QFont printFont(const QFont& base, bool bold, double scale) const;
+
+    // The drawing itself, with the state passed in; both the calls and the
+    // replay of the record come here.
+    void applyScale(double x1, double y1, double x2, double y2);
+    void drawLine(const Op& op);
+    void drawCircle(const Op& op);
+    void drawArc(const Op& op);
+    void drawDots(std::span<const Dot> dots, QRgb color, int drawWidth);
+    void drawText(const Extra& x, QRgb color);
+    void drawPicture(const QImage& picture);
+    void drawOp(const Op& op);
+
+    // The record of what was drawn since the last Cls or Picture.
+    void restartRecord();
+    Op& record(OpKind kind, QRgb color);
+    void replay();
+    void compactRecord();
+
+    std::vector<Op> ops_;
+    std::vector<Extra> extras_;
+    size_t compactAt_ = 4096;  // record size at which covered operations are dropped
+    bool replaying_ = false;
 
     QImage image_;                 // device pixels, Format_RGB32
     QSize builtFor_{-1, -1};       // widget size the image was made for
@@ -139,7 +211,9 @@ private:
     // device pixels not yet pushed to the screen (empty when right < left)
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
     bool pushPosted_ = false;
-    QElapsedTimer sincePush_;
+    QElapsedTimer monotonic_;
+    std::function<qint64()> clock_;
+    qint64 lastPush_ = 0;
     int opsSinceCheck_ = 0;
     int pushes_ = 0;
     double zoom_ = 1;

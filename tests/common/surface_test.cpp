@@ -302,7 +302,9 @@ TEST(SurfaceOnScreen, DrawingSurvivesBeingCoveredAndResized) {
     EXPECT_EQ(s.grab().toImage().pixel(10, 9), kRed);
     s.resize(120, 120);
     QApplication::processEvents();
-    EXPECT_EQ(s.userImage().pixel(10, 9), kRed);
+    // Drawn again in the new size: the dot sits at its user point, which the
+    // scale now puts at (12.6, 11.4).
+    EXPECT_EQ(s.userImage().pixel(12, 11), kRed);
 }
 
 TEST(SurfaceFrame, AFramedSurfaceDrawsInsideItsBorder) {
