@@ -264,11 +264,16 @@ void Surface::compactRecord() {
         std::memcpy(&k, &x, sizeof k);
         return k;
     };
+    // The operations at one x come together (a column's wipe and its dots):
+    // the last slot found is tried first.
+    Cover* last = nullptr;
     auto find = [&](float x) -> Cover& {
         const quint32 k = keyOf(x);
-        size_t i = (k * 2654435761u) & mask;
+        if (last && last->key == k) return *last;
+        size_t i = ((k ^ (k >> 15)) * 2654435761u) & mask;
         while (covers[i].used && covers[i].key != k) i = (i + 1) & mask;
         covers[i].key = k;
+        last = &covers[i];
         return covers[i];
     };
     auto covered = [&](float x, float lo, float hi, int width) {
@@ -281,6 +286,7 @@ void Surface::compactRecord() {
         if (op.kind == OpKind::Scale) {
             // Earlier drawing was in other coordinates.
             for (Cover& c : covers) c.used = false;
+            last = nullptr;
         } else if (op.kind == OpKind::Line && op.form == LineForm::Line && op.a == op.c) {
             const float lo = std::min(op.b, op.d), hi = std::max(op.b, op.d);
             const int w = clampedWidth(op.drawWidth);
@@ -290,6 +296,8 @@ void Surface::compactRecord() {
             } else if (!c.used || (w >= c.width && hi - lo >= c.hi - c.lo)) {
                 c.used = true, c.lo = lo, c.hi = hi, c.width = w;
             }
+        } else if (op.kind == OpKind::Dot) {
+            op.dead = covered(op.a, op.b, op.b, clampedWidth(op.drawWidth));
         } else if (op.kind == OpKind::Dots) {
             const int w = clampedWidth(op.drawWidth);
             if (op.shared) {
@@ -306,12 +314,8 @@ void Surface::compactRecord() {
             }
         }
     }
-    std::vector<Op> kept;
-    kept.reserve(ops_.size());
-    for (Op& op : ops_)
-        if (!op.dead) kept.push_back(std::move(op));
-    ops_ = std::move(kept);
-    compactAt_ = std::max<size_t>(4096, 4 * ops_.size());
+    std::erase_if(ops_, [](const Op& op) { return op.dead; });
+    compactAt_ = std::max<size_t>(4096, 8 * ops_.size());
 }
 
 // --- pushing to the screen ------------------------------------------------------
@@ -429,6 +433,14 @@ void Surface::fillDeviceRect(int left, int top, int right, int bottom, QRgb colo
         // A one-pixel column, as an animation's wipe: walk down it.
         uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
         for (int y = top; y <= bottom; ++y, p += stride_) *reinterpret_cast<QRgb*>(p) = color;
+    } else if (right - left < 4) {
+        // A narrow band (a wide pen's wipe, a wide dot): a few pixels a row.
+        const int n = right - left + 1;
+        uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
+        for (int y = top; y <= bottom; ++y, p += stride_) {
+            QRgb* row = reinterpret_cast<QRgb*>(p);
+            for (int i = 0; i < n; ++i) row[i] = color;
+        }
     } else {
         for (int y = top; y <= bottom; ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
@@ -442,12 +454,7 @@ void Surface::PSet(float x, float y, std::optional<QRgb> color) {
     if (!finite(x) || !finite(y)) return;
     ensureSize();
     const QRgb c = color.value_or(ForeColor) | 0xff000000u;
-    // Consecutive dots of one color and width are one entry of the record.
-    if (!ops_.empty() && ops_.back().kind == OpKind::Dots && !ops_.back().shared && ops_.back().color == c &&
-        ops_.back().drawWidth == DrawWidth)
-        ops_.back().own.push_back({x, y});
-    else
-        record(OpKind::Dots, c).own.push_back({x, y});
+    recordDot(x, y, c);
     const double dx = devX(x), dy = devY(y);
     if (DrawWidth <= 1 && deviceScale() == 1) {
         // The fast path: one pixel written straight into the image.
@@ -473,6 +480,30 @@ void Surface::PSet(float x, float y, std::optional<QRgb> color) {
     const int left = floorToInt(dx) - (w - 1) / 2, top = floorToInt(dy) - (w - 1) / 2;
     fillDeviceRect(left, top, left + w - 1, top + w - 1, c);
     afterDraw(w);
+}
+
+// Consecutive dots of one color and width are one entry of the record; a dot
+// alone needs no list of its own.
+Surface::Op* Surface::openDots(QRgb c) {
+    if (ops_.empty()) return nullptr;
+    Op& last = ops_.back();
+    if (!((last.kind == OpKind::Dot || (last.kind == OpKind::Dots && !last.shared)) && last.color == c &&
+          last.drawWidth == DrawWidth && !last.dead))
+        return nullptr;
+    if (last.kind == OpKind::Dot) {
+        last.kind = OpKind::Dots;
+        last.own.push_back({last.a, last.b});
+    }
+    return &last;
+}
+
+void Surface::recordDot(float x, float y, QRgb c) {
+    if (Op* open = openDots(c)) {
+        open->own.push_back({x, y});
+        return;
+    }
+    Op& op = record(OpKind::Dot, c);
+    op.a = x, op.b = y;
 }
 
 // The pixels of one PSet per dot, with one look at the dirty rectangle and the
@@ -533,13 +564,13 @@ void Surface::PSets(std::span<const Dot> dots, std::optional<QRgb> color) {
     if (dots.empty()) return;
     ensureSize();
     const QRgb c = color.value_or(ForeColor) | 0xff000000u;
-    Op* op;
-    if (!ops_.empty() && ops_.back().kind == OpKind::Dots && !ops_.back().shared && ops_.back().color == c &&
-        ops_.back().drawWidth == DrawWidth)
-        op = &ops_.back();
-    else
-        op = &record(OpKind::Dots, c);
-    op->own.insert(op->own.end(), dots.begin(), dots.end());
+    if (dots.size() == 1) {
+        recordDot(dots[0].x, dots[0].y, c);
+    } else {
+        Op* op = openDots(c);
+        if (!op) op = &record(OpKind::Dots, c);
+        op->own.insert(op->own.end(), dots.begin(), dots.end());
+    }
     drawDots(dots, c, DrawWidth);
 }
 
@@ -768,6 +799,11 @@ void Surface::drawOp(const Op& op) {
     case OpKind::Circle: drawCircle(op); break;
     case OpKind::Arc: drawArc(op); break;
     case OpKind::Dots: drawDots(op.dots(), op.color, op.drawWidth); break;
+    case OpKind::Dot: {
+        const Dot dot{op.a, op.b};
+        drawDots(std::span<const Dot>(&dot, 1), op.color, op.drawWidth);
+        break;
+    }
     case OpKind::Print: drawText(extras_[size_t(op.extra)], op.color); break;
     case OpKind::Picture: drawPicture(extras_[size_t(op.extra)].picture); break;
     }
@@ -839,11 +875,13 @@ void Surface::render(QPainter& painter) const {
             painter.drawPath(path);
             break;
         }
+        case OpKind::Dot:
         case OpKind::Dots: {
             // Small squares on the pixels the raster's dots take at 100 %.
             const double lo = (w - 1) / 2;
             const double limit = 4.0 * (base.width() + base.height() + w);
-            for (const Dot& d : op.dots()) {
+            const Dot single{op.a, op.b};
+            for (const Dot& d : op.kind == OpKind::Dot ? std::span<const Dot>(&single, 1) : op.dots()) {
                 if (!finite(d.x) || !finite(d.y)) continue;
                 const QPointF p = at(d.x, d.y);
                 if (std::fabs(p.x()) > limit || std::fabs(p.y()) > limit) continue;

@@ -132,7 +132,7 @@ protected:
 
 private:
     // One kept operation with the state it was drawn with.
-    enum class OpKind : unsigned char { Scale, Line, Circle, Arc, Dots, Print, Picture };
+    enum class OpKind : unsigned char { Scale, Line, Circle, Arc, Dot, Dots, Print, Picture };
     struct Op {
         OpKind kind = OpKind::Scale;
         LineForm form = LineForm::Line;
@@ -140,7 +140,7 @@ private:
         bool dead = false;        // wholly covered by later drawing
         int drawWidth = 1;
         QRgb color = 0, fillColor = 0;
-        float a = 0, b = 0, c = 0, d = 0, e = 0;  // coordinates, radius, angles
+        float a = 0, b = 0, c = 0, d = 0, e = 0;  // coordinates, radius, angles; a single dot at (a, b)
         std::shared_ptr<const std::vector<Dot>> shared;  // dots the caller keeps
         std::vector<Dot> own;                            // dots copied
         int extra = -1;                                  // index into extras_
@@ -191,6 +191,8 @@ private:
     Op& record(OpKind kind, QRgb color);
     void replay();
     void compactRecord();
+    void recordDot(float x, float y, QRgb color);
+    Op* openDots(QRgb color);  // the last entry, when dots of this state may join it
 
     std::vector<Op> ops_;
     std::vector<Extra> extras_;
