@@ -208,6 +208,11 @@ QFont Surface::printFont(const QFont& base, bool bold, double scale) const {
 // --- the record ----------------------------------------------------------------
 
 void Surface::restartRecord() {
+    // The longest list of dots keeps its memory for the next drawing, which is
+    // mostly the same drawing again.
+    for (Op& op : ops_)
+        if (op.own.capacity() > spareDots_.capacity()) spareDots_.swap(op.own);
+    spareDots_.clear();
     ops_.clear();
     extras_.clear();
     compactAt_ = 4096;
@@ -492,6 +497,7 @@ Surface::Op* Surface::openDots(QRgb c) {
         return nullptr;
     if (last.kind == OpKind::Dot) {
         last.kind = OpKind::Dots;
+        last.own.swap(spareDots_);
         last.own.push_back({last.a, last.b});
     }
     return &last;
@@ -568,7 +574,10 @@ void Surface::PSets(std::span<const Dot> dots, std::optional<QRgb> color) {
         recordDot(dots[0].x, dots[0].y, c);
     } else {
         Op* op = openDots(c);
-        if (!op) op = &record(OpKind::Dots, c);
+        if (!op) {
+            op = &record(OpKind::Dots, c);
+            op->own.swap(spareDots_);
+        }
         op->own.insert(op->own.end(), dots.begin(), dots.end());
     }
     drawDots(dots, c, DrawWidth);

@@ -196,6 +196,7 @@ private:
 
     std::vector<Op> ops_;
     std::vector<Extra> extras_;
+    std::vector<Dot> spareDots_;  // the longest list of the last record, kept for the next
     size_t compactAt_ = 4096;  // record size at which covered operations are dropped
     bool replaying_ = false;
 
