@@ -514,11 +514,31 @@ void Surface::recordDot(float x, float y, QRgb c) {
 
 // The pixels of one PSet per dot, with one look at the dirty rectangle and the
 // clock per chunk of dots instead of per dot.
-void Surface::drawDots(std::span<const Dot> dots, QRgb c, int drawWidth) {
+void Surface::drawDots(std::span<const Dot> dots, QRgb c, int drawWidth,
+                       const std::shared_ptr<const std::vector<Dot>>* kept) {
     const int w = penPixels(drawWidth);
+    uchar* const bits = bits_;
+    if (kept && w == 1) {
+        const std::shared_ptr<const DotPlaces> held = dotPlaces(*kept);
+        const DotPlaces& places = *held;
+        quint32 from = 0;
+        for (size_t k = 0; k < places.chunkEnds.size(); ++k) {
+            // A push can meet a screen of another pixel ratio, and the image is
+            // then made anew with this batch drawn in it already.
+            if (bits_ != bits || stride_ != places.stride || image_.width() != places.width ||
+                image_.height() != places.height)
+                return;
+            const quint32 to = places.chunkEnds[k];
+            const size_t chunkDots = std::min(kDotsPerChunk, dots.size() - k * kDotsPerChunk);
+            writeDots(std::span<const quint32>(places.offsets.data() + from, to - from), places.chunkBounds[k], c,
+                      static_cast<int>(chunkDots));
+            from = to;
+        }
+        return;
+    }
     const double x1 = x1_, y1 = y1_, sx = sx_, sy = sy_;
     const int W = image_.width(), H = image_.height();
-    uchar* const bits = bits_;
+    const double Wd = W, Hd = H;
     const qsizetype stride = stride_;
     const double limit = 4.0 * (W + H + w);
     const int lo = (w - 1) / 2;
@@ -530,7 +550,7 @@ void Surface::drawDots(std::span<const Dot> dots, QRgb c, int drawWidth) {
             for (; i < end; ++i) {
                 const double dx = (double(dots[i].x) - x1) * sx, dy = (double(dots[i].y) - y1) * sy;
                 // Also false for NaN and infinite coordinates.
-                if (!(dx >= 0 && dy >= 0 && dx < W && dy < H)) continue;
+                if (!(dx >= 0 && dy >= 0 && dx < Wd && dy < Hd)) continue;
                 const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
                 reinterpret_cast<QRgb*>(bits + iy * stride)[ix] = c;
                 l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), b = std::max(b, iy);
@@ -562,7 +582,59 @@ void Surface::drawDots(std::span<const Dot> dots, QRgb c, int drawWidth) {
         if (opsSinceCheck_ >= kOpsPerClockCheck) {
             opsSinceCheck_ = 0;
             checkPush();
+            if (bits_ != bits) return;  // made anew by the push, this batch drawn in it
         }
+    }
+}
+
+std::shared_ptr<const Surface::DotPlaces> Surface::dotPlaces(const std::shared_ptr<const std::vector<Dot>>& list) {
+    for (size_t i = 0; i < places_.size(); ++i) {
+        const DotPlaces& p = *places_[i];
+        if (p.list == list && p.x1 == x1_ && p.y1 == y1_ && p.sx == sx_ && p.sy == sy_ && p.width == image_.width() &&
+            p.height == image_.height() && p.stride == stride_) {
+            if (i + 1 != places_.size()) std::rotate(places_.begin() + qsizetype(i), places_.begin() + qsizetype(i) + 1, places_.end());
+            return places_.back();
+        }
+    }
+    // The Smith chart keeps two lists; a few more room for other kept lists.
+    if (places_.size() >= 4) places_.erase(places_.begin());
+    DotPlaces& p = *places_.emplace_back(std::make_shared<DotPlaces>());
+    p.list = list;
+    p.x1 = x1_, p.y1 = y1_, p.sx = sx_, p.sy = sy_;
+    p.width = image_.width(), p.height = image_.height(), p.stride = stride_;
+    const double Wd = p.width, Hd = p.height;
+    const std::vector<Dot>& dots = *list;
+    p.offsets.reserve(dots.size());
+    for (size_t i = 0; i < dots.size();) {
+        const size_t end = std::min(dots.size(), i + kDotsPerChunk);
+        int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+        for (; i < end; ++i) {
+            // The place PSet gives a one-pixel dot.
+            const double dx = (double(dots[i].x) - p.x1) * p.sx, dy = (double(dots[i].y) - p.y1) * p.sy;
+            if (!(dx >= 0 && dy >= 0 && dx < Wd && dy < Hd)) continue;
+            const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
+            p.offsets.push_back(static_cast<quint32>(iy * p.stride + ix * qsizetype(sizeof(QRgb))));
+            l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), b = std::max(b, iy);
+        }
+        p.chunkEnds.push_back(static_cast<quint32>(p.offsets.size()));
+        p.chunkBounds.push_back(r >= l ? QRect(QPoint(l, t), QPoint(r, b)) : QRect());
+    }
+    return places_.back();
+}
+
+void Surface::writeDots(std::span<const quint32> offsets, const QRect& bounds, QRgb c, int dots) {
+    uchar* const bits = bits_;
+    for (quint32 o : offsets) *reinterpret_cast<QRgb*>(bits + o) = c;
+    if (!bounds.isEmpty()) markDirty(bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+    if (replaying_ || dirtyRight_ < dirtyLeft_) return;
+    if (!pushPosted_) {
+        pushPosted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(kPushEvent));
+    }
+    opsSinceCheck_ += dots;
+    if (opsSinceCheck_ >= kOpsPerClockCheck) {
+        opsSinceCheck_ = 0;
+        checkPush();
     }
 }
 
@@ -589,7 +661,7 @@ void Surface::PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<
     const QRgb c = color.value_or(ForeColor) | 0xff000000u;
     Op& op = record(OpKind::Dots, c);
     op.shared = std::move(dots);
-    drawDots(*op.shared, c, DrawWidth);
+    drawDots(*op.shared, c, DrawWidth, &op.shared);
 }
 
 void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> color, LineForm form) {
@@ -807,7 +879,7 @@ void Surface::drawOp(const Op& op) {
     case OpKind::Line: drawLine(op); break;
     case OpKind::Circle: drawCircle(op); break;
     case OpKind::Arc: drawArc(op); break;
-    case OpKind::Dots: drawDots(op.dots(), op.color, op.drawWidth); break;
+    case OpKind::Dots: drawDots(op.dots(), op.color, op.drawWidth, op.shared ? &op.shared : nullptr); break;
     case OpKind::Dot: {
         const Dot dot{op.a, op.b};
         drawDots(std::span<const Dot>(&dot, 1), op.color, op.drawWidth);

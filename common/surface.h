@@ -181,7 +181,21 @@ private:
     void drawLine(const Op& op);
     void drawCircle(const Op& op);
     void drawArc(const Op& op);
-    void drawDots(std::span<const Dot> dots, QRgb color, int drawWidth);
+    void drawDots(std::span<const Dot> dots, QRgb color, int drawWidth,
+                  const std::shared_ptr<const std::vector<Dot>>* kept = nullptr);
+    // Where the one-pixel dots of a kept list fall at one mapping, worked out
+    // once: drawing the same list again at the same scale only writes them.
+    struct DotPlaces {
+        std::shared_ptr<const std::vector<Dot>> list;
+        double x1 = 0, y1 = 0, sx = 0, sy = 0;
+        int width = 0, height = 0;
+        qsizetype stride = 0;
+        std::vector<quint32> offsets;   // byte offsets of the dots inside the image
+        std::vector<quint32> chunkEnds; // end in offsets of each chunk of kDotsPerChunk dots
+        std::vector<QRect> chunkBounds; // device pixels each chunk takes
+    };
+    std::shared_ptr<const DotPlaces> dotPlaces(const std::shared_ptr<const std::vector<Dot>>& list);
+    void writeDots(std::span<const quint32> offsets, const QRect& bounds, QRgb color, int dots);
     void drawText(const Extra& x, QRgb color);
     void drawPicture(const QImage& picture);
     void drawOp(const Op& op);
@@ -197,6 +211,7 @@ private:
     std::vector<Op> ops_;
     std::vector<Extra> extras_;
     std::vector<Dot> spareDots_;  // the longest list of the last record, kept for the next
+    std::vector<std::shared_ptr<DotPlaces>> places_;  // of the last few kept lists drawn, the latest last
     size_t compactAt_ = 4096;  // record size at which covered operations are dropped
     bool replaying_ = false;
 

@@ -443,9 +443,22 @@ TEST(SurfaceAnyRatio, ABatchOfDotsTakesThePixelsOfOnePSetPerDot) {
             s.ForeColor = kRed;
             s.PSets(std::make_shared<const std::vector<Dot>>(dots));
         };
+        // A kept list drawn again: after a Cls, and after another scale.
+        auto again = [&](Surface& s) {
+            const auto list = std::make_shared<const std::vector<Dot>>(dots);
+            s.DrawWidth = width;
+            s.Scale(0, 50, 100, 0);
+            s.PSets(list, kRed);
+            s.Cls();
+            s.Scale(0, 100, 200, 0);
+            s.PSets(list, colors::Blue);
+            s.Cls();
+            s.PSets(list, kRed);
+        };
         const QImage expected = drawnWith(one);
         EXPECT_EQ(drawnWith(batch), expected);
         EXPECT_EQ(drawnWith(shared), expected);
+        EXPECT_EQ(drawnWith(again), expected);
     }
 }
 
