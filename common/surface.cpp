@@ -211,8 +211,14 @@ void Surface::restartRecord() {
     // The longest list of dots keeps its memory for the next drawing, which is
     // mostly the same drawing again.
     for (Op& op : ops_)
-        if (op.own.capacity() > spareDots_.capacity()) spareDots_.swap(op.own);
-    spareDots_.clear();
+        if (op.own.capacity() >= 1024) {
+            op.own.clear();
+            spareDots_.push_back(std::move(op.own));
+        }
+    // The longest few, longest last.
+    std::sort(spareDots_.begin(), spareDots_.end(),
+              [](const std::vector<Dot>& a, const std::vector<Dot>& b) { return a.capacity() < b.capacity(); });
+    if (spareDots_.size() > 4) spareDots_.erase(spareDots_.begin(), spareDots_.end() - 4);
     ops_.clear();
     extras_.clear();
     compactAt_ = 4096;
@@ -497,10 +503,16 @@ Surface::Op* Surface::openDots(QRgb c) {
         return nullptr;
     if (last.kind == OpKind::Dot) {
         last.kind = OpKind::Dots;
-        last.own.swap(spareDots_);
+        takeSpare(last.own);
         last.own.push_back({last.a, last.b});
     }
     return &last;
+}
+
+void Surface::takeSpare(std::vector<Dot>& into) {
+    if (spareDots_.empty()) return;
+    into = std::move(spareDots_.back());
+    spareDots_.pop_back();
 }
 
 void Surface::recordDot(float x, float y, QRgb c) {
@@ -648,7 +660,7 @@ void Surface::PSets(std::span<const Dot> dots, std::optional<QRgb> color) {
         Op* op = openDots(c);
         if (!op) {
             op = &record(OpKind::Dots, c);
-            op->own.swap(spareDots_);
+            takeSpare(op->own);
         }
         op->own.insert(op->own.end(), dots.begin(), dots.end());
     }

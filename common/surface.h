@@ -210,7 +210,8 @@ private:
 
     std::vector<Op> ops_;
     std::vector<Extra> extras_;
-    std::vector<Dot> spareDots_;  // the longest list of the last record, kept for the next
+    std::vector<std::vector<Dot>> spareDots_;  // the longest lists of the last record, kept for the next
+    void takeSpare(std::vector<Dot>& into);
     std::vector<std::shared_ptr<DotPlaces>> places_;  // of the last few kept lists drawn, the latest last
     size_t compactAt_ = 4096;  // record size at which covered operations are dropped
     bool replaying_ = false;
