@@ -219,6 +219,7 @@ void Surface::restartRecord() {
     std::sort(spareDots_.begin(), spareDots_.end(),
               [](const std::vector<Dot>& a, const std::vector<Dot>& b) { return a.capacity() < b.capacity(); });
     if (spareDots_.size() > 4) spareDots_.erase(spareDots_.begin(), spareDots_.end() - 4);
+    openRun_ = nullptr;
     ops_.clear();
     extras_.clear();
     compactAt_ = 4096;
@@ -231,6 +232,7 @@ void Surface::restartRecord() {
 }
 
 Surface::Op& Surface::record(OpKind kind, QRgb color) {
+    openRun_ = nullptr;
     if (ops_.size() >= compactAt_) compactRecord();
     Op& op = ops_.emplace_back();
     op.kind = kind;
@@ -257,6 +259,7 @@ size_t Surface::recordBytes() const {
 // the dot lie between the rows of the line's ends. Only later drawing decides
 // those pixels, so the picture is the same without them.
 void Surface::compactRecord() {
+    openRun_ = nullptr;
     struct Cover {
         quint32 key = 0;
         bool used = false;
@@ -465,7 +468,8 @@ void Surface::PSet(float x, float y, std::optional<QRgb> color) {
     if (!finite(x) || !finite(y)) return;
     ensureSize();
     const QRgb c = color.value_or(ForeColor) | 0xff000000u;
-    recordDot(x, y, c);
+    if (openRun_ && c == openColor_ && DrawWidth == openWidth_) openRun_->push_back({x, y});
+    else recordDot(x, y, c);
     const double dx = devX(x), dy = devY(y);
     if (DrawWidth <= 1 && deviceScale() == 1) {
         // The fast path: one pixel written straight into the image.
@@ -506,6 +510,9 @@ Surface::Op* Surface::openDots(QRgb c) {
         takeSpare(last.own);
         last.own.push_back({last.a, last.b});
     }
+    openRun_ = &last.own;
+    openColor_ = c;
+    openWidth_ = DrawWidth;
     return &last;
 }
 

@@ -212,6 +212,10 @@ private:
     std::vector<Extra> extras_;
     std::vector<std::vector<Dot>> spareDots_;  // the longest lists of the last record, kept for the next
     void takeSpare(std::vector<Dot>& into);
+    // The dot list of the last entry while dots of its color and width may join it.
+    std::vector<Dot>* openRun_ = nullptr;
+    QRgb openColor_ = 0;
+    int openWidth_ = 0;
     std::vector<std::shared_ptr<DotPlaces>> places_;  // of the last few kept lists drawn, the latest last
     size_t compactAt_ = 4096;  // record size at which covered operations are dropped
     bool replaying_ = false;
