@@ -192,6 +192,7 @@ QPointF Surface::toPixels(double x, double y) const {
 }
 
 int Surface::penPixels(int drawWidth) const {
+    if (drawWidth == 1 && deviceScale() == 1) return 1;
     const int w = clampedWidth(drawWidth);
     const int limit = 2 * (image_.width() + image_.height()) + 2;
     return std::clamp(static_cast<int>(std::lround(w * deviceScale())), 1, limit);
@@ -221,6 +222,8 @@ void Surface::restartRecord() {
     if (spareDots_.size() > 4) spareDots_.erase(spareDots_.begin(), spareDots_.end() - 4);
     openRun_ = nullptr;
     ops_.clear();
+    deadOps_ = 0;
+    ++lineGeneration_, linesAt_ = 0;
     extras_.clear();
     compactAt_ = 4096;
     // The drawing that follows is in the coordinates set before it.
@@ -233,7 +236,15 @@ void Surface::restartRecord() {
 
 Surface::Op& Surface::record(OpKind kind, QRgb color) {
     openRun_ = nullptr;
-    if (ops_.size() >= compactAt_) compactRecord();
+    if (ops_.size() >= compactAt_) {
+        compactRecord();
+    } else if (deadOps_ > 4096 && deadOps_ > 4 * (ops_.size() - deadOps_)) {
+        std::erase_if(ops_, [](const Op& op) { return op.dead; });
+        deadOps_ = 0;
+        ++lineGeneration_, linesAt_ = 0;  // the places have moved
+    }
+    // Other coordinates: earlier lines cover nothing drawn from now on.
+    if (kind == OpKind::Scale) ++lineGeneration_, linesAt_ = 0;
     Op& op = ops_.emplace_back();
     op.kind = kind;
     op.color = color;
@@ -330,6 +341,48 @@ void Surface::compactRecord() {
     }
     std::erase_if(ops_, [](const Op& op) { return op.dead; });
     compactAt_ = std::max<size_t>(4096, 8 * ops_.size());
+    deadOps_ = 0;
+    ++lineGeneration_, linesAt_ = 0;  // the places have moved
+}
+
+void Surface::coverColumn(size_t line) {
+    const Op& wipe = ops_[line];
+    float x = wipe.a;
+    if (x == 0) x = 0;  // -0 and +0 take the same column
+    quint32 key;
+    std::memcpy(&key, &x, sizeof key);
+    if (lineAt_.size() < 2 * (linesAt_ + 1)) {
+        // Grown: the slots start empty, the lines before are forgotten.
+        lineAt_.assign(std::max<size_t>(1024, 2 * lineAt_.size()), LineSlot{});
+        ++lineGeneration_, linesAt_ = 0;
+    }
+    const size_t mask = lineAt_.size() - 1;
+    size_t i = ((key ^ (key >> 15)) * 2654435761u) & mask;
+    while (lineAt_[i].generation == lineGeneration_ && lineAt_[i].key != key) i = (i + 1) & mask;
+    LineSlot& slot = lineAt_[i];
+    if (slot.generation == lineGeneration_) {
+        // The previous wipe here and the dots right after it, while the new
+        // line covers them wholly.
+        const float lo = std::min(wipe.b, wipe.d), hi = std::max(wipe.b, wipe.d);
+        const int w = clampedWidth(wipe.drawWidth);
+        for (size_t k = slot.index; k < line; ++k) {
+            Op& op = ops_[k];
+            if (op.dead) continue;
+            bool covered = false;
+            if (op.kind == OpKind::Line && op.form == LineForm::Line && op.a == wipe.a && op.c == wipe.a)
+                covered = lo <= std::min(op.b, op.d) && std::max(op.b, op.d) <= hi && clampedWidth(op.drawWidth) <= w;
+            else if (op.kind == OpKind::Dot && op.a == wipe.a)
+                covered = lo <= op.b && op.b <= hi && clampedWidth(op.drawWidth) <= w;
+            if (!covered) break;
+            op.dead = true;
+            ++deadOps_;
+        }
+    } else {
+        ++linesAt_;
+    }
+    slot.key = key;
+    slot.generation = lineGeneration_;
+    slot.index = line;
 }
 
 // --- pushing to the screen ------------------------------------------------------
@@ -689,6 +742,7 @@ void Surface::Line(float x1, float y1, float x2, float y2, std::optional<QRgb> c
     Op& op = record(OpKind::Line, color.value_or(ForeColor) | 0xff000000u);
     op.form = form;
     op.a = x1, op.b = y1, op.c = x2, op.d = y2;
+    if (form == LineForm::Line && x1 == x2) coverColumn(ops_.size() - 1);
     drawLine(op);
 }
 
@@ -732,7 +786,8 @@ void Surface::drawLine(const Op& op) {
         const int at = floorToInt(across), from = floorToInt(std::min(p, q)), to = floorToInt(std::max(p, q));
         if (vertical) fillDeviceRect(at - lo, from - lo, at + hi, to + hi, c);
         else fillDeviceRect(from - lo, at - lo, to + hi, at + hi, c);
-        afterDraw(to - from + 1);
+        // A pixel of a line costs a small part of a dot's work.
+        afterDraw(1 + (to - from) * w / 16);
         return;
     }
 

@@ -212,6 +212,18 @@ private:
     std::vector<Extra> extras_;
     std::vector<std::vector<Dot>> spareDots_;  // the longest lists of the last record, kept for the next
     void takeSpare(std::vector<Dot>& into);
+    // The wipe of an animation: a vertical line at x covers the previous
+    // vertical line at the same x and the dots drawn right after it there.
+    void coverColumn(size_t line);
+    struct LineSlot {
+        quint32 key = 0;
+        quint32 generation = 0;
+        size_t index = 0;
+    };
+    std::vector<LineSlot> lineAt_;   // the last vertical line at each x, open addressing
+    quint32 lineGeneration_ = 1;     // slots of other generations are empty
+    size_t linesAt_ = 0;             // slots in use
+    size_t deadOps_ = 0;             // covered entries not yet removed
     // The dot list of the last entry while dots of its color and width may join it.
     std::vector<Dot>* openRun_ = nullptr;
     QRgb openColor_ = 0;
