@@ -240,6 +240,7 @@ Surface::Op& Surface::record(OpKind kind, QRgb color) {
         compactRecord();
     } else if (deadOps_ > 4096 && deadOps_ > 4 * (ops_.size() - deadOps_)) {
         std::erase_if(ops_, [](const Op& op) { return op.dead; });
+        if (ops_.capacity() > 8 * ops_.size() + 4096) ops_.shrink_to_fit();
         deadOps_ = 0;
         ++lineGeneration_, linesAt_ = 0;  // the places have moved
     }
@@ -340,6 +341,7 @@ void Surface::compactRecord() {
         }
     }
     std::erase_if(ops_, [](const Op& op) { return op.dead; });
+    if (ops_.capacity() > 8 * ops_.size() + 4096) ops_.shrink_to_fit();
     compactAt_ = std::max<size_t>(4096, 8 * ops_.size());
     deadOps_ = 0;
     ++lineGeneration_, linesAt_ = 0;  // the places have moved
@@ -373,6 +375,9 @@ void Surface::coverColumn(size_t line) {
                 covered = lo <= std::min(op.b, op.d) && std::max(op.b, op.d) <= hi && clampedWidth(op.drawWidth) <= w;
             else if (op.kind == OpKind::Dot && op.a == wipe.a)
                 covered = lo <= op.b && op.b <= hi && clampedWidth(op.drawWidth) <= w;
+            else if (op.kind == OpKind::Dots && !op.shared && op.own.size() <= 8 && clampedWidth(op.drawWidth) <= w)
+                covered = std::all_of(op.own.begin(), op.own.end(),
+                                      [&](const Dot& d) { return d.x == wipe.a && lo <= d.y && d.y <= hi; });
             if (!covered) break;
             op.dead = true;
             ++deadOps_;
