@@ -238,11 +238,11 @@ Surface::Op& Surface::record(OpKind kind, QRgb color) {
     openRun_ = nullptr;
     if (ops_.size() >= compactAt_) {
         compactRecord();
-    } else if (deadOps_ > 4096 && deadOps_ > 4 * (ops_.size() - deadOps_)) {
+    } else if (deadOps_ > 4096 && deadOps_ > 2 * (ops_.size() - deadOps_)) {
         std::erase_if(ops_, [](const Op& op) { return op.dead; });
         if (ops_.capacity() > 8 * ops_.size() + 4096) ops_.shrink_to_fit();
         deadOps_ = 0;
-        ++lineGeneration_, linesAt_ = 0;  // the places have moved
+        reindexLines();  // the places have moved
     }
     // Other coordinates: earlier lines cover nothing drawn from now on.
     if (kind == OpKind::Scale) ++lineGeneration_, linesAt_ = 0;
@@ -344,24 +344,53 @@ void Surface::compactRecord() {
     if (ops_.capacity() > 8 * ops_.size() + 4096) ops_.shrink_to_fit();
     compactAt_ = std::max<size_t>(4096, 8 * ops_.size());
     deadOps_ = 0;
-    ++lineGeneration_, linesAt_ = 0;  // the places have moved
+    reindexLines();  // the places have moved
 }
 
-void Surface::coverColumn(size_t line) {
-    const Op& wipe = ops_[line];
-    float x = wipe.a;
+Surface::LineSlot& Surface::lineSlot(float x) {
     if (x == 0) x = 0;  // -0 and +0 take the same column
     quint32 key;
     std::memcpy(&key, &x, sizeof key);
     if (lineAt_.size() < 2 * (linesAt_ + 1)) {
-        // Grown: the slots start empty, the lines before are forgotten.
+        // Grown: the slots start empty, and the lines before are found again.
         lineAt_.assign(std::max<size_t>(1024, 2 * lineAt_.size()), LineSlot{});
         ++lineGeneration_, linesAt_ = 0;
+        for (size_t k = 0; k < ops_.size(); ++k) {
+            const Op& op = ops_[k];
+            if (op.kind == OpKind::Scale) ++lineGeneration_, linesAt_ = 0;
+            if (op.kind != OpKind::Line || op.form != LineForm::Line || op.a != op.c || op.dead || k + 1 == ops_.size())
+                continue;
+            float ox = op.a;
+            if (ox == 0) ox = 0;
+            quint32 okey;
+            std::memcpy(&okey, &ox, sizeof okey);
+            const size_t mask = lineAt_.size() - 1;
+            size_t i = ((okey ^ (okey >> 15)) * 2654435761u) & mask;
+            while (lineAt_[i].generation == lineGeneration_ && lineAt_[i].key != okey) i = (i + 1) & mask;
+            if (lineAt_[i].generation != lineGeneration_) ++linesAt_;
+            lineAt_[i] = LineSlot{okey, lineGeneration_, k};
+            if (lineAt_.size() < 2 * (linesAt_ + 1)) break;  // more lines than room: the rest is left to the compaction
+        }
     }
     const size_t mask = lineAt_.size() - 1;
     size_t i = ((key ^ (key >> 15)) * 2654435761u) & mask;
     while (lineAt_[i].generation == lineGeneration_ && lineAt_[i].key != key) i = (i + 1) & mask;
-    LineSlot& slot = lineAt_[i];
+    if (lineAt_[i].generation != lineGeneration_) {
+        ++linesAt_;
+        lineAt_[i] = LineSlot{key, 0, 0};  // empty until the caller fills it
+    }
+    return lineAt_[i];
+}
+
+void Surface::reindexLines() {
+    // Forgetting all and growing finds the lines again from the record.
+    ++lineGeneration_, linesAt_ = 0;
+    lineAt_.clear();
+}
+
+void Surface::coverColumn(size_t line) {
+    const Op& wipe = ops_[line];
+    LineSlot& slot = lineSlot(wipe.a);
     if (slot.generation == lineGeneration_) {
         // The previous wipe here and the dots right after it, while the new
         // line covers them wholly.
@@ -382,10 +411,7 @@ void Surface::coverColumn(size_t line) {
             op.dead = true;
             ++deadOps_;
         }
-    } else {
-        ++linesAt_;
     }
-    slot.key = key;
     slot.generation = lineGeneration_;
     slot.index = line;
 }
@@ -505,6 +531,12 @@ void Surface::fillDeviceRect(int left, int top, int right, int bottom, QRgb colo
         // A one-pixel column, as an animation's wipe: walk down it.
         uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
         for (int y = top; y <= bottom; ++y, p += stride_) *reinterpret_cast<QRgb*>(p) = color;
+    } else if (right - left == 1) {
+        // A two-pixel band (the wipe and the dots of a 2-pixel pen): one
+        // 8-byte write a row.
+        const quint64 two = quint64(color) << 32 | color;
+        uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
+        for (int y = top; y <= bottom; ++y, p += stride_) std::memcpy(p, &two, sizeof two);
     } else if (right - left < 4) {
         // A narrow band (a wide pen's wipe, a wide dot): a few pixels a row.
         const int n = right - left + 1;

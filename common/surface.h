@@ -220,6 +220,8 @@ private:
         quint32 generation = 0;
         size_t index = 0;
     };
+    LineSlot& lineSlot(float x);  // the slot of the last vertical line at x
+    void reindexLines();          // the slots anew after entries were removed
     std::vector<LineSlot> lineAt_;   // the last vertical line at each x, open addressing
     quint32 lineGeneration_ = 1;     // slots of other generations are empty
     size_t linesAt_ = 0;             // slots in use
