@@ -23,6 +23,7 @@ void BM_PSet122k(benchmark::State& state) {
     s.Scale(-1.2f, 1.2f, 1.2f, -1.2f);
     QApplication::processEvents();
     for (auto _ : state) {
+        s.Cls();  // as the chart's button does: the record holds one chart
         for (int i = 0; i < 122000; ++i) {
             const float x = -1.0f + 2.0f * static_cast<float>(i % 997) / 997.0f;
             const float y = -1.0f + 2.0f * static_cast<float>(i / 997) / 123.0f;

@@ -627,7 +627,9 @@ TEST(SurfaceZoom, APictureIsSharpAtWholeStepsAndSmoothBetween) {
 TEST(SurfaceZoom, ALongAnimationKeepsABoundedRecordWithTheSamePixels) {
     // Travel's frames: each column wiped by a one-pixel line, then four dots,
     // frame after frame without Cls.
-    auto animate = [](Surface& s, int frames) {
+    // dotWidth: the dots' DrawWidth; wider than the wipe they are not covered.
+    int dotWidth = 1;
+    auto animate = [&dotWidth](Surface& s, int frames) {
         s.Scale(-2, 3.5f, 22, -2.2f);
         s.Cls();
         s.DrawWidth = 2;
@@ -638,7 +640,9 @@ TEST(SurfaceZoom, ALongAnimationKeepsABoundedRecordWithTheSamePixels) {
             for (int k = 0; k < 501; ++k) {
                 const float x = float(k * 0.04);
                 const double phase = k * 0.0251 - f * 0.0622;
+                s.DrawWidth = 1;
                 s.Line(x, -2.1f, x, 2.1f, kWhite);
+                s.DrawWidth = dotWidth;
                 s.PSet(x, 0);
                 s.PSet(x, float(std::sin(phase)), colors::Blue);
                 s.PSet(x, float(0.5 * std::sin(-phase)), kRed);
@@ -663,6 +667,23 @@ TEST(SurfaceZoom, ALongAnimationKeepsABoundedRecordWithTheSamePixels) {
     s.resize(637, 373);
     s.setZoom(1);
     EXPECT_EQ(s.deviceImage(), at100);
+
+    // Dots wider than the wipe stick out of it: they are kept.
+    dotWidth = 2;
+    Surface wide;
+    wide.resize(637, 373);
+    animate(wide, 8);
+    const QImage wide100 = wide.deviceImage();
+    wide.resize(1274, 746);
+    wide.setZoom(2);
+    Surface wideFresh;
+    wideFresh.resize(1274, 746);
+    wideFresh.setZoom(2);
+    animate(wideFresh, 8);
+    EXPECT_EQ(wide.deviceImage(), wideFresh.deviceImage());
+    wide.resize(637, 373);
+    wide.setZoom(1);
+    EXPECT_EQ(wide.deviceImage(), wide100);
 }
 
 TEST(SurfaceZoom, ZoomOneChangesNothing) {
