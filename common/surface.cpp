@@ -86,6 +86,17 @@ double arcSpan(float start, float end) {
 
 int clampedWidth(int drawWidth) { return std::clamp(drawWidth, 1, 32767); }
 
+// Spreads the bits of a float's pattern over a hash table's slots (nearby
+// x values differ only in their low mantissa bits, exact ones end in zeros).
+size_t mix(quint32 k) {
+    k ^= k >> 16;
+    k *= 0x85ebca6bu;
+    k ^= k >> 13;
+    k *= 0xc2b2ae35u;
+    k ^= k >> 16;
+    return k;
+}
+
 }  // namespace
 
 Surface::Surface(QWidget* parent) : QWidget(parent) {
@@ -246,12 +257,7 @@ Surface::Op& Surface::record(OpKind kind, QRgb color) {
     }
     // Other coordinates: earlier lines cover nothing drawn from now on.
     if (kind == OpKind::Scale) ++lineGeneration_, linesAt_ = 0;
-    Op& op = ops_.emplace_back();
-    op.kind = kind;
-    op.color = color;
-    op.drawWidth = DrawWidth;
-    op.fillColor = FillColor | 0xff000000u;
-    op.fillSolid = FillStyle == 0;
+    Op& op = ops_.emplace_back(kind, color, DrawWidth, FillColor | 0xff000000u, FillStyle == 0);
     return op;
 }
 
@@ -296,7 +302,7 @@ void Surface::compactRecord() {
     auto find = [&](float x) -> Cover& {
         const quint32 k = keyOf(x);
         if (last && last->key == k) return *last;
-        size_t i = ((k ^ (k >> 15)) * 2654435761u) & mask;
+        size_t i = mix(k) & mask;
         while (covers[i].used && covers[i].key != k) i = (i + 1) & mask;
         covers[i].key = k;
         last = &covers[i];
@@ -365,7 +371,7 @@ Surface::LineSlot& Surface::lineSlot(float x) {
             quint32 okey;
             std::memcpy(&okey, &ox, sizeof okey);
             const size_t mask = lineAt_.size() - 1;
-            size_t i = ((okey ^ (okey >> 15)) * 2654435761u) & mask;
+            size_t i = mix(okey) & mask;
             while (lineAt_[i].generation == lineGeneration_ && lineAt_[i].key != okey) i = (i + 1) & mask;
             if (lineAt_[i].generation != lineGeneration_) ++linesAt_;
             lineAt_[i] = LineSlot{okey, lineGeneration_, k};
@@ -373,7 +379,7 @@ Surface::LineSlot& Surface::lineSlot(float x) {
         }
     }
     const size_t mask = lineAt_.size() - 1;
-    size_t i = ((key ^ (key >> 15)) * 2654435761u) & mask;
+    size_t i = mix(key) & mask;
     while (lineAt_[i].generation == lineGeneration_ && lineAt_[i].key != key) i = (i + 1) & mask;
     if (lineAt_[i].generation != lineGeneration_) {
         ++linesAt_;

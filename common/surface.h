@@ -134,6 +134,8 @@ private:
     // One kept operation with the state it was drawn with.
     enum class OpKind : unsigned char { Scale, Line, Circle, Arc, Dot, Dots, Print, Picture };
     struct Op {
+        Op(OpKind k, QRgb c, int width, QRgb fill, bool solid)
+            : kind(k), fillSolid(solid), drawWidth(width), color(c), fillColor(fill) {}
         OpKind kind = OpKind::Scale;
         LineForm form = LineForm::Line;
         bool fillSolid = false;   // FillStyle 0
