@@ -203,10 +203,14 @@ QPointF Surface::toPixels(double x, double y) const {
 }
 
 int Surface::penPixels(int drawWidth) const {
-    if (drawWidth == 1 && deviceScale() == 1) return 1;
-    const int w = clampedWidth(drawWidth);
+    const double scale = deviceScale();
+    if (drawWidth == 1 && scale == 1) return 1;
     const int limit = 2 * (image_.width() + image_.height()) + 2;
-    return std::clamp(static_cast<int>(std::lround(w * deviceScale())), 1, limit);
+    if (drawWidth == penFor_ && scale == penScale_ && limit == penLimit_) return penIs_;
+    const int w = clampedWidth(drawWidth);
+    penFor_ = drawWidth, penScale_ = scale, penLimit_ = limit;
+    penIs_ = std::clamp(static_cast<int>(std::lround(w * scale)), 1, limit);
+    return penIs_;
 }
 
 QFont Surface::printFont(const QFont& base, bool bold, double scale) const {

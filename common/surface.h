@@ -174,6 +174,9 @@ private:
     QRect logicalDirty() const;
     int framePixels() const;
     int penPixels(int drawWidth) const;
+    // The last pen width worked out, for the width and device scale it was for.
+    mutable int penFor_ = 0, penIs_ = 1, penLimit_ = 0;
+    mutable double penScale_ = 0;
     double deviceScale() const { return dpr_ * zoom_; }
     QFont printFont(const QFont& base, bool bold, double scale) const;
 
