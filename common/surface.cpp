@@ -537,27 +537,31 @@ void Surface::fillDeviceRect(int left, int top, int right, int bottom, QRgb colo
     right = std::min(right, image_.width() - 1);
     bottom = std::min(bottom, image_.height() - 1);
     if (right < left || bottom < top) return;
+    // Held in locals: the writes through the pixel pointer could otherwise be
+    // taken to change the members.
+    uchar* const bits = bits_;
+    const qsizetype stride = stride_;
     if (left == right) {
         // A one-pixel column, as an animation's wipe: walk down it.
-        uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
-        for (int y = top; y <= bottom; ++y, p += stride_) *reinterpret_cast<QRgb*>(p) = color;
+        uchar* p = bits + top * stride + left * qsizetype(sizeof(QRgb));
+        for (int y = top; y <= bottom; ++y, p += stride) *reinterpret_cast<QRgb*>(p) = color;
     } else if (right - left == 1) {
         // A two-pixel band (the wipe and the dots of a 2-pixel pen): one
         // 8-byte write a row.
         const quint64 two = quint64(color) << 32 | color;
-        uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
-        for (int y = top; y <= bottom; ++y, p += stride_) std::memcpy(p, &two, sizeof two);
+        uchar* p = bits + top * stride + left * qsizetype(sizeof(QRgb));
+        for (int y = top; y <= bottom; ++y, p += stride) std::memcpy(p, &two, sizeof two);
     } else if (right - left < 4) {
         // A narrow band (a wide pen's wipe, a wide dot): a few pixels a row.
         const int n = right - left + 1;
-        uchar* p = bits_ + top * stride_ + left * qsizetype(sizeof(QRgb));
-        for (int y = top; y <= bottom; ++y, p += stride_) {
+        uchar* p = bits + top * stride + left * qsizetype(sizeof(QRgb));
+        for (int y = top; y <= bottom; ++y, p += stride) {
             QRgb* row = reinterpret_cast<QRgb*>(p);
             for (int i = 0; i < n; ++i) row[i] = color;
         }
     } else {
         for (int y = top; y <= bottom; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
             std::fill(row + left, row + right + 1, color);
         }
     }
