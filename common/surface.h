@@ -81,7 +81,9 @@ public:
     // pixels as one PSet per dot.
     void PSets(std::span<const Dot> dots, std::optional<QRgb> color = {});
     // The same for a fixed list of dots that the caller keeps (a grid computed
-    // once): the surface keeps a reference to it instead of a copy.
+    // once): the surface keeps a reference to it instead of a copy, and where
+    // its one-pixel dots fall at the present scale. The list must not change
+    // once handed over.
     void PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<QRgb> color = {});
     // Text in ForeColor with its upper-left corner at (CurrentX, CurrentY), no background.
     void Print(const QString& text);
@@ -92,9 +94,12 @@ public:
     void Picture(const QImage& picture);
 
     // --- zoom and pictures -----------------------------------------------------
-    // The zoom factor (1 = 100 %): the surface is its base size times the zoom
-    // and everything drawn since the last Cls or Picture is drawn again at the
-    // new scale, as if it had been drawn at that zoom from the start.
+    // The zoom factor (1 = 100 %, 0.25 to 8): the caller first gives the surface
+    // its base size times the zoom, then sets the zoom; everything drawn since
+    // the last Cls or Picture is drawn again at the new scale, as if it had been
+    // drawn at that zoom from the start. Pens, Print's font (the surface's own
+    // font, which stays as at 100 %) and the frame grow with the zoom; a
+    // picture is scaled sharp at whole steps of the device scale, smooth between.
     void setZoom(double zoom);
     double zoom() const { return zoom_; }
     // Draws what the surface shows, as vector operations where it can, onto a
