@@ -88,7 +88,7 @@ constexpr common::AccessibleText kAccessible[] = {
 };
 
 // The grid's dots, one color and one pixel wide, in their drawing order.
-void drawDots(common::Surface& sc, const DotList& dots) { sc.PSets(*dots); }
+void drawDots(common::Surface& sc, const DotList& dots) { sc.PSets(dots); }
 
 // The centre dot, a matched load, 4 pixels wide in the grid's color; leaves
 // the pen 1 pixel wide for the grid.

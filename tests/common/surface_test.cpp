@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -277,15 +280,50 @@ TEST(SurfaceOnScreen, ALongHandlerPushesAtDisplayRate) {
     s.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
     s.Scale(0, 1, 1, 0);
+    // The pacing reads a clock of the test's own: 120 ms pass, 1 ms per 100 dots,
+    // whatever the machine's load.
+    qint64 ms = 0;
+    s.setPushClock([&ms] { return ms; });
     PaintCounter counter;
     s.installEventFilter(&counter);
-    QElapsedTimer t;
-    t.start();
-    int i = 0;
-    while (t.elapsed() < 120) s.PSet(float((i++ % 200) / 200.0), 0.5f);
+    const int pushesBefore = s.pushCount();
+    for (int i = 0; ms < 120; ++i) {
+        s.PSet(float((i % 200) / 200.0), 0.5f);
+        if (i % 100 == 99) ++ms;
+    }
     // About one push per 16 ms, never one per dot.
     EXPECT_GE(counter.paints, 3);
     EXPECT_LE(counter.paints, 12);
+    EXPECT_EQ(s.pushCount() - pushesBefore, counter.paints);
+    EXPECT_NEAR(counter.paints, 120 / 16, 1);
+    // A batch of dots is paced the same way, chunk by chunk.
+    std::vector<common::Dot> dots(40000, common::Dot{0.25f, 0.25f});
+    counter.paints = 0;
+    ms += 100;  // the batch itself runs long past a display frame
+    s.PSets(dots);
+    EXPECT_EQ(counter.paints, 1) << "a long batch reaches the screen while it is drawn";
+}
+
+TEST(SurfaceOnScreen, FlushPushesThePendingDrawingAtOnce) {
+    // Vantrel's pause after reloading its figure: the picture is on the screen
+    // before the handler goes on, without the event loop.
+    Surface s;
+    s.resize(100, 100);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    s.Scale(0, 100, 100, 0);
+    QApplication::processEvents();
+    PaintCounter counter;
+    s.installEventFilter(&counter);
+    s.PSet(10.5, 90.5, kRed);
+    EXPECT_EQ(counter.paints, 0);
+    s.flush();
+    EXPECT_EQ(counter.paints, 1);
+    s.flush();
+    EXPECT_EQ(counter.paints, 1) << "nothing pending, nothing pushed";
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1) << "the posted push finds nothing left";
+    EXPECT_EQ(s.grab().toImage().pixel(10, 9), kRed);
 }
 
 TEST(SurfaceOnScreen, DrawingSurvivesBeingCoveredAndResized) {
@@ -302,7 +340,9 @@ TEST(SurfaceOnScreen, DrawingSurvivesBeingCoveredAndResized) {
     EXPECT_EQ(s.grab().toImage().pixel(10, 9), kRed);
     s.resize(120, 120);
     QApplication::processEvents();
-    EXPECT_EQ(s.userImage().pixel(10, 9), kRed);
+    // Drawn again in the new size: the dot sits at its user point, which the
+    // scale now puts at (12.6, 11.4).
+    EXPECT_EQ(s.userImage().pixel(12, 11), kRed);
 }
 
 TEST(SurfaceFrame, AFramedSurfaceDrawsInsideItsBorder) {
@@ -355,6 +395,365 @@ TEST(SurfaceLines, HorizontalAndVerticalLinesEndOnTheirEndPoints) {
     int red = 0;
     for (int y = 0; y < 100; ++y) red += img.pixel(10, y) == kRed;
     EXPECT_EQ(red, 61 - 2) << "from the row of one end to the row of the other, both dots over it";
+}
+
+}  // namespace
+
+namespace {
+
+using common::Dot;
+
+QImage drawnWith(const std::function<void(Surface&)>& draw, QSize size = {201, 103}, double zoom = 1) {
+    Surface s;
+    s.resize(size);
+    s.setZoom(zoom);
+    s.Scale(0, 100, 200, 0);
+    s.Cls();
+    draw(s);
+    return s.deviceImage();
+}
+
+// Dots on the edges and beyond them, between pixels, and values PSet refuses.
+std::vector<Dot> awkwardDots() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Dot> dots = {{0, 0},       {0, 100},     {200, 0},      {200, 100},   {-0.4f, 50},
+                             {199.9f, 50}, {100, -0.2f}, {100, 100.3f}, {-1.5f, 50},  {201.5f, 50},
+                             {nan, 50},    {50, nan},    {inf, 50},     {50, -inf},   {1e30f, 1e30f},
+                             {-3e38f, 50}, {50, 3e38f},  {33.3f, 66.6f}, {12.5f, 12.5f}};
+    for (int i = 0; i < 3000; ++i) dots.push_back({float(i % 211) - 5.5f, float(i / 211) * 7.3f - 3});
+    return dots;
+}
+
+// Run at device pixel ratios 1 and 2 (the HiDPI run of the suite).
+TEST(SurfaceAnyRatio, ABatchOfDotsTakesThePixelsOfOnePSetPerDot) {
+    const std::vector<Dot> dots = awkwardDots();
+    for (int width : {1, 2, 3}) {
+        SCOPED_TRACE(width);
+        auto one = [&](Surface& s) {
+            s.DrawWidth = width;
+            for (const Dot& d : dots) s.PSet(d.x, d.y, kRed);
+        };
+        auto batch = [&](Surface& s) {
+            s.DrawWidth = width;
+            s.PSets(dots, kRed);
+        };
+        auto shared = [&](Surface& s) {
+            s.DrawWidth = width;
+            s.ForeColor = kRed;
+            s.PSets(std::make_shared<const std::vector<Dot>>(dots));
+        };
+        // A kept list drawn again: after a Cls, and after another scale.
+        auto again = [&](Surface& s) {
+            const auto list = std::make_shared<const std::vector<Dot>>(dots);
+            s.DrawWidth = width;
+            s.Scale(0, 50, 100, 0);
+            s.PSets(list, kRed);
+            s.Cls();
+            s.Scale(0, 100, 200, 0);
+            s.PSets(list, colors::Blue);
+            s.Cls();
+            s.PSets(list, kRed);
+        };
+        const QImage expected = drawnWith(one);
+        EXPECT_EQ(drawnWith(batch), expected);
+        EXPECT_EQ(drawnWith(shared), expected);
+        EXPECT_EQ(drawnWith(again), expected);
+    }
+}
+
+TEST(SurfaceAnyRatio, AxisAlignedLinesTakeTheirWholePixels) {
+    // A line exactly along an axis takes the pixels of a filled box of no width
+    // between the same corners, wherever its ends fall.
+    struct Case {
+        float x1, y1, x2, y2;
+    };
+    const Case cases[] = {{10.5f, 20.2f, 10.5f, 80.9f}, {10.7f, 80.9f, 10.7f, 20.2f}, {0, -50, 0, 150},
+                          {200, 0, 200, 100},           {199.99f, 3, 199.99f, 4},     {-0.01f, 3, -0.01f, 60},
+                          {50, -1e30f, 50, 1e30f},      {-3e38f, 40.5f, 3e38f, 40.5f}, {20.1f, 0, 180.9f, 0},
+                          {20.1f, 100, 180.9f, 100},    {120, 99.99f, 30, 99.99f},    {77.7f, 33.3f, 77.7f, 33.3f},
+                          {250, 10, 250, 90},           {10, 150, 90, 150}};
+    for (int width : {1, 2, 3}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << width << ": " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+            const QImage line = drawnWith([&](Surface& s) {
+                s.DrawWidth = width;
+                s.Line(c.x1, c.y1, c.x2, c.y2, kRed);
+            });
+            const QImage box = drawnWith([&](Surface& s) {
+                s.DrawWidth = width;
+                s.Line(c.x1, c.y1, c.x2, c.y2, kRed, LineForm::FilledBox);
+            });
+            EXPECT_EQ(line, box);
+        }
+    }
+}
+
+// A scene with every kind of operation and state, as the three windows draw.
+void scene(Surface& s) {
+    s.Scale(-1.2f, 1.2f, 1.2f, -1.2f);
+    s.Cls();
+    s.ForeColor = qRgb(136, 136, 255);
+    s.DrawWidth = 4;
+    s.PSet(0, 0);
+    s.DrawWidth = 1;
+    std::vector<Dot> grid;
+    for (int i = 0; i < 2000; ++i) {
+        const double a = i * 0.0031, r = 0.2 + 0.2 * (i % 4);
+        grid.push_back({float(0.5 + r * std::cos(a)), float(r * std::sin(a))});
+    }
+    s.PSets(std::make_shared<const std::vector<Dot>>(grid));
+    for (int i = 0; i < 300; ++i) s.PSet(float(-1 + i / 150.0), float(-0.9));
+    s.Line(-1, 0, 1, 0);
+    s.Line(0, 0, 0.7f, 0.7f, kRed);
+    s.ForeColor = kRed;
+    s.CurrentX = -0.5;
+    s.CurrentY = 0.5;
+    s.Print(2.0);
+    s.FontBold = true;
+    s.Print(QStringLiteral("Zrot"));
+    s.FontBold = false;
+    s.DrawWidth = 2;
+    s.ForeColor = colors::Green;
+    s.Circle(0, 0, 0.6f, std::nullopt, 0.3f, 2.9f);
+    s.FillStyle = 0;
+    s.FillColor = colors::Blue;
+    s.Circle(-0.6f, -0.5f, 0.2f, kBlack);
+    s.Line(0.2f, -0.3f, 0.6f, -0.7f, kBlack, LineForm::Box);
+    s.FillStyle = 1;
+    s.Line(-0.9f, 0.9f, -0.7f, 0.7f, kRed, LineForm::FilledBox);
+}
+
+TEST(SurfaceZoom, ADrawingZoomedHasThePixelsOfOneDrawnAtThatZoom) {
+    for (bool framed : {false, true}) {
+        SCOPED_TRACE(framed);
+        Surface s;
+        s.setFramed(framed);
+        s.resize(200, 150);
+        scene(s);
+        const QImage at100 = s.deviceImage();
+        for (double zoom : {2.0, 1.25, 1.5, 2.5}) {
+            SCOPED_TRACE(zoom);
+            // As the form zooms: the new geometry first, then the zoom.
+            s.resize(int(std::lround(200 * zoom)), int(std::lround(150 * zoom)));
+            s.setZoom(zoom);
+            Surface fresh;
+            fresh.setFramed(framed);
+            fresh.resize(s.size());
+            fresh.setZoom(zoom);
+            scene(fresh);
+            EXPECT_EQ(s.deviceImage(), fresh.deviceImage());
+            EXPECT_NE(s.deviceImage().size(), at100.size());
+        }
+        s.resize(200, 150);
+        s.setZoom(1);
+        EXPECT_EQ(s.deviceImage(), at100) << "back at 100 %, exactly the pixels it had";
+    }
+}
+
+TEST(SurfaceZoom, PensFramesAndTextScaleWithTheZoom) {
+    Surface s;
+    s.resize(400, 200);
+    s.setZoom(2);
+    s.Scale(0, 100, 200, 0);
+    s.Cls();
+    s.PSet(10.5, 90.5, kRed);
+    EXPECT_EQ(s.userImage().size(), QSize(400, 200));
+    QImage img = s.userImage();
+    int red = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) red += img.pixel(x, y) == kRed;
+    EXPECT_EQ(red, 4) << "DrawWidth 1 at 200 % is a dot of 2 x 2 pixels";
+    EXPECT_EQ(img.pixel(21, 19), kRed);
+    s.Cls();
+    s.Line(10, 10, 150, 60, kRed);  // a slanted thin line: 2 pixels wide
+    img = s.userImage();
+    int column = 0;
+    for (int y = 0; y < img.height(); ++y) column += img.pixel(160, y) == kRed;
+    EXPECT_GE(column, 2);
+    EXPECT_LE(column, 3);
+    // Text twice as tall.
+    auto textHeight = [](Surface& surface) {
+        surface.Cls();
+        surface.ForeColor = kRed;
+        surface.CurrentX = 10;
+        surface.CurrentY = 90;
+        surface.Print(QStringLiteral("Zrot"));
+        const QImage i = surface.userImage();
+        int top = i.height(), bottom = -1;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x)
+                if (i.pixel(x, y) != kWhite) top = std::min(top, y), bottom = std::max(bottom, y);
+        return bottom - top + 1;
+    };
+    Surface plain;
+    plain.resize(200, 100);
+    plain.Scale(0, 100, 200, 0);
+    const int h1 = textHeight(plain), h2 = textHeight(s);
+    EXPECT_NEAR(h2, 2 * h1, 2);
+    // The frame: 2 pixels at 100 %, 4 at 200 %.
+    Surface framed;
+    framed.setFramed(true);
+    framed.resize(258, 226);
+    framed.setZoom(2);
+    EXPECT_EQ(framed.innerSize(), QSize(250, 218));
+    EXPECT_EQ(framed.baseInnerSize(), QSize(125, 109));
+}
+
+TEST(SurfaceZoom, APictureIsSharpAtWholeStepsAndSmoothBetween) {
+    QImage pic(20, 10, QImage::Format_RGB32);
+    pic.fill(kWhite);
+    for (int x = 0; x < 20; x += 2)
+        for (int y = 0; y < 10; ++y) pic.setPixel(x, y, kBlack);
+    Surface s;
+    s.resize(100, 50);
+    s.Picture(pic);
+    EXPECT_EQ(s.userImage().copy(0, 0, 20, 10), pic);
+    s.resize(200, 100);
+    s.setZoom(2);
+    const QImage two = s.deviceImage();
+    const double r = s.devicePixelRatioF();
+    EXPECT_EQ(two.copy(0, 0, int(40 * r), int(20 * r)), pic.scaled(int(40 * r), int(20 * r)));
+    s.resize(150, 75);
+    s.setZoom(1.5);
+    const QImage mid = s.deviceImage();
+    bool grey = false;
+    for (int x = 0; x < 30; ++x) grey |= qRed(mid.pixel(x, 5)) > 0 && qRed(mid.pixel(x, 5)) < 255;
+    if (r == 1) {
+        EXPECT_TRUE(grey) << "smoothed at 150 %";
+    }
+}
+
+TEST(SurfaceZoom, ALongAnimationKeepsABoundedRecordWithTheSamePixels) {
+    // Travel's frames: each column wiped by a one-pixel line, then four dots,
+    // frame after frame without Cls.
+    // dotWidth: the dots' DrawWidth; wider than the wipe they are not covered.
+    int dotWidth = 1;
+    auto animate = [&dotWidth](Surface& s, int frames) {
+        s.Scale(-2, 3.5f, 22, -2.2f);
+        s.Cls();
+        s.DrawWidth = 2;
+        s.Circle(-1, 2.95f, 0.5f);
+        s.DrawWidth = 1;
+        s.Line(0, 0, 20, 0);
+        for (int f = 0; f < frames; ++f) {
+            for (int k = 0; k < 501; ++k) {
+                const float x = float(k * 0.04);
+                const double phase = k * 0.0251 - f * 0.0622;
+                s.DrawWidth = 1;
+                s.Line(x, -2.1f, x, 2.1f, kWhite);
+                s.DrawWidth = dotWidth;
+                s.PSet(x, 0);
+                s.PSet(x, float(std::sin(phase)), colors::Blue);
+                s.PSet(x, float(0.5 * std::sin(-phase)), kRed);
+                s.PSet(x, float(std::sin(phase) + 0.5 * std::sin(-phase)));
+            }
+        }
+        s.DrawWidth = 2;
+        for (int k = 0; k < 501; ++k) s.PSet(float(k * 0.04), float(std::fabs(std::sin(k * 0.02))));
+    };
+    Surface s;
+    s.resize(637, 373);
+    animate(s, 60);
+    EXPECT_LT(s.recordSize(), 12u * 2505) << "covered frames are dropped";
+    const QImage at100 = s.deviceImage();
+    s.resize(1274, 746);
+    s.setZoom(2);
+    Surface fresh;
+    fresh.resize(1274, 746);
+    fresh.setZoom(2);
+    animate(fresh, 60);
+    EXPECT_EQ(s.deviceImage(), fresh.deviceImage());
+    s.resize(637, 373);
+    s.setZoom(1);
+    EXPECT_EQ(s.deviceImage(), at100);
+
+    // Dots wider than the wipe stick out of it: they are kept.
+    dotWidth = 2;
+    Surface wide;
+    wide.resize(637, 373);
+    animate(wide, 8);
+    const QImage wide100 = wide.deviceImage();
+    wide.resize(1274, 746);
+    wide.setZoom(2);
+    Surface wideFresh;
+    wideFresh.resize(1274, 746);
+    wideFresh.setZoom(2);
+    animate(wideFresh, 8);
+    EXPECT_EQ(wide.deviceImage(), wideFresh.deviceImage());
+    wide.resize(637, 373);
+    wide.setZoom(1);
+    EXPECT_EQ(wide.deviceImage(), wide100);
+}
+
+TEST(SurfaceZoom, ZoomOneChangesNothing) {
+    const QImage before = drawnWith([](Surface& s) { scene(s); });
+    const QImage after = drawnWith([](Surface& s) {
+        s.setZoom(1);
+        scene(s);
+        s.setZoom(1);
+    });
+    EXPECT_EQ(before, after);
+}
+
+TEST(SurfaceExport, RenderGivesTheRastersColorsAtSamplePoints) {
+    Surface s;
+    s.resize(200, 150);
+    s.resize(400, 300);
+    s.setZoom(2);  // the export is at 100 % whatever the zoom
+    scene(s);
+    s.resize(200, 150);
+    s.setZoom(1);
+    const QImage raster = s.userImage();
+    QImage vector(s.baseInnerSize(), QImage::Format_RGB32);
+    vector.fill(kBlack);
+    {
+        QPainter p(&vector);
+        s.render(p);
+    }
+    ASSERT_EQ(vector.size(), raster.size());
+    int blue = 0, agree = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x) {
+            if (raster.pixel(x, y) != qRgb(136, 136, 255)) continue;
+            ++blue;
+            agree += vector.pixel(x, y) == qRgb(136, 136, 255);
+        }
+    ASSERT_GT(blue, 1000);
+    EXPECT_GE(agree, blue * 9 / 10) << "the grid's light blue where the raster has it";
+    EXPECT_EQ(vector.pixel(2, 140), kWhite) << "background first";
+}
+
+TEST(SurfaceArcs, AnArcCoversTheAngleFromStartToEnd) {
+    Surface s;
+    s.resize(200, 200);
+    s.Scale(-1.25, 1.25, 1.25, -1.25);
+    auto drawn = [&](float start, float end) {
+        s.Cls();
+        s.Circle(0, 0, 1, kRed, start, end);
+        const QImage img = s.userImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == kRed;
+        return n;
+    };
+    s.Cls();
+    s.Circle(0, 0, 1, kRed);
+    const QImage whole = s.userImage();
+    int full = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) full += whole.pixel(x, y) == kRed;
+    ASSERT_GT(full, 400);
+    const float twoPi = static_cast<float>(2 * 3.14159265359);  // a hair above the true 2 pi
+    const float shortTurn = std::nextafter(static_cast<float>(2 * M_PI), 0.0f);
+    EXPECT_GE(drawn(0, twoPi), full - 4) << "a full turn in single precision";
+    EXPECT_GE(drawn(0, shortTurn), full - 4) << "2 pi less one unit in the last place";
+    EXPECT_GE(drawn(1.0f, 1.0f + twoPi), full - 4);
+    EXPECT_EQ(drawn(2.5f, 2.5f), 0) << "start equal to end: no length";
+    EXPECT_EQ(drawn(twoPi, twoPi), 0);
+    const int quarter = drawn(0, static_cast<float>(M_PI / 2));
+    EXPECT_NEAR(quarter, full / 4, 6) << "ordinary arcs as before";
+    EXPECT_LT(drawn(1.0f, std::nextafter(1.0f, 2.0f)), 5) << "a tiny arc stays tiny";
 }
 
 }  // namespace

@@ -747,7 +747,6 @@ protected:
 };
 
 TEST_P(NearTurnTest, ArcGoesNearlyAllRound) {
-    GTEST_SKIP() << "until the arc mend lands";  // the surface wraps such arcs to nothing
     const NearTurnCase c = GetParam();
     type("Realvalue", "100");
     type("Imagvalue", "0");
