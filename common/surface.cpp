@@ -1026,7 +1026,7 @@ QImage Surface::userImage() const {
 void Surface::render(QPainter& painter) const {
     const QSize base = baseInnerSize();
     painter.save();
-    painter.setClipRect(QRect(QPoint(0, 0), base));
+    painter.setClipRect(QRect(QPoint(0, 0), base), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.fillRect(QRect(QPoint(0, 0), base), QColor::fromRgb(back_));
     double x1 = 0, y1 = 0, sx = 1, sy = 1;  // logical pixels at 100 % per user unit
     auto at = [&](double x, double y) { return QPointF((x - x1) * sx, (y - y1) * sy); };

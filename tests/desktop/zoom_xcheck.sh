@@ -87,8 +87,8 @@ if start vantrel "Vantrel version 2.02"; then
   xkey Down Return
   sleep 0.3
   expect "menu closed after the choice" "$(mapped vantrel)" "$before"
-  # Meter (7800, 240, 1935 x 1695 twips, framed): 258 x 226 pixels at 200 %, 2 of frame each side.
-  expect "Copy picture over the meter" "$(clipboard_image)" "254 x 222"
+  # Meter (7800, 240, 1935 x 1695 twips, framed): 258 x 226 pixels at 200 %, its frame 4 each side.
+  expect "Copy picture over the meter" "$(clipboard_image)" "250 x 218"
 
   # Typed and initial texts are still there at 200 %.
   expect "Freq kept at 200 %" "$(xfield "$WIN" 65 242)" "600"
@@ -128,7 +128,7 @@ check_program() {  # NAME TITLE WIDTH HEIGHT DRAWING_SIZE_AT_125
 # Chart SC (1200, 1200, 5775 twips square, no frame); plot Plotbox (240, 1560,
 # 9615 x 5655, framed: 2 pixels each side).
 check_program orbisk "Simple Lossless Transmission Line Impedance Solutions" 8250 7110 "481 x 481" "385x385"
-check_program travel "Traveling Waves" 10050 7365 "797 x 467" "637x373"
+check_program travel "Traveling Waves" 10050 7365 "795 x 465" "637x373"
 
 echo "zoom real windows: $PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]
