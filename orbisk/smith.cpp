@@ -37,29 +37,21 @@ std::optional<Gamma> reflectionOf(double R, double X, double Zo) {
     return g;
 }
 
-std::vector<double> resistanceValues() {
-    std::vector<double> values;
-    double r = 0;
-    int k = 0;
-    while (r < 100) {
-        values.push_back(r);
-        r = (r == 0) ? 0.1 : r * gridFactor(k);
-        k = nextGridCounter(k);
-    }
+namespace {
+
+// The grid's values from 0.1 up to 100: each the one before times 2 or 2.5 as
+// the step counter k, starting at 1, says (0.1, 0.2, 0.5, 1, 2, 5 ...).
+std::vector<double> gridValues(std::vector<double> values) {
+    int k = 1;
+    for (double v = 0.1; v < 100; v *= gridFactor(k), k = nextGridCounter(k)) values.push_back(v);
     return values;
 }
 
-std::vector<double> reactanceValues() {
-    std::vector<double> values;
-    double x = 0.1;
-    int k = 1;
-    while (x < 100) {
-        values.push_back(x);
-        x *= gridFactor(k);
-        k = nextGridCounter(k);
-    }
-    return values;
-}
+}  // namespace
+
+std::vector<double> resistanceValues() { return gridValues({0}); }
+
+std::vector<double> reactanceValues() { return gridValues({}); }
 
 Point loadLabelCorner(Point g) {
     return {g.x < 0 ? g.x - 0.07 : g.x + 0.03, g.y < 0 ? g.y - 0.01 : g.y + 0.08};
