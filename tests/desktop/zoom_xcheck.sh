@@ -130,5 +130,41 @@ check_program() {  # NAME TITLE WIDTH HEIGHT DRAWING_SIZE_AT_125
 check_program orbisk "Simple Lossless Transmission Line Impedance Solutions" 8250 7110 "481 x 481" "385x385"
 check_program travel "Traveling Waves" 10050 7365 "795 x 465" "637x373"
 
+# --- Saving with Ctrl+S through the real file dialog ------------------------
+# Orbisk's full chart saved as PNG and as SVG by typing the name in the dialog;
+# a folder that does not exist gives a message and writes nothing.
+if start orbisk "Simple Lossless Transmission Line Impedance Solutions"; then
+  xclick "$WIN" 44 64   # Full S.C.
+  save_as() {  # save_as FILE: Ctrl+S, the name typed in the dialog, Enter
+    # No window manager gives the focus back after a dialog: the window takes it.
+    xdotool windowfocus --sync "$WIN"
+    sleep 0.1
+    xkey ctrl+s
+    local dialog=""
+    for _ in $(seq 30); do
+      dialog=$(xdotool search --onlyvisible --name "Save picture as" 2>/dev/null | head -n 1)
+      [ -n "$dialog" ] && break
+      sleep 0.1
+    done
+    [ -n "$dialog" ] || { echo "no dialog"; return; }
+    sleep 0.3
+    xkey ctrl+a
+    xtype "$1"
+    xkey Return
+    sleep 0.6
+    echo "dialog"
+  }
+  expect "Ctrl+S opens the save dialog" "$(save_as "$work/chart.png")" "dialog"
+  expect "saved PNG holds the chart" "$(file -b "$work/chart.png" | sed -n 's/PNG image data, \([0-9]* x [0-9]*\).*/\1/p')" "385 x 385"
+  expect "saved SVG" "$(save_as "$work/chart.svg"; head -c 300 "$work/chart.svg" | grep -c '<svg')" "dialog
+1"
+  save_as "$work/no such folder/chart.png" >/dev/null
+  warning=$(xdotool search --onlyvisible --name "not saved" 2>/dev/null | head -n 1)
+  expect "an unwritable name gives a message" "$([ -n "$warning" ] && echo message || echo none)" "message"
+  [ -n "$warning" ] && xkey Return
+  expect "and writes nothing" "$(ls "$work/no such folder" 2>&1 | grep -c chart)" "0"
+  stop
+fi
+
 echo "zoom real windows: $PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]
