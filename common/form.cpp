@@ -180,7 +180,9 @@ void Form::placeControls() {
     setFont(controlFont(0, zoom_));
     for (const Placed& p : placed_) {
         const ControlSpec& c = p.spec;
-        p.widget->setFont(controlFont(c.flags, zoom_));
+        // A surface's Print scales its text with the surface's own zoom.
+        const bool surface = qobject_cast<Surface*>(p.widget) != nullptr;
+        p.widget->setFont(controlFont(c.flags, surface ? 100 : zoom_));
         p.widget->setGeometry(zoomedRect(c.left, c.top, c.width, c.height, zoom_));
         if (auto* s = qobject_cast<Surface*>(p.widget)) {
             if (s->zoom() != zoom_ / 100.0) s->setZoom(zoom_ / 100.0);

@@ -111,7 +111,9 @@ TEST(ZoomForm, EveryControlTakesItsZoomedPlaceAndFontAndTheWindowItsZoomedSize) 
             QWidget* w = form.require<QWidget>(c.name);
             EXPECT_EQ(w->geometry(), common::zoomedRect(c.left, c.top, c.width, c.height, percent)) << c.name;
             const int base = (c.flags & common::LargeBold) ? common::kLargeFontPixels : common::kFontPixels;
-            EXPECT_EQ(w->font().pixelSize(), common::zoomedFontPixels(base, percent)) << c.name;
+            // A surface keeps the table's font: its Print scales the text with its own zoom.
+            const int expected = c.kind == Kind::Surface ? base : common::zoomedFontPixels(base, percent);
+            EXPECT_EQ(w->font().pixelSize(), expected) << c.name;
         }
         EXPECT_DOUBLE_EQ(form.require<common::Surface>("Pic")->zoom(), percent / 100.0);
     }
@@ -120,6 +122,37 @@ TEST(ZoomForm, EveryControlTakesItsZoomedPlaceAndFontAndTheWindowItsZoomedSize) 
     EXPECT_EQ(changed.size(), 4) << "no signal when the zoom stays";
     form.setZoom(1000);
     EXPECT_EQ(form.zoom(), 300);
+}
+
+// The width of what differs from the background in an image, in pixels.
+int inkWidth(const QImage& image, QRgb back) {
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) | 0xff000000u) != (back | 0xff000000u)) left = std::min(left, x), right = std::max(right, x);
+    return right - left + 1;
+}
+
+TEST(ZoomForm, PrintedTextGrowsWithTheZoomOnce) {
+    common::Form form(kForm, kTable);
+    auto* pic = form.require<common::Surface>("Pic");
+    pic->ForeColor = qRgb(255, 255, 255);
+    pic->Print(QStringLiteral("VSWR Meter"));
+    const int at100 = inkWidth(pic->userImage(), pic->backColor());
+    ASSERT_GT(at100, 20);
+    for (int percent : {150, 200}) {
+        form.setZoom(percent);
+        const int replayed = inkWidth(pic->userImage(), pic->backColor());
+        EXPECT_NEAR(replayed, at100 * percent / 100.0, 0.1 * at100) << "drawn at 100 %, shown at " << percent << " %";
+        // Printed anew at this zoom: the same size again.
+        pic->Cls();
+        pic->Print(QStringLiteral("VSWR Meter"));
+        const int printed = inkWidth(pic->userImage(), pic->backColor());
+        EXPECT_NEAR(printed, at100 * percent / 100.0, 0.1 * at100) << "printed at " << percent << " %";
+        pic->Cls();
+        form.setZoom(100);
+        pic->Print(QStringLiteral("VSWR Meter"));
+    }
 }
 
 TEST(ZoomForm, ALampIsARoundOutlinedDiscAtEveryZoom) {
