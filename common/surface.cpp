@@ -778,6 +778,56 @@ void Surface::PSets(std::span<const Dot> dots, std::optional<QRgb> color) {
     drawDots(dots, c, DrawWidth);
 }
 
+void Surface::PSets(std::span<const Dot> dots, std::span<const QRgb> colors) {
+    const size_t n = std::min(dots.size(), colors.size());
+    if (n == 0) return;
+    ensureSize();
+    // Recorded as a PSet per dot would be: consecutive dots of one color join one entry.
+    for (size_t i = 0; i < n; ++i) {
+        const QRgb c = colors[i] | 0xff000000u;
+        if (openRun_ && c == openColor_ && DrawWidth == openWidth_) openRun_->push_back(dots[i]);
+        else recordDot(dots[i].x, dots[i].y, c);
+    }
+    // Drawn as drawDots draws one batch, each dot in its own color.
+    const int w = penPixels(DrawWidth);
+    uchar* const bits = bits_;
+    const double x1 = x1_, y1 = y1_, sx = sx_, sy = sy_;
+    const int W = image_.width(), H = image_.height();
+    const qsizetype stride = stride_;
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+    if (w == 1) {
+        const double Wd = W, Hd = H;
+        for (size_t i = 0; i < n; ++i) {
+            const double dx = (double(dots[i].x) - x1) * sx, dy = (double(dots[i].y) - y1) * sy;
+            // Also false for NaN and infinite coordinates.
+            if (!(dx >= 0 && dy >= 0 && dx < Wd && dy < Hd)) continue;
+            const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
+            reinterpret_cast<QRgb*>(bits + iy * stride)[ix] = colors[i] | 0xff000000u;
+            l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), b = std::max(b, iy);
+        }
+    } else {
+        const double limit = 4.0 * (W + H + w);
+        const int lo = (w - 1) / 2;
+        for (size_t i = 0; i < n; ++i) {
+            if (!finite(dots[i].x) || !finite(dots[i].y)) continue;
+            const double dx = (double(dots[i].x) - x1) * sx, dy = (double(dots[i].y) - y1) * sy;
+            if (std::fabs(dx) > limit || std::fabs(dy) > limit) continue;
+            const int left = std::max(floorToInt(dx) - lo, 0), top = std::max(floorToInt(dy) - lo, 0);
+            const int right = std::min(floorToInt(dx) - lo + w - 1, W - 1);
+            const int bottom = std::min(floorToInt(dy) - lo + w - 1, H - 1);
+            if (right < left || bottom < top) continue;
+            const QRgb c = colors[i] | 0xff000000u;
+            for (int y = top; y <= bottom; ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+                std::fill(row + left, row + right + 1, c);
+            }
+            l = std::min(l, left), r = std::max(r, right), t = std::min(t, top), b = std::max(b, bottom);
+        }
+    }
+    if (r >= l) markDirty(l, t, r, b);
+    afterDraw(static_cast<int>(n) * w);
+}
+
 void Surface::PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<QRgb> color) {
     if (!dots || dots->empty()) return;
     ensureSize();

@@ -85,6 +85,11 @@ public:
     // its one-pixel dots fall at the present scale. The list must not change
     // once handed over.
     void PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<QRgb> color = {});
+    // A few dots each of its own color (colors[i] for dots[i]) and the current
+    // DrawWidth, in order, each over the earlier ones: the same pixels and the
+    // same record as one PSet per dot, with the cost of one call (an
+    // animation's column of waves). Dots beyond the colors are left out.
+    void PSets(std::span<const Dot> dots, std::span<const QRgb> colors);
     // Text in ForeColor with its upper-left corner at (CurrentX, CurrentY), no background.
     void Print(const QString& text);
     // A number as a printed number: blank or minus, plain number text, blank.
