@@ -97,6 +97,18 @@ size_t mix(quint32 k) {
     return k;
 }
 
+// The row of a column entry's dot i.
+float& columnY(float& b, float& c, float& d, float& e, size_t i) {
+    switch (i) {
+    case 0: return b;
+    case 1: return c;
+    case 2: return d;
+    default: return e;
+    }
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 }  // namespace
 
 Surface::Surface(QWidget* parent) : QWidget(parent) {
@@ -334,6 +346,19 @@ void Surface::compactRecord() {
             }
         } else if (op.kind == OpKind::Dot) {
             op.dead = covered(op.a, op.b, op.b, clampedWidth(op.drawWidth));
+        } else if (op.kind == OpKind::Column) {
+            // The dots the wipes after them leave showing, in their order.
+            const int w = clampedWidth(op.drawWidth);
+            size_t kept = 0;
+            for (size_t k = 0; k < op.count; ++k) {
+                const float y = columnY(op.b, op.c, op.d, op.e, k);
+                if (covered(op.a, y, y, w)) continue;
+                columnY(op.b, op.c, op.d, op.e, kept) = y;
+                op.hues[kept++] = op.hues[k];
+            }
+            op.count = static_cast<unsigned char>(kept);
+            op.color = op.hues[0];
+            op.dead = kept == 0;
         } else if (op.kind == OpKind::Dots) {
             const int w = clampedWidth(op.drawWidth);
             if (op.shared) {
@@ -414,7 +439,13 @@ void Surface::coverColumn(size_t line) {
                 covered = lo <= std::min(op.b, op.d) && std::max(op.b, op.d) <= hi && clampedWidth(op.drawWidth) <= w;
             else if (op.kind == OpKind::Dot && op.a == wipe.a)
                 covered = lo <= op.b && op.b <= hi && clampedWidth(op.drawWidth) <= w;
-            else if (op.kind == OpKind::Dots && !op.shared && op.own.size() <= 8 && clampedWidth(op.drawWidth) <= w)
+            else if (op.kind == OpKind::Column && op.a == wipe.a && clampedWidth(op.drawWidth) <= w) {
+                covered = true;
+                for (size_t i = 0; i < op.count; ++i) {
+                    const float y = columnY(op.b, op.c, op.d, op.e, i);
+                    covered = covered && lo <= y && y <= hi;
+                }
+            } else if (op.kind == OpKind::Dots && !op.shared && op.own.size() <= 8 && clampedWidth(op.drawWidth) <= w)
                 covered = std::all_of(op.own.begin(), op.own.end(),
                                       [&](const Dot& d) { return d.x == wipe.a && lo <= d.y && d.y <= hi; });
             if (!covered) break;
@@ -778,6 +809,76 @@ void Surface::PSets(std::span<const Dot> dots, std::optional<QRgb> color) {
     drawDots(dots, c, DrawWidth);
 }
 
+void Surface::PSets(std::span<const Dot> dots, std::span<const QRgb> colors) {
+    const size_t n = std::min(dots.size(), colors.size());
+    if (n == 0) return;
+    ensureSize();
+    dots = dots.first(n);
+    const bool column = n <= kColumnDots && std::all_of(dots.begin(), dots.end(), [&](const Dot& d) {
+                            return sameBits(d.x, dots[0].x);
+                        });
+    if (column) {
+        // One entry: the dots in order, a wipe at their x covers them as it
+        // covers single dots there.
+        Op& op = record(OpKind::Column, colors[0] | 0xff000000u);
+        op.a = dots[0].x;
+        op.count = static_cast<unsigned char>(n);
+        for (size_t i = 0; i < n; ++i) {
+            columnY(op.b, op.c, op.d, op.e, i) = dots[i].y;
+            op.hues[i] = colors[i] | 0xff000000u;
+        }
+    } else {
+        // Recorded as a PSet per dot would be: consecutive dots of one color join one entry.
+        for (size_t i = 0; i < n; ++i) {
+            const QRgb c = colors[i] | 0xff000000u;
+            if (openRun_ && c == openColor_ && DrawWidth == openWidth_) openRun_->push_back(dots[i]);
+            else recordDot(dots[i].x, dots[i].y, c);
+        }
+    }
+    drawColoredDots(dots, colors.data(), DrawWidth);
+}
+
+void Surface::drawColoredDots(std::span<const Dot> dots, const QRgb* colors, int drawWidth) {
+    const size_t n = dots.size();
+    const int w = penPixels(drawWidth);
+    uchar* const bits = bits_;
+    const double x1 = x1_, y1 = y1_, sx = sx_, sy = sy_;
+    const int W = image_.width(), H = image_.height();
+    const qsizetype stride = stride_;
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+    if (w == 1) {
+        const double Wd = W, Hd = H;
+        for (size_t i = 0; i < n; ++i) {
+            const double dx = (double(dots[i].x) - x1) * sx, dy = (double(dots[i].y) - y1) * sy;
+            // Also false for NaN and infinite coordinates.
+            if (!(dx >= 0 && dy >= 0 && dx < Wd && dy < Hd)) continue;
+            const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
+            reinterpret_cast<QRgb*>(bits + iy * stride)[ix] = colors[i] | 0xff000000u;
+            l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), b = std::max(b, iy);
+        }
+    } else {
+        const double limit = 4.0 * (W + H + w);
+        const int lo = (w - 1) / 2;
+        for (size_t i = 0; i < n; ++i) {
+            if (!finite(dots[i].x) || !finite(dots[i].y)) continue;
+            const double dx = (double(dots[i].x) - x1) * sx, dy = (double(dots[i].y) - y1) * sy;
+            if (std::fabs(dx) > limit || std::fabs(dy) > limit) continue;
+            const int left = std::max(floorToInt(dx) - lo, 0), top = std::max(floorToInt(dy) - lo, 0);
+            const int right = std::min(floorToInt(dx) - lo + w - 1, W - 1);
+            const int bottom = std::min(floorToInt(dy) - lo + w - 1, H - 1);
+            if (right < left || bottom < top) continue;
+            const QRgb c = colors[i] | 0xff000000u;
+            for (int y = top; y <= bottom; ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+                std::fill(row + left, row + right + 1, c);
+            }
+            l = std::min(l, left), r = std::max(r, right), t = std::min(t, top), b = std::max(b, bottom);
+        }
+    }
+    if (r >= l) markDirty(l, t, r, b);
+    afterDraw(static_cast<int>(n) * w);
+}
+
 void Surface::PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<QRgb> color) {
     if (!dots || dots->empty()) return;
     ensureSize();
@@ -1010,6 +1111,11 @@ void Surface::drawOp(const Op& op) {
         drawDots(std::span<const Dot>(&dot, 1), op.color, op.drawWidth);
         break;
     }
+    case OpKind::Column: {
+        const Dot dots[kColumnDots] = {{op.a, op.b}, {op.a, op.c}, {op.a, op.d}, {op.a, op.e}};
+        drawColoredDots(std::span<const Dot>(dots, op.count), op.hues.data(), op.drawWidth);
+        break;
+    }
     case OpKind::Print: drawText(extras_[size_t(op.extra)], op.color); break;
     case OpKind::Picture: drawPicture(extras_[size_t(op.extra)].picture); break;
     }
@@ -1092,6 +1198,20 @@ void Surface::render(QPainter& painter) const {
                 const QPointF p = at(d.x, d.y);
                 if (std::fabs(p.x()) > limit || std::fabs(p.y()) > limit) continue;
                 painter.fillRect(QRectF(std::floor(p.x()) - lo, std::floor(p.y()) - lo, w, w), pen.color());
+            }
+            break;
+        }
+        case OpKind::Column: {
+            const double lo = (w - 1) / 2;
+            const double limit = 4.0 * (base.width() + base.height() + w);
+            const Op& o = op;
+            for (size_t i = 0; i < o.count; ++i) {
+                float b = o.b, c = o.c, d = o.d, e = o.e;
+                const float y = columnY(b, c, d, e, i);
+                if (!finite(o.a) || !finite(y)) continue;
+                const QPointF p = at(o.a, y);
+                if (std::fabs(p.x()) > limit || std::fabs(p.y()) > limit) continue;
+                painter.fillRect(QRectF(std::floor(p.x()) - lo, std::floor(p.y()) - lo, w, w), QColor::fromRgb(o.hues[i]));
             }
             break;
         }

@@ -22,6 +22,7 @@
 
 #include <QFont>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +86,12 @@ public:
     // its one-pixel dots fall at the present scale. The list must not change
     // once handed over.
     void PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<QRgb> color = {});
+    // A few dots each of its own color (colors[i] for dots[i]) and the current
+    // DrawWidth, in order, each over the earlier ones: the same pixels and the
+    // same replay as one PSet per dot, with the cost of one call (an
+    // animation's column of waves): up to four dots at one x are one entry of
+    // the record. Dots beyond the colors are left out.
+    void PSets(std::span<const Dot> dots, std::span<const QRgb> colors);
     // Text in ForeColor with its upper-left corner at (CurrentX, CurrentY), no background.
     void Print(const QString& text);
     // A number as a printed number: blank or minus, plain number text, blank.
@@ -137,7 +144,9 @@ protected:
 
 private:
     // One kept operation with the state it was drawn with.
-    enum class OpKind : unsigned char { Scale, Line, Circle, Arc, Dot, Dots, Print, Picture };
+    enum class OpKind : unsigned char { Scale, Line, Circle, Arc, Dot, Dots, Column, Print, Picture };
+    // The most dots of a column entry: at x = a, rows b, c, d and e, each of its own color.
+    static constexpr size_t kColumnDots = 4;
     struct Op {
         Op(OpKind k, QRgb c, int width, QRgb fill, bool solid)
             : kind(k), fillSolid(solid), drawWidth(width), color(c), fillColor(fill) {}
@@ -145,12 +154,14 @@ private:
         LineForm form = LineForm::Line;
         bool fillSolid = false;   // FillStyle 0
         bool dead = false;        // wholly covered by later drawing
+        unsigned char count = 0;  // dots of a column entry
         int drawWidth = 1;
         QRgb color = 0, fillColor = 0;
         float a = 0, b = 0, c = 0, d = 0, e = 0;  // coordinates, radius, angles; a single dot at (a, b)
         std::shared_ptr<const std::vector<Dot>> shared;  // dots the caller keeps
         std::vector<Dot> own;                            // dots copied
         int extra = -1;                                  // index into extras_
+        std::array<QRgb, kColumnDots> hues{};            // a column entry's colors, in order
         std::span<const Dot> dots() const { return shared ? std::span<const Dot>(*shared) : std::span<const Dot>(own); }
     };
     // What only Print and Picture need.
@@ -205,6 +216,8 @@ private:
         std::vector<QRect> chunkBounds; // device pixels each chunk takes
     };
     std::shared_ptr<const DotPlaces> dotPlaces(const std::shared_ptr<const std::vector<Dot>>& list);
+    // Dots each of its own color, as drawDots draws one batch.
+    void drawColoredDots(std::span<const Dot> dots, const QRgb* colors, int drawWidth);
     void writeDots(std::span<const quint32> offsets, const QRect& bounds, QRgb color, int dots);
     void drawText(const Extra& x, QRgb color);
     void drawPicture(const QImage& picture);

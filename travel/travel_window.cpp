@@ -73,11 +73,6 @@ std::optional<common::Dot> dotAt(double x, double y) {
     return common::Dot{static_cast<float>(x), static_cast<float>(y)};
 }
 
-// Draws one dot, as a batch of one or none.
-void draw(common::Surface& s, std::optional<common::Dot> dot, std::optional<QRgb> color) {
-    if (dot) s.PSets(std::span(&*dot, 1), color);
-}
-
 // Spoken names: the label beside each field; the plot with what it shows.
 constexpr common::AccessibleText kAccessible[] = {
     {"magGamma", "Ref. Coeff. Mag."},
@@ -160,11 +155,19 @@ void TravelWindow::drawFrame(const WaveModel& model, double t, bool withTotal, A
         // this column's dots.
         s.Line(fx, -kWipeTop, fx, kWipeTop, kWipe);
         // The dots in this order, each covering the earlier ones where they meet:
-        // the axis again, the incident, the reflected and the total wave.
-        draw(s, dotAt(x, 0), {});
-        draw(s, dotAt(x, w.incident), kIncident);
-        draw(s, dotAt(x, w.reflected), kReflected);
-        if (withTotal) draw(s, dotAt(x, w.total), {});
+        // the axis again, the incident, the reflected and the total wave, in
+        // one call.
+        std::array<common::Dot, 4> dots;
+        std::array<QRgb, 4> colors;
+        size_t n = 0;
+        auto add = [&](double y, QRgb color) {
+            if (const auto dot = dotAt(x, y)) dots[n] = *dot, colors[n++] = color;
+        };
+        add(0, s.ForeColor);
+        add(w.incident, kIncident);
+        add(w.reflected, kReflected);
+        if (withTotal) add(w.total, s.ForeColor);
+        s.PSets(std::span<const common::Dot>(dots.data(), n), std::span<const QRgb>(colors.data(), n));
     }
 }
 

@@ -686,6 +686,97 @@ TEST(SurfaceZoom, ALongAnimationKeepsABoundedRecordWithTheSamePixels) {
     EXPECT_EQ(wide.deviceImage(), wide100);
 }
 
+// Travel's columns drawn either as one PSet call per dot or as one call with
+// each dot's color: the same pixels at every zoom and ratio, after the record
+// is compacted, after a zoom replays it, and in the vector export.
+TEST(SurfaceZoom, AColumnOfColoredDotsIsOnePSetPerDot) {
+    struct Style {
+        int dotWidth;     // dots wider than the wipe are not covered by it
+        bool awkward;     // dots off the strip, off the surface, NaN, at another x, five at once
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto animate = [&](Surface& s, int frames, const Style& style, bool batch) {
+        s.Scale(-2, 3.5f, 22, -2.2f);
+        s.Cls();
+        s.DrawWidth = 2;
+        s.Circle(-1, 2.95f, 0.5f);
+        s.DrawWidth = 1;
+        s.Line(0, 0, 20, 0);
+        for (int f = 0; f < frames; ++f) {
+            for (int k = 0; k < 501; ++k) {
+                const float x = float(k * 0.04);
+                const double phase = k * 0.0251 - f * 0.0622;
+                s.DrawWidth = 1;
+                s.Line(x, -2.1f, x, 2.1f, kWhite);
+                s.DrawWidth = style.dotWidth;
+                std::vector<Dot> dots = {{x, 0},
+                                         {x, float(std::sin(phase))},
+                                         {x, float(0.5 * std::sin(-phase))},
+                                         {x, float(std::sin(phase) + 0.5 * std::sin(-phase))}};
+                std::vector<QRgb> hues = {s.ForeColor, colors::Blue, kRed, s.ForeColor};
+                if (style.awkward && k % 7 == 3) {
+                    dots[1].y = 3.0f;             // above the wipe's strip
+                    dots[2].y = k % 2 ? nan : 9e9f;  // refused, far off the surface
+                }
+                if (style.awkward && k % 11 == 5) dots[3].x = x + 0.04f;  // the next column's x
+                if (style.awkward && k % 13 == 6) {
+                    dots.push_back({x, -0.5f});
+                    hues.push_back(colors::Green);
+                }
+                if (batch) {
+                    s.PSets(dots, hues);
+                } else {
+                    for (size_t i = 0; i < dots.size(); ++i) s.PSets(std::span<const Dot>(&dots[i], 1), hues[i]);
+                }
+            }
+        }
+        s.DrawWidth = 2;
+        for (int k = 0; k < 501; ++k) s.PSet(float(k * 0.04), float(std::fabs(std::sin(k * 0.02))));
+    };
+    auto exported = [](const Surface& s) {
+        QImage image(s.baseInnerSize(), QImage::Format_RGB32);
+        image.fill(kBlack);
+        QPainter p(&image);
+        s.render(p);
+        return image;
+    };
+    for (const Style& style : {Style{1, false}, Style{1, true}, Style{2, true}}) {
+        SCOPED_TRACE(testing::Message() << "dot width " << style.dotWidth << (style.awkward ? ", awkward" : ""));
+        for (double zoom : {1.0, 2.0}) {
+            SCOPED_TRACE(zoom);
+            const QSize size(int(637 * zoom), int(373 * zoom));
+            const int frames = 9;  // past the record's first compaction
+            Surface one, batch;
+            for (Surface* s : {&one, &batch}) {
+                s->resize(size);
+                s->setZoom(zoom);
+            }
+            animate(one, frames, style, false);
+            animate(batch, frames, style, true);
+            EXPECT_EQ(batch.deviceImage(), one.deviceImage());
+            EXPECT_EQ(exported(batch), exported(one));
+            // Replayed at the other zoom from the compacted record.
+            const double other = 3 - zoom;
+            for (Surface* s : {&one, &batch}) {
+                s->resize(int(637 * other), int(373 * other));
+                s->setZoom(other);
+            }
+            EXPECT_EQ(batch.deviceImage(), one.deviceImage());
+            Surface fresh;
+            fresh.resize(int(637 * other), int(373 * other));
+            fresh.setZoom(other);
+            animate(fresh, frames, style, false);
+            EXPECT_EQ(batch.deviceImage(), fresh.deviceImage());
+        }
+    }
+    // A long animation of columns keeps a record of a few frames (two entries
+    // a column: the wipe and its dots), however many were drawn.
+    Surface s;
+    s.resize(637, 373);
+    animate(s, 60, Style{1, false}, true);
+    EXPECT_LT(s.recordSize(), 6u * 2 * 501) << "covered columns are dropped";
+}
+
 TEST(SurfaceZoom, ZoomOneChangesNothing) {
     const QImage before = drawnWith([](Surface& s) { scene(s); });
     const QImage after = drawnWith([](Surface& s) {

@@ -260,6 +260,56 @@ TEST_F(TravelWindowTest, WavesAreDrawnInTheirColorsBetweenFrames) {
     EXPECT_EQ(stray, 0);
 }
 
+// Frames drawn through the window and a surface drawing one PSet per dot keep
+// the same pixels when zoomed afterwards (the record of many frames, compacted,
+// drawn again at 200 %), also with dots left out far beyond the surface.
+TEST_F(TravelWindowTest, FramesZoomedHaveThePixelsOfOnePSetPerDot) {
+    type("plotSWR", "N");
+    type("magGamma", ".5");
+    for (const char* atten : {"0", "-.5"}) {
+        SCOPED_TRACE(atten);
+        type("atten", atten);
+        pressPlot();
+        const travel::LineInputs line{num::fieldNumber(atten), 1.256637, 0.5, 0};
+        const travel::WaveModel model(line);
+        const QSize base = plot->size();
+        Surface reference;
+        reference.setFramed(true);
+        reference.resize(base);
+        reference.Scale(-2, 3.5f, 22, -2.2f);
+        reference.Line(0, 0, 20, 0);
+        const auto& xs = travel::columnPositions();
+        travel::Accumulators sums;
+        const std::vector<double> times = travel::frameTimes(1);
+        for (size_t f = 0; f < 12; ++f) {
+            window->drawFrame(model, times[f], true, sums);
+            for (int k = 0; k < travel::kColumns; ++k) {
+                const float x = static_cast<float>(xs[k]);
+                const travel::Waves w = model.at(times[f], k);
+                reference.Line(x, -2.1f, x, 2.1f, colors::White);
+                for (const auto& [y, c] : {std::pair{0.0, colors::Black}, {w.incident, colors::Blue},
+                                           {w.reflected, colors::Red}, {w.total, colors::Black}})
+                    if (std::fabs(y) <= 1e4) reference.PSet(x, static_cast<float>(y), c);
+            }
+        }
+        for (Surface* s : {plot, &reference}) {
+            s->resize(base * 2);
+            s->setZoom(2);
+        }
+        const QImage got = plot->deviceImage(), want = reference.deviceImage();
+        ASSERT_EQ(got.size(), want.size());
+        const int top = static_cast<int>(plot->toPixels(0, 2.1).y() * plot->devicePixelRatioF());
+        const int bottom = static_cast<int>(plot->toPixels(0, -2.1).y() * plot->devicePixelRatioF());
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < got.width(); ++x)
+                ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << "at " << x << ", " << y;
+        for (Surface* s : {plot, &reference}) {
+            s->resize(base);
+            s->setZoom(1);
+        }
+    }
+}
+
 // A frame is the pixels of the one-pixel wipe and of one dot at a time in the
 // order axis, incident, reflected, total: where dots meet, the later one shows
 // (with no reflection the red dots lie on the axis, the total over the blue).
