@@ -85,9 +85,9 @@ xstop() {  # stops the program and our own server, by their pids, nothing else
   return 0
 }
 
-xwindow() {  # xwindow TITLE: waits for the program's window and prints its id
-  for _ in $(seq 100); do
-    local id
+xwindow() {  # xwindow TITLE: waits for the program's window (30 s at most, a loaded machine starts slowly) and prints its id
+  local id deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1

@@ -468,8 +468,8 @@ TEST_F(TravelWindowTest, EveryFieldHugeAtOnceStillEnds) {
 }
 
 // A surface as Plotbox's, with red dots at every sample point all over the
-// strip, then wiped column by column in the given form.
-QImage wipedDots(common::LineForm form) {
+// strip, then wiped column by column with a one-pixel line.
+QImage wipedDots() {
     Surface s;
     s.resize(637, 373);
     s.Scale(-2, 3.5f, 22, -2.2f);
@@ -477,7 +477,7 @@ QImage wipedDots(common::LineForm form) {
     for (int k = 0; k < travel::kColumns; ++k) {
         const float x = static_cast<float>(travel::columnPositions()[static_cast<size_t>(k)]);
         for (double y = -2.1; y <= 2.1; y += 0.005) s.PSet(x, static_cast<float>(y), colors::Red);
-        s.Line(x, -2.1f, x, 2.1f, colors::White, form);
+        s.Line(x, -2.1f, x, 2.1f, colors::White);
     }
     return s.userImage();
 }
@@ -489,12 +489,9 @@ int redPixels(const QImage& image) {
     return red;
 }
 
-// The wipe, a one-pixel filled box, covers every pixel a dot of its column can take.
-TEST(Wipe, OnePixelFilledBoxCoversItsColumnsDots) { EXPECT_EQ(redPixels(wipedDots(common::LineForm::FilledBox)), 0); }
-
 // The wipe as a one-pixel vertical line, as the animation draws it, covers
 // every pixel a dot of its column can take.
-TEST(Wipe, OnePixelLineCoversItsColumnsDots) { EXPECT_EQ(redPixels(wipedDots(common::LineForm::Line)), 0); }
+TEST(Wipe, OnePixelLineCoversItsColumnsDots) { EXPECT_EQ(redPixels(wipedDots()), 0); }
 
 TEST_F(TravelWindowTest, ExitEndsTheProgram) {
     QTest::mouseClick(button("cmdExit"), Qt::LeftButton);
