@@ -30,6 +30,33 @@ bool finite(float v) { return std::isfinite(v); }
 
 int floorToInt(double v) { return static_cast<int>(std::floor(v)); }
 
+// Where dots wider than one pixel fall: the device pixels of a dot w pixels
+// wide centred on its user point, clipped to a W x H image. Points that are
+// not finite or lie far off (where the pixel arithmetic would overflow) fall
+// nowhere.
+struct WideDots {
+    double x1, y1, sx, sy;  // the mapping from user units to device pixels
+    int w, W, H;
+    bool box(const Dot& d, int& left, int& top, int& right, int& bottom) const {
+        if (!finite(d.x) || !finite(d.y)) return false;
+        const double dx = (double(d.x) - x1) * sx, dy = (double(d.y) - y1) * sy;
+        const double limit = 4.0 * (W + H + w);
+        if (std::fabs(dx) > limit || std::fabs(dy) > limit) return false;
+        const int lo = (w - 1) / 2;
+        left = std::max(floorToInt(dx) - lo, 0), top = std::max(floorToInt(dy) - lo, 0);
+        right = std::min(floorToInt(dx) - lo + w - 1, W - 1);
+        bottom = std::min(floorToInt(dy) - lo + w - 1, H - 1);
+        return right >= left && bottom >= top;
+    }
+};
+
+void fillBox(uchar* bits, qsizetype stride, int left, int top, int right, int bottom, QRgb c) {
+    for (int y = top; y <= bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + left, row + right + 1, c);
+    }
+}
+
 // Cohen-Sutherland: clips the segment to [lox, hix] x [loy, hiy]; false when
 // nothing is left. A clipped end is put exactly on the boundary, so segments
 // from far outside (1e30 pixels) keep their precision inside.
@@ -694,8 +721,6 @@ void Surface::drawDots(std::span<const Dot> dots, QRgb c, int drawWidth,
     const int W = image_.width(), H = image_.height();
     const double Wd = W, Hd = H;
     const qsizetype stride = stride_;
-    const double limit = 4.0 * (W + H + w);
-    const int lo = (w - 1) / 2;
     for (size_t i = 0; i < dots.size();) {
         const size_t end = std::min(dots.size(), i + kDotsPerChunk);
         const size_t count = end - i;
@@ -710,18 +735,11 @@ void Surface::drawDots(std::span<const Dot> dots, QRgb c, int drawWidth,
                 l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), b = std::max(b, iy);
             }
         } else {
+            const WideDots wide{x1, y1, sx, sy, w, W, H};
             for (; i < end; ++i) {
-                if (!finite(dots[i].x) || !finite(dots[i].y)) continue;
-                const double dx = (double(dots[i].x) - x1) * sx, dy = (double(dots[i].y) - y1) * sy;
-                if (std::fabs(dx) > limit || std::fabs(dy) > limit) continue;
-                const int left = std::max(floorToInt(dx) - lo, 0), top = std::max(floorToInt(dy) - lo, 0);
-                const int right = std::min(floorToInt(dx) - lo + w - 1, W - 1);
-                const int bottom = std::min(floorToInt(dy) - lo + w - 1, H - 1);
-                if (right < left || bottom < top) continue;
-                for (int y = top; y <= bottom; ++y) {
-                    QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-                    std::fill(row + left, row + right + 1, c);
-                }
+                int left, top, right, bottom;
+                if (!wide.box(dots[i], left, top, right, bottom)) continue;
+                fillBox(bits, stride, left, top, right, bottom, c);
                 l = std::min(l, left), r = std::max(r, right), t = std::min(t, top), b = std::max(b, bottom);
             }
         }
@@ -857,21 +875,11 @@ void Surface::drawColoredDots(std::span<const Dot> dots, const QRgb* colors, int
             l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), b = std::max(b, iy);
         }
     } else {
-        const double limit = 4.0 * (W + H + w);
-        const int lo = (w - 1) / 2;
+        const WideDots wide{x1, y1, sx, sy, w, W, H};
         for (size_t i = 0; i < n; ++i) {
-            if (!finite(dots[i].x) || !finite(dots[i].y)) continue;
-            const double dx = (double(dots[i].x) - x1) * sx, dy = (double(dots[i].y) - y1) * sy;
-            if (std::fabs(dx) > limit || std::fabs(dy) > limit) continue;
-            const int left = std::max(floorToInt(dx) - lo, 0), top = std::max(floorToInt(dy) - lo, 0);
-            const int right = std::min(floorToInt(dx) - lo + w - 1, W - 1);
-            const int bottom = std::min(floorToInt(dy) - lo + w - 1, H - 1);
-            if (right < left || bottom < top) continue;
-            const QRgb c = colors[i] | 0xff000000u;
-            for (int y = top; y <= bottom; ++y) {
-                QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-                std::fill(row + left, row + right + 1, c);
-            }
+            int left, top, right, bottom;
+            if (!wide.box(dots[i], left, top, right, bottom)) continue;
+            fillBox(bits, stride, left, top, right, bottom, colors[i] | 0xff000000u);
             l = std::min(l, left), r = std::max(r, right), t = std::min(t, top), b = std::max(b, bottom);
         }
     }

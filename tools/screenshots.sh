@@ -22,16 +22,19 @@ xclick "$win" 188 78; xclick "$win" 188 118
 xshot "$win" "$out/vantrel.png"; kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
 
 # Orbisk: the full chart, 100 + j50 ohm rotated 0.15 wavelength toward the generator.
+orbisk_chart() {
+  xclick "$win" 44 64
+  xclick "$win" 176 17; xkey ctrl+a; xtype "100"; xkey Tab
+  xclick "$win" 176 41; xkey ctrl+a; xtype "50"; xkey Tab
+  xclick "$win" 416 65; xkey ctrl+a; xtype ".15"; xkey Tab
+  xclick "$win" 176 64
+  xclick "$win" 352 40
+}
 cd "$build/orbisk"
 ./orbisk & APP_PID=$!
 win=$(xwindow "Simple Lossless") || exit 1
 sleep 0.5
-xclick "$win" 44 64
-xclick "$win" 176 17; xkey ctrl+a; xtype "100"; xkey Tab
-xclick "$win" 176 41; xkey ctrl+a; xtype "50"; xkey Tab
-xclick "$win" 416 65; xkey ctrl+a; xtype ".15"; xkey Tab
-xclick "$win" 176 64
-xclick "$win" 352 40
+orbisk_chart
 xshot "$win" "$out/orbisk.png"; kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
 
 # Travel: after Plot, at the fast pace.
@@ -50,12 +53,7 @@ cd "$build/orbisk"
 ./orbisk & APP_PID=$!
 win=$(xwindow "Simple Lossless") || exit 1
 sleep 0.5
-xclick "$win" 44 64
-xclick "$win" 176 17; xkey ctrl+a; xtype "100"; xkey Tab
-xclick "$win" 176 41; xkey ctrl+a; xtype "50"; xkey Tab
-xclick "$win" 416 65; xkey ctrl+a; xtype ".15"; xkey Tab
-xclick "$win" 176 64
-xclick "$win" 352 40
+orbisk_chart
 xdotool windowmove --sync "$win" 0 0
 xkey ctrl+plus ctrl+plus
 sleep 0.5
