@@ -42,7 +42,9 @@ xstart() {  # xstart: starts an Xvfb of our own at 96 DPI on a display it picks 
   : >"$XLIB_DIR/client.auth"
   xauth -q -f "$XLIB_DIR/server.auth" add ":0" MIT-MAGIC-COOKIE-1 "$cookie" || return 1
   mkfifo "$XLIB_DIR/display"
-  Xvfb -displayfd 3 -auth "$XLIB_DIR/server.auth" -screen 0 "${XSCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp \
+  # -noreset: an X server resets when its last client goes, and refuses new
+  # clients meanwhile; the checks end and start programs one after another.
+  Xvfb -displayfd 3 -noreset -auth "$XLIB_DIR/server.auth" -screen 0 "${XSCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp \
     3>"$XLIB_DIR/display" >"$XLIB_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   read -r -t 20 number <"$XLIB_DIR/display" || true
