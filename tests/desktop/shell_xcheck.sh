@@ -35,6 +35,9 @@ first_use() {
 shoot() {
   local program="$1" title="$2" look="$3"
   shift 3
+  # The pointer where a fresh server has it (the screen's centre), not over a
+  # button the last program's first use clicked: a hovered button looks other.
+  xdotool mousemove --sync 640 512
   (cd "$build/$program" && exec env "$@" "./$program") 2>/dev/null &
   APP_PID=$!
   local win

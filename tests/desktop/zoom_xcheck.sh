@@ -151,7 +151,9 @@ if start orbisk "Simple Lossless Transmission Line Impedance Solutions"; then
     xkey ctrl+a
     xtype "$1"
     xkey Return
-    sleep 0.6
+    # The file is there once the program has written it (a few seconds at most).
+    for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
+    sleep 0.2
     echo "dialog"
   }
   expect "Ctrl+S opens the save dialog" "$(save_as "$work/chart.png")" "dialog"
