@@ -150,10 +150,9 @@ QWidget* Form::buildControl(const ControlSpec& c) {
 }
 
 Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget* parent)
-    : QWidget(parent), spec_(form), centred_(form.centred) {
+    : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(form.caption));
-    setFont(controlFont(0));
     QPalette pal = lightPalette();
     pal.setColor(QPalette::Window, QColor::fromRgb(form.back));
     setPalette(pal);
@@ -172,25 +171,25 @@ Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget*
     // The focus starts on the first control of the tab order; the window takes
     // it there when it is first shown and activated.
     if (!tabOrder_.isEmpty()) tabOrder_.first()->setFocus(Qt::OtherFocusReason);
-    if (centred_) centre();
+    if (form_.centred) centre();
     addShortcuts();
 }
 
 void Form::placeControls() {
     setFont(controlFont(0, zoom_));
     for (const Placed& p : placed_) {
-        const ControlSpec& c = p.spec;
+        const ControlSpec& c = p.row;
+        auto* surface = qobject_cast<Surface*>(p.widget);
         // A surface's Print scales its text with the surface's own zoom.
-        const bool surface = qobject_cast<Surface*>(p.widget) != nullptr;
         p.widget->setFont(controlFont(c.flags, surface ? 100 : zoom_));
         p.widget->setGeometry(zoomedRect(c.left, c.top, c.width, c.height, zoom_));
-        if (auto* s = qobject_cast<Surface*>(p.widget)) {
-            if (s->zoom() != zoom_ / 100.0) s->setZoom(zoom_ / 100.0);
+        if (surface) {
+            if (surface->zoom() != zoom_ / 100.0) surface->setZoom(zoom_ / 100.0);
         } else if (auto* l = qobject_cast<Lamp*>(p.widget)) {
             l->setZoom(zoom_ / 100.0);
         }
     }
-    setFixedSize(zoomedPixels(spec_.width, zoom_), zoomedPixels(spec_.height, zoom_));
+    setFixedSize(zoomedPixels(form_.width, zoom_), zoomedPixels(form_.height, zoom_));
 }
 
 void Form::centre() {
@@ -269,7 +268,7 @@ void Form::setZoom(int percent) {
     placeControls();
     setUpdatesEnabled(updates);
     if (isVisible()) keepOnScreen(frame);
-    else if (centred_ && !activated_) centre();
+    else if (form_.centred && !activated_) centre();
     emit zoomChanged(zoom_);
 }
 
@@ -280,7 +279,7 @@ void Form::resetZoom() { setZoom(100); }
 int Form::fittingZoom() const {
     const QScreen* s = screen();
     if (!s) return 100;
-    return common::fittingZoom(spec_.width, spec_.height, frameGeometry().size() - size(), s->availableGeometry().size());
+    return common::fittingZoom(form_.width, form_.height, frameGeometry().size() - size(), s->availableGeometry().size());
 }
 
 void Form::keepOnScreen(QSize frame) {

@@ -137,7 +137,7 @@ public:
     // of its screen.
     int fittingZoom() const;
     // The window's client size in twips at 100 %, from its table.
-    QSize tableSize() const { return {spec_.width, spec_.height}; }
+    QSize tableSize() const { return {form_.width, form_.height}; }
     // The focusable controls in tab order.
     QList<QWidget*> tabOrder() const { return tabOrder_; }
 
@@ -162,13 +162,12 @@ private:
     void keepOnScreen(QSize frame);
     void addShortcuts();
     struct Placed {
-        ControlSpec spec;
+        ControlSpec row;
         QWidget* widget;
     };
-    FormSpec spec_;
+    FormSpec form_;               // the window's own row: caption, colour, size in twips
     std::vector<Placed> placed_;  // every control with its table row
     QList<QWidget*> tabOrder_;
-    bool centred_ = false;
     bool activated_ = false;
     bool ended_ = false;
     int zoom_ = 100;
