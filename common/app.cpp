@@ -16,12 +16,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
-
-// The help pages and icons live in the shared library's resources.
-static void initHelpResource() { Q_INIT_RESOURCE(help); }
 
 namespace common {
 
@@ -32,10 +27,6 @@ constexpr const char* kProgramProperty = "rflProgram";
 const ProgramInfo* const kPrograms[] = {&kVantrel, &kOrbisk, &kTravel};
 
 QString latin(const char* s) { return QString::fromLatin1(s); }
-
-bool isZoomStep(int percent) {
-    return std::find(std::begin(kZoomSteps), std::end(kZoomSteps), percent) != std::end(kZoomSteps);
-}
 
 QString zoomSteps() {
     QStringList steps;
@@ -155,14 +146,12 @@ void rememberZoom(const ProgramInfo& info, int percent) {
 }
 
 QIcon programIcon(const ProgramInfo& info) {
-    initHelpResource();
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(latin(info.desktopId)));
 }
 
 QString helpResource(const ProgramInfo& info) { return QStringLiteral(":/help/%1.html").arg(latin(info.name)); }
 
 void setUpApplication(const ProgramInfo& info) {
-    initHelpResource();
     QCoreApplication::setOrganizationName(latin(kOrganization));
     QCoreApplication::setApplicationName(latin(info.name));
     QCoreApplication::setApplicationVersion(programVersion());
@@ -232,7 +221,6 @@ QString aboutText(const ProgramInfo& info) {
 }
 
 void showHelp(QWidget* window) {
-    initHelpResource();
     const ProgramInfo& info = programOf(window);
     QPointer<QTextBrowser>& help = helpWindows()[latin(info.name)];
     if (!help) {

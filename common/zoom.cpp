@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace common {
 
@@ -19,6 +20,10 @@ QRect zoomedRect(int left, int top, int width, int height, int percent) {
 
 int zoomedFontPixels(int pixels, int percent) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(pixels) * percent / 100.0)));
+}
+
+bool isZoomStep(int percent) {
+    return std::find(std::begin(kZoomSteps), std::end(kZoomSteps), percent) != std::end(kZoomSteps);
 }
 
 int boundedZoom(int percent) { return std::clamp(percent, kMinZoom, kMaxZoom); }

@@ -23,6 +23,8 @@ int zoomedPixels(int twips, int percent);
 QRect zoomedRect(int left, int top, int width, int height, int percent);
 // A font's pixel size at a zoom, at least 1.
 int zoomedFontPixels(int pixels, int percent);
+// True for one of kZoomSteps: the zooms a start option or a setting may name.
+bool isZoomStep(int percent);
 // A zoom brought into the range of the steps.
 int boundedZoom(int percent);
 // The next step above (direction > 0) or below (direction < 0) a zoom; the
