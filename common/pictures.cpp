@@ -34,12 +34,9 @@ namespace {
 constexpr double kScreenDpi = 96;  // logical pixels per inch
 constexpr double kPointsPerInch = 72;
 
-// The size of a surface's user area at 100 %, logical pixels.
-QSizeF baseSize(const Surface& s) {
-    const double zoom = s.zoom() > 0 ? s.zoom() : 1.0;
-    const QSize inner = s.innerSize();
-    return {std::max(1.0, std::round(inner.width() / zoom)), std::max(1.0, std::round(inner.height() / zoom))};
-}
+// The size of a surface's user area at 100 %, logical pixels: the area its
+// vector drawing covers.
+QSizeF baseSize(const Surface& s) { return QSizeF(s.baseInnerSize()).expandedTo(QSizeF(1, 1)); }
 
 // Draws a surface's picture as vectors with its user area's upper-left corner
 // at the painter's origin, size at 100 % times the painter's scale.
