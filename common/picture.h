@@ -3,6 +3,8 @@
 // hostile file can neither crash the program nor make it allocate without bound.
 #pragma once
 
+#include "bmp.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -11,17 +13,8 @@
 
 namespace common {
 
-// Largest picture file read, bytes (a 2000 x 2000 24-bit image with room to spare).
-inline constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
-// Largest width or height accepted, pixels.
-inline constexpr int kMaxPictureSide = 4096;
-
-// True when the bytes are an uncompressed BMP whose header is consistent with
-// its length: "BM", a known header size, 1/4/8/24/32 bits per pixel, sides
-// within kMaxPictureSide, and all rows of pixels present.
-bool isSoundBmp(const QByteArray& bytes);
-
-// Decodes the bytes as BMP (never as another format); nothing when unsound.
+// Decodes the bytes as BMP (never as another format) into an RGB32 image;
+// nothing when unsound (the core's decodeBmp).
 std::optional<QImage> decodeBmp(const QByteArray& bytes);
 
 // Reads a BMP file by its path (":/..." for a built-in picture); nothing when it

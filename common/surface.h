@@ -13,6 +13,8 @@
 // onto any painter (SVG, PDF, print).
 #pragma once
 
+#include "dot.h"
+
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QImage>
@@ -30,13 +32,6 @@
 #include <vector>
 
 namespace common {
-
-// A point in user coordinates, single precision as every coordinate the
-// drawing layer is handed.
-struct Dot {
-    float x = 0;
-    float y = 0;
-};
 
 // How Line draws: a line, a box outline (inside filled as for Circle), or a box
 // filled with the line's color.

@@ -1,29 +1,23 @@
 // Any bytes as the line figure's file: decodeBmp never faults, and a picture it
-// accepts is no larger than the loader's limit. When it rejects a file,
-// Vantrel draws on its built-in figure (tested with the window).
-#include "picture.h"
-
-#include <QByteArray>
-#include <QtGlobal>
+// accepts is no larger than the loader's limit, has the sides its header gives
+// and every pixel opaque. When it rejects a file, Vantrel draws on its
+// built-in figure (tested with the window).
+#include "bmp.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// Qt's image reader warns about every odd palette index; millions of runs
-// would drown the fuzzer's own report.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return 0;
-}
+#include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > static_cast<size_t>(common::kMaxPictureBytes) + 1) return 0;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const std::optional<QImage> image = common::decodeBmp(bytes);
+    const std::optional<common::Bitmap> image = common::decodeBmp(std::span(data, size));
     if (!image) return 0;
-    if (image->isNull() || image->width() > common::kMaxPictureSide || image->height() > common::kMaxPictureSide) {
-        std::fprintf(stderr, "accepted a %d x %d picture\n", image->width(), image->height());
+    if (image->width <= 0 || image->height <= 0 || image->width > common::kMaxPictureSide ||
+        image->height > common::kMaxPictureSide ||
+        image->pixels.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height)) {
+        std::fprintf(stderr, "accepted a %d x %d picture of %zu pixels\n", image->width, image->height,
+                     image->pixels.size());
         std::abort();
     }
     // The picture has the sides its header gives (a negative height: rows top down).
@@ -32,13 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24);
     };
     const int64_t width = i32(18), height = i32(22);
-    if (image->width() != width || image->height() != (height < 0 ? -height : height)) {
+    if (image->width != width || image->height != (height < 0 ? -height : height)) {
         std::fprintf(stderr, "header says %lld x %lld, the picture is %d x %d\n", static_cast<long long>(width),
-                     static_cast<long long>(height), image->width(), image->height());
+                     static_cast<long long>(height), image->width, image->height);
         std::abort();
     }
-    // Touch every row, as drawing it on a surface would.
-    volatile uint32_t sum = 0;
-    for (int y = 0; y < image->height(); ++y) sum = sum + image->constScanLine(y)[0];
+    for (uint32_t pixel : image->pixels) {
+        if (pixel >> 24 != 0xff) {
+            std::fprintf(stderr, "a pixel not opaque: %08x\n", pixel);
+            std::abort();
+        }
+    }
     return 0;
 }

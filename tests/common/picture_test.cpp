@@ -16,8 +16,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <string>
 
 namespace {
 
@@ -75,6 +78,61 @@ QImage qtReader(const QByteArray& bytes) {
     return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
+// A palette BMP: `colours` in the header (0: as many as the depth allows),
+// `entries` colours written after the info header, the rows at `offset` (by
+// default right after the entries), each pixel byte from a pattern that runs
+// through every index.
+QByteArray makePaletteBmp(int width, int height, int bits, uint32_t colours, int entries,
+                          uint32_t infoSize = 40, int offset = -1) {
+    const int rows = height < 0 ? -height : height;
+    const int stride = ((width * bits + 31) / 32) * 4;
+    const int tableAt = 14 + static_cast<int>(infoSize);
+    if (offset < 0) offset = tableAt + 4 * entries;
+    QByteArray b(std::max(tableAt + 4 * entries, offset + stride * rows), '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 2, static_cast<uint32_t>(b.size()));
+    put32(b, 10, static_cast<uint32_t>(offset));
+    put32(b, 14, infoSize);
+    put32(b, 18, static_cast<uint32_t>(width));
+    put32(b, 22, static_cast<uint32_t>(height));
+    put16(b, 26, 1);
+    put16(b, 28, static_cast<uint16_t>(bits));
+    put32(b, 46, colours);
+    for (int i = 0; i < entries; ++i) {
+        b[tableAt + 4 * i] = static_cast<char>(i * 7);         // blue
+        b[tableAt + 4 * i + 1] = static_cast<char>(255 - i);   // green
+        b[tableAt + 4 * i + 2] = static_cast<char>(i * 13);    // red
+    }
+    for (int i = offset; i < b.size(); ++i) b[i] = static_cast<char>((i - offset) * 37 + 11);
+    return b;
+}
+
+// The core's decoder against the general reader of the toolkit: the same
+// verdict on every sound file and the same pixels.
+void expectAsTheGeneralReader(const QByteArray& bytes, const std::string& name) {
+    SCOPED_TRACE(name);
+    const auto core = common::decodeBmp(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+    if (!common::isSoundBmp(
+            std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())))) {
+        EXPECT_FALSE(core);
+        return;
+    }
+    const QImage qt = qtReader(bytes);
+    ASSERT_EQ(bool(core), !qt.isNull());
+    if (!core) return;
+    ASSERT_EQ(QSize(core->width, core->height), qt.size());
+    for (int y = 0; y < qt.height(); ++y)
+        for (int x = 0; x < qt.width(); ++x)
+            ASSERT_EQ(core->pixels[size_t(y) * size_t(core->width) + size_t(x)], qt.pixel(x, y))
+                << "at " << x << ", " << y;
+    // And the shell's image of it is that picture.
+    const auto image = common::decodeBmp(bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(*image, qt);
+}
+
 TEST(Picture, TrueColorPicturesReadAsTheGeneralReaderReadsThem) {
     for (int bits : {24, 32}) {
         for (int height : {3, -3}) {
@@ -92,6 +150,87 @@ TEST(Picture, TrueColorPicturesReadAsTheGeneralReaderReadsThem) {
     const auto img = common::decodeBmp(bytes);
     ASSERT_TRUE(img);
     EXPECT_EQ(*img, qtReader(bytes));
+}
+
+TEST(Picture, CoreDecoderReadsTheSeedsAndTheFigureAsTheGeneralReader) {
+    int sound = 0;
+    for (const QFileInfo& seed : QDir(QStringLiteral(RFL_PICTURE_SEEDS)).entryInfoList(QDir::Files)) {
+        QFile file(seed.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        sound += common::isSoundBmp(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                              static_cast<size_t>(bytes.size())));
+        expectAsTheGeneralReader(bytes, seed.fileName().toStdString());
+    }
+    EXPECT_GE(sound, 6) << "the seeds hold pictures of every depth";
+    QFile figure(RFL_FIGURE_PATH);
+    ASSERT_TRUE(figure.open(QIODevice::ReadOnly));
+    expectAsTheGeneralReader(figure.readAll(), "figure");
+}
+
+TEST(Picture, CoreDecoderReadsPalettePicturesAsTheGeneralReader) {
+    struct Case {
+        const char* name;
+        int bits;
+        uint32_t colours;  // in the header
+        int entries;       // written
+    };
+    const Case cases[] = {
+        {"1 bit, two colours", 1, 0, 2},         {"1 bit, one colour", 1, 1, 1},
+        {"1 bit, a long table", 1, 256, 256},    {"4 bits, all colours", 4, 0, 16},
+        {"4 bits, five colours", 4, 5, 5},       {"4 bits, a long table", 4, 200, 200},
+        {"8 bits, all colours", 8, 0, 256},      {"8 bits, seven colours", 8, 7, 7},
+        {"8 bits, too many colours", 8, 257, 257},
+    };
+    for (const Case& c : cases)
+        for (int width : {1, 3, 8, 9, 33})
+            for (int height : {3, -2})
+                expectAsTheGeneralReader(makePaletteBmp(width, height, c.bits, c.colours, c.entries),
+                                         std::string(c.name) + " " + std::to_string(width) + "x" +
+                                             std::to_string(height));
+    // The longer info headers, and a 1-bit table whose first colour is the lighter.
+    expectAsTheGeneralReader(makePaletteBmp(5, 3, 8, 0, 256, 108), "8 bits, 108-byte header");
+    expectAsTheGeneralReader(makePaletteBmp(5, 3, 4, 0, 16, 124), "4 bits, 124-byte header");
+    QByteArray light = makePaletteBmp(9, 2, 1, 0, 2);
+    light[54] = light[55] = light[56] = char(250);
+    expectAsTheGeneralReader(light, "1 bit, light first");
+    // A data offset into the colour table: the rows follow the table.
+    QByteArray inTable = makePaletteBmp(4, 2, 8, 4, 4, 40, 54);
+    inTable.append("\x01\x02\x03\x00\x03\x02\x01\x00", 8);
+    expectAsTheGeneralReader(inTable, "rows after the table");
+    // A table that runs to the end of the file.
+    QByteArray cut = makePaletteBmp(4, 2, 8, 0, 256, 40, 54);
+    expectAsTheGeneralReader(cut.left(54 + 1024), "table to the end");
+}
+
+// Rows that start after the colour table (the data offset points into it)
+// must all be in the file too. The general reader shows the rows it could not
+// read from whatever memory the image had; the core refuses the file.
+TEST(Picture, PaletteRowsCutShortAfterTheTableAreRefused) {
+    QByteArray inTable = makePaletteBmp(4, 2, 8, 4, 4, 40, 54);
+    inTable.append("\x01\x02\x03\x00\x03\x02\x01\x00", 8);
+    ASSERT_TRUE(common::decodeBmp(inTable));
+    for (int cut : {1, 4, 7}) {
+        const QByteArray shorter = inTable.left(inTable.size() - cut);
+        EXPECT_FALSE(qtReader(shorter).isNull()) << cut;
+        EXPECT_FALSE(common::decodeBmp(shorter)) << cut;
+    }
+}
+
+// A data offset that points into the headers would read header bytes as
+// pixels: refused.
+TEST(Picture, DataOffsetInsideTheHeadersIsRefused) {
+    for (uint32_t offset : {0u, 14u, 20u, 53u}) {
+        QByteArray b = makeBmp(2, 2, 24);
+        put32(b, 10, offset);
+        EXPECT_FALSE(common::decodeBmp(b)) << offset;
+    }
+    QByteArray v5 = makeBmp(2, 2, 24);
+    put32(v5, 14, 124);
+    v5.insert(54, QByteArray(84, '\0'));
+    EXPECT_FALSE(common::decodeBmp(v5)) << "offset 54 inside a 124-byte info header";
+    put32(v5, 10, 138);
+    EXPECT_TRUE(common::decodeBmp(v5));
 }
 
 TEST(Picture, PalettePicturesGoThroughTheGeneralReader) {

@@ -4,7 +4,7 @@
 // by every later drawing (and by the surface's record of it for a zoom).
 #pragma once
 
-#include "surface.h"
+#include "dot.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,7 @@
 // The chart's physics without a window: reflection coefficient, grid values and
 // dots, wavelength scale, rotation and the length rule.
 #include "grid_dots.h"
+#include "numbers.h"
 #include "smith.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,22 @@ TEST(Vswr, RoundedOrInfinite) {
     EXPECT_EQ(orbisk::vswrText(0.9985), "Infinite");  // 1332.33 is above 1000
     EXPECT_EQ(orbisk::vswrText(1), "Infinite");
     EXPECT_EQ(orbisk::vswrText(3), "Infinite");
+}
+
+// The limit itself: a VSWR that rounds to exactly 1000 is still a number; the
+// next step of the rounding, 1000.01, is not.
+TEST(Vswr, ExactlyAThousandIsANumber) {
+    const auto magnitudeFor = [](double vswr) { return (vswr - 1) / (vswr + 1); };  // |Γ| of that ratio
+    const struct {
+        double vswr;
+        const char* text;
+    } cases[] = {{999.996, " 1000"}, {1000, " 1000"}, {1000.004, " 1000"}, {1000.006, "Infinite"}};
+    for (const auto& c : cases) {
+        const double m = magnitudeFor(c.vswr);
+        ASSERT_LT(m, 1);
+        EXPECT_EQ(orbisk::vswrText(m), c.text) << c.vswr << " from |Gamma| " << m;
+    }
+    ASSERT_EQ(num::roundHalfUp((1 + magnitudeFor(1000)) / (1 - magnitudeFor(1000)), 2), 1000);
 }
 
 TEST(Rotation, ShortTowardGeneratorSplitsAtFullTurn) {

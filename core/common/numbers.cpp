@@ -1,10 +1,12 @@
 #include "numbers.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+
+#include <locale.h>
 
 namespace num {
 namespace {
@@ -77,6 +79,19 @@ std::string unsignedText(double magnitude, bool leadingZero) {
     return out.insert(static_cast<size_t>(whole), 1, '.');
 }
 
+// A decimal number text of digits, at most one point and an optional exponent
+// ("e", a sign, digits), read as the nearest double by the C library in the
+// "C" locale: correctly rounded on every platform the programs are built for,
+// and never following the user's locale (a decimal comma in German), which the
+// toolkit switches on at start-up. Beyond the double range: the largest finite
+// double; too small for it: 0 (or the nearest subnormal).
+double readDecimal(const std::string& text) {
+    // The "C" locale is built into the C library: making it allocates nothing.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const double value = strtod_l(text.c_str(), nullptr, cLocale);
+    return std::isinf(value) ? std::numeric_limits<double>::max() : value;
+}
+
 const char* nonFiniteText(double v) {
     if (std::isnan(v)) return "Undefined";
     return v > 0 ? "Infinite" : "-Infinite";
@@ -129,20 +144,7 @@ double fieldNumber(std::string_view text) {
         }
         if (expDigit) clean += exp;
     }
-    double value = 0;
-    const auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Too large saturates, too small is 0: the decimal exponent of the
-        // leading digit tells which.
-        const size_t e = clean.find('e');
-        const std::string_view mantissa = std::string_view(clean).substr(0, e);
-        const size_t pointAt = std::min(mantissa.find('.'), mantissa.size());
-        const size_t lead = mantissa.find_first_of("123456789");
-        long magnitude = lead < pointAt ? static_cast<long>(pointAt - lead) - 1 : static_cast<long>(pointAt) - static_cast<long>(lead);
-        long exponent = 0;
-        if (e != std::string::npos) std::from_chars(clean.data() + e + 1 + (clean[e + 1] == '+'), clean.data() + clean.size(), exponent);
-        value = magnitude + exponent < 0 ? 0.0 : std::numeric_limits<double>::max();
-    }
+    const double value = readDecimal(clean);
     return negative ? -value : value;
 }
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The toolkit-free core built for WebAssembly: every source of core/ compiled
+# for wasm32-wasi and linked into a reactor module, which proves that it
+# builds there (no toolkit, no function the platform's C++ library lacks).
+# With node at hand, the field reader then reads the same texts (the fuzz
+# seeds and the table of hard texts) as WebAssembly and as a desktop build:
+# the same double, bit for bit.
+# Usage: bash tools/check-core-wasm.sh [OUT_DIR]
+# Environment: WASM_CXX (clang++-19), CXX (the desktop compiler, c++).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/build-wasm-check}"
+wasm_cxx="${WASM_CXX:-clang++-19}"
+cxx="${CXX:-c++}"
+mkdir -p "$out/obj"
+
+flags=(--target=wasm32-wasi -std=c++20 -O2 -fno-exceptions -Wall -Wextra)
+includes=()
+for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
+
+objects=()
+while IFS= read -r source; do
+  object="$out/obj/$(basename "$(dirname "$source")")_$(basename "$source" .cpp).o"
+  "$wasm_cxx" "${flags[@]}" "${includes[@]}" -c "$source" -o "$object"
+  objects+=("$object")
+done < <(find "$root/core" -name '*.cpp' | sort)
+# Every function kept and exported, so that every reference must resolve.
+"$wasm_cxx" "${flags[@]}" -mexec-model=reactor -Wl,--export-all "${objects[@]}" -o "$out/core.wasm"
+echo "core for wasm32-wasi: ${#objects[@]} sources, $(stat -c %s "$out/core.wasm") bytes"
+
+if ! command -v node >/dev/null; then
+  echo "no node: the field reader is not compared between the targets"
+  exit 0
+fi
+seeds="$root/fuzz/corpus/fuzz_field_number"
+edges="$root/tests/core/common/field_number_edges.txt"
+probe="$root/tests/core/common/field_reading_probe.cpp"
+"$wasm_cxx" "${flags[@]}" -I "$root/core/common" "$probe" "$root/core/common/numbers.cpp" -o "$out/probe.wasm"
+"$cxx" -std=c++20 -O2 -I "$root/core/common" "$probe" "$root/core/common/numbers.cpp" -o "$out/probe"
+
+names=()
+for f in "$seeds"/*; do names+=("$(basename "$f")"); done
+(cd "$seeds" && "$out/probe" "${names[@]}" --lines "$edges") >"$out/desktop.txt"
+node --no-warnings - "$out/probe.wasm" "$seeds" "$(dirname "$edges")" "$(basename "$edges")" "${names[@]}" \
+  >"$out/wasm.txt" <<'JS'
+const { WASI } = require('node:wasi');
+const fs = require('node:fs');
+const [wasm, seeds, edgeDir, edgeFile, ...names] = process.argv.slice(2);
+const wasi = new WASI({
+  version: 'preview1',
+  args: ['probe', ...names.map((n) => `/seeds/${n}`), '--lines', `/edges/${edgeFile}`],
+  preopens: { '/seeds': seeds, '/edges': edgeDir },
+  returnOnExit: true,
+});
+WebAssembly.instantiate(fs.readFileSync(wasm), wasi.getImportObject()).then(({ instance }) => {
+  process.exitCode = wasi.start(instance);
+});
+JS
+count=$(wc -l <"$out/desktop.txt")
+if ! cmp -s "$out/desktop.txt" "$out/wasm.txt"; then
+  echo "FAIL: the field reader reads differently as WebAssembly:" >&2
+  diff "$out/desktop.txt" "$out/wasm.txt" | head -20 >&2
+  exit 1
+fi
+[ "$count" -gt 100 ] || { echo "FAIL: only $count texts read" >&2; exit 1; }
+echo "field reader: $count texts, the same doubles on the desktop and as WebAssembly"
