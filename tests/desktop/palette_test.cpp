@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -167,6 +169,51 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &common::kTravel,
                  {"Infinite", "Undefined", "reflected wave", "standing wave", "Plot SWR Pattern?"}}),
     [](const testing::TestParamInfo<HelpCase>& i) { return std::string(i.param.name); });
+
+// --- About on the real windows ------------------------------------------------
+
+// About names the package's version; where the window's title names a version
+// of its own (Vantrel's "version 2.02"), About names that one too, as the
+// program's edition, so the two numbers do not seem to disagree.
+TEST(Shell, AboutNamesThePackageVersionAndTheTitlesEdition) {
+    struct Case {
+        const char* name;
+        Maker make;
+        const common::ProgramInfo* program;
+        const char* edition;  // the version in the title, or none
+    };
+    const Case cases[] = {
+        {"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, &common::kVantrel, "2.02"},
+        {"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, &common::kOrbisk, nullptr},
+        {"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &common::kTravel, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<common::Form> w = c.make();
+        common::installProgramKeys(*w, *c.program);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        common::showAbout(w.get());
+        QMessageBox* box = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && qobject_cast<QMessageBox*>(t)) box = qobject_cast<QMessageBox*>(t);
+        ASSERT_NE(box, nullptr);
+        QTextDocument page;
+        page.setHtml(box->text());
+        const QString text = page.toPlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 1.0").arg(QString::fromLatin1(c.program->title))));
+        EXPECT_TRUE(text.contains(QStringLiteral("1.0 is the version of the package")));
+        if (c.edition) {
+            EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("version %1").arg(QString::fromLatin1(c.edition))));
+            EXPECT_TRUE(text.contains(QStringLiteral("title names version %1: that is the edition of %2 itself")
+                                          .arg(QString::fromLatin1(c.edition), QString::fromLatin1(c.program->title))))
+                << text.toStdString();
+        } else {
+            EXPECT_FALSE(text.contains(QStringLiteral("edition"))) << text.toStdString();
+        }
+        box->accept();
+    }
+}
 
 // --- the help pages' exercises, worked in the windows -----------------------
 
