@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QShortcut>
 #include <QStyleFactory>
@@ -207,17 +208,28 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     return app.exec();
 }
 
-QString aboutText(const ProgramInfo& info) {
+QString aboutText(const ProgramInfo& info, const QString& caption) {
+    // A title that names a version ("Vantrel version 2.02 (...)") numbers the
+    // program's own edition, which is not the package's version: say which is which.
+    const QRegularExpressionMatch edition =
+        QRegularExpression(QStringLiteral("\\bversion\\s+(\\S+)")).match(caption);
+    const QString versions =
+        edition.hasMatch()
+            ? QStringLiteral("<p>%1 is the version of the package. The window's title names version %2: "
+                             "that is the edition of %3 itself, which the package's version leaves as it is.</p>")
+                  .arg(programVersion(), edition.captured(1).toHtmlEscaped(), latin(info.title))
+            : QStringLiteral("<p>%1 is the version of the package.</p>").arg(programVersion());
     return QStringLiteral(
                "<h3>%1 %2</h3>"
                "<p>%1 is %3.</p>"
+               "%4"
                "<p>It is one of three teaching programs about radio-frequency transmission lines: "
                "Vantrel, a slotted measuring-line simulator; Orbisk, a Smith-chart calculator; "
                "and Travel, a traveling-wave animator.</p>"
                "<p>Copyright 2026 The RF line teaching developers.<br>"
                "Free software under the MIT License.</p>"
                "<p>Press F1 in the window for the help.</p>")
-        .arg(latin(info.title), programVersion(), latin(info.summary));
+        .arg(latin(info.title), programVersion(), latin(info.summary), versions);
 }
 
 void showHelp(QWidget* window) {
@@ -243,7 +255,8 @@ void showAbout(QWidget* window) {
     // Modal to its window only, and without a nested event loop: the window's
     // handlers and the event loop's end are not held up by it.
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(latin(info.title)),
-                                aboutText(info), QMessageBox::Ok, window ? window->window() : nullptr);
+                                aboutText(info, window ? window->window()->windowTitle() : QString()),
+                                QMessageBox::Ok, window ? window->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("about"));
     box->setTextFormat(Qt::RichText);

@@ -76,8 +76,10 @@ void showHelp(QWidget* window);
 // The About box, modal to the window but not holding up its handlers.
 void showAbout(QWidget* window);
 
-// The About box's text: name, version, what it is, the licence.
-QString aboutText(const ProgramInfo& info);
+// The About box's text: name, version, what it is, the licence. caption is
+// the window's title; a "version N" in it is named as the program's own
+// edition beside the package's version.
+QString aboutText(const ProgramInfo& info, const QString& caption = QString());
 // The resource of the program's help page.
 QString helpResource(const ProgramInfo& info);
 

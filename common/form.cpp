@@ -36,6 +36,10 @@ void TextField::focusOutEvent(QFocusEvent* e) {
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     const QWidget* next = QApplication::focusWidget();
     if (next && next != this && next->window() == window()) emit LostFocus();
+    // A number longer than the field shows from its first character once the
+    // field is left, as a readout the program writes does, not the tail the
+    // typing scrolled to (10.497 read as "0.497").
+    setCursorPosition(0);
 }
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {

@@ -29,7 +29,6 @@ bool isUserInput(QEvent::Type type, bool atNativeWindow) {
     case QEvent::MouseMove:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::InputMethod:
@@ -77,8 +76,8 @@ public:
 };
 
 // Makes the event again when it is handed back. Pointer events are made anew
-// from their values, for the reason RemadeMouseEvent gives. Key, menu and
-// input method events carry values only and are copied.
+// from their values, for the reason RemadeMouseEvent gives. Key, shortcut,
+// menu and input method events carry values only and are copied.
 std::function<std::unique_ptr<QEvent>()> remake(const QEvent* e) {
     switch (e->type()) {
     case QEvent::MouseButtonPress:
@@ -115,7 +114,7 @@ std::function<std::unique_ptr<QEvent>()> remake(const QEvent* e) {
 
 // One held event and where it goes back to.
 struct Held {
-    QPointer<QObject> target;  // the native window or the widget it came to
+    QPointer<QObject> target;  // the native window or the widget it came to, or the shortcut
     QPointer<QWidget> window;  // the top-level widget it belongs to
     QEvent::Type type;
     std::function<std::unique_ptr<QEvent>()> make;
@@ -166,20 +165,38 @@ public:
 
 protected:
     bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) return holdShortcut(target, e);
         const bool native = target->isWindowType();
         if (!isUserInput(e->type(), native)) return false;
         QWidget* window = heldWindowOf(target, native);
         if (!window) return false;
-        // Taken: neither a parent widget nor a shortcut sees it now.
+        // Taken: no parent widget sees it now.
         e->accept();
-        // Asked again by the toolkit when its key comes back.
-        if (e->type() == QEvent::ShortcutOverride) return true;
         queue_.push_back({target, window, e->type(), remake(e)});
         return true;
     }
 
 private:
     using QObject::QObject;
+
+    // A key typed into a held window that is one of its shortcuts. The key is
+    // matched as it arrives, while the toolkit still has the keyboard's own
+    // codes of it: Ctrl and + is typed as Ctrl+Shift+=, and only those codes
+    // tell that its Shift went into the +. A key handed back later carries its
+    // key and modifiers only, and Ctrl+Shift++ matches no Ctrl++. So the
+    // shortcut's own event is held in the key's place, and its action runs
+    // when it comes back; the key itself is then used up, as on arrival.
+    // A shortcut of the program typed into another window (Ctrl+Q in the help)
+    // runs at once, as it always does.
+    bool holdShortcut(QObject* owner, QEvent* e) {
+        QWidget* window = nullptr;
+        for (QWidget* w : holds_)
+            if (w && w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow()) window = w;
+        if (!window) return false;
+        e->accept();
+        queue_.push_back({owner, window, e->type(), remake(e)});
+        return true;
+    }
 
     bool isHeld(const QPointer<QWidget>& window) const {
         return window && std::find(holds_.begin(), holds_.end(), window) != holds_.end();

@@ -14,7 +14,10 @@
 // or moves the focus; given back there, the toolkit routes it then as it
 // would have routed it on arrival: a press on a button's place presses that
 // button, and a field that loses the focus to it runs its LostFocus first.
-// Input sent straight to a widget goes back to that widget.
+// Input sent straight to a widget goes back to that widget. A key that is
+// one of the window's shortcuts is matched on arrival, with the keyboard's own
+// codes of it (Ctrl and + is Ctrl+Shift+=), and its shortcut runs in the key's
+// place when the input comes back.
 #pragma once
 
 #include <QWidget>

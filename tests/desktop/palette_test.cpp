@@ -6,18 +6,23 @@
 #include "vantrel_window.h"
 
 #include "app.h"
+#include "form.h"
+#include "lamp.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -168,6 +173,51 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Infinite", "Undefined", "reflected wave", "standing wave", "Plot SWR Pattern?"}}),
     [](const testing::TestParamInfo<HelpCase>& i) { return std::string(i.param.name); });
 
+// --- About on the real windows ------------------------------------------------
+
+// About names the package's version; where the window's title names a version
+// of its own (Vantrel's "version 2.02"), About names that one too, as the
+// program's edition, so the two numbers do not seem to disagree.
+TEST(Shell, AboutNamesThePackageVersionAndTheTitlesEdition) {
+    struct Case {
+        const char* name;
+        Maker make;
+        const common::ProgramInfo* program;
+        const char* edition;  // the version in the title, or none
+    };
+    const Case cases[] = {
+        {"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, &common::kVantrel, "2.02"},
+        {"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, &common::kOrbisk, nullptr},
+        {"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &common::kTravel, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<common::Form> w = c.make();
+        common::installProgramKeys(*w, *c.program);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        common::showAbout(w.get());
+        QMessageBox* box = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && qobject_cast<QMessageBox*>(t)) box = qobject_cast<QMessageBox*>(t);
+        ASSERT_NE(box, nullptr);
+        QTextDocument page;
+        page.setHtml(box->text());
+        const QString text = page.toPlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 1.0").arg(QString::fromLatin1(c.program->title))));
+        EXPECT_TRUE(text.contains(QStringLiteral("1.0 is the version of the package")));
+        if (c.edition) {
+            EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("version %1").arg(QString::fromLatin1(c.edition))));
+            EXPECT_TRUE(text.contains(QStringLiteral("title names version %1: that is the edition of %2 itself")
+                                          .arg(QString::fromLatin1(c.edition), QString::fromLatin1(c.program->title))))
+                << text.toStdString();
+        } else {
+            EXPECT_FALSE(text.contains(QStringLiteral("edition"))) << text.toStdString();
+        }
+        box->accept();
+    }
+}
+
 // --- the help pages' exercises, worked in the windows -----------------------
 
 double number(const common::Form& w, const char* field) { return w.require<common::TextField>(field)->Number(); }
@@ -230,6 +280,76 @@ TEST(HelpExercises, OrbiskImpedanceAlongTheLineAndQuarterWaveTransformer) {
     type(w, "Length", "0.5");
     click("Plot");
     EXPECT_EQ(number(w, "Length"), 0);
+}
+
+// Vantrel's exercise 3, worked as the page tells it: the short's minimum
+// marks the load's place, Load 17's SWR and minimum are measured, and Orbisk
+// turns the impedance at that minimum toward the load into Load 17 itself;
+// turned the other way it gives the conjugate.
+TEST(HelpExercises, VantrelLoadMeasuredAndFoundWithOrbisk) {
+    vantrel::VantrelWindow v;
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QApplication::processEvents();  // Activate
+    auto choose = [&](const char* entry) {
+        auto* list = v.require<QListWidget>("Load");
+        const QList<QListWidgetItem*> found = list->findItems(QString::fromLatin1(entry), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry;
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    };
+    // The probe to a position: the whole centimetres typed, the millimetres by the mm button.
+    auto moveTo = [&](int cm, int mm) {
+        auto* f = v.require<common::TextField>("PositionVar");
+        QTest::mouseClick(f, Qt::LeftButton);
+        f->selectAll();
+        QTest::keyClicks(f, QString::number(cm));
+        QTest::keyClick(f, Qt::Key_Tab);
+        for (int i = 0; i < mm; ++i) QTest::mouseClick(v.require<QPushButton>("incMM"), Qt::LeftButton);
+        EXPECT_NEAR(number(v, "PositionVar"), cm + mm / 10.0, 1e-9);
+    };
+    auto lit = [&](const char* lamp) { return v.require<common::Lamp>(lamp)->fillColor() == qRgb(255, 0, 0); };
+
+    choose("WN3");
+    moveTo(41, 2);
+    EXPECT_TRUE(lit("ValleyLight"));  // a minimum of the short: the load's place, whole half waves on
+    choose("Load 17");
+    moveTo(14, 1);
+    EXPECT_TRUE(lit("PeakLight"));
+    QTest::mouseClick(v.require<QPushButton>("StoreRef"), Qt::LeftButton);
+    moveTo(26, 6);
+    EXPECT_TRUE(lit("ValleyLight"));
+    EXPECT_EQ(text(v, "VSWR"), QStringLiteral(" 4.7633"));
+    // 41.2 - 26.6 = 14.6 cm toward the load, of a 50 cm wavelength at 600 MHz.
+    EXPECT_NEAR((41.2 - 26.6) / (30000 / number(v, "Freq")), 0.292, 1e-12);
+    // At a minimum the line's impedance is real: Z0 / SWR.
+    EXPECT_NEAR(50 / number(v, "VSWR"), 10.497, 0.0005);
+
+    orbisk::OrbiskWindow o;
+    o.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+    auto click = [&](const char* b) { QTest::mouseClick(o.require<QPushButton>(b), Qt::LeftButton); };
+    type(o, "Realvalue", "10.497");
+    type(o, "Imagvalue", "0");
+    type(o, "Zo", "50");
+    type(o, "Length", "0.292");
+    click("FullSC");
+    click("Plot");
+    click("RotatetoLoad");
+    EXPECT_EQ(number(o, "ValVSWR"), 4.76);
+    EXPECT_EQ(number(o, "Startmarker"), 0);  // a minimum lies on the short-circuit side of the axis
+    EXPECT_EQ(number(o, "Endmarker"), 0.292);
+    EXPECT_EQ(number(o, "ZrR"), 96.2);
+    EXPECT_EQ(number(o, "ZrI"), 110.3);
+    // Load 17 is 95 ohms in series with 110 ohms of reactance at 600 MHz; the
+    // millimetre steps of the probe put the measurement within a few ohms of it.
+    EXPECT_NEAR(number(v, "Zreal"), 95, 1e-9);
+    EXPECT_NEAR(number(v, "Zimag"), 110, 0.001);
+    EXPECT_LT(std::hypot(number(o, "ZrR") - number(v, "Zreal"), number(o, "ZrI") - number(v, "Zimag")), 2);
+    // The wrong way round: the conjugate, a capacitive load.
+    click("RotatetoGen");
+    EXPECT_EQ(number(o, "ZrR"), 96.2);
+    EXPECT_EQ(number(o, "ZrI"), -110.3);
 }
 
 TEST(HelpExercises, TravelRatioFollowsTheReflection) {

@@ -286,6 +286,35 @@ TEST_F(OrbiskWindowTest, ResistanceCheckOnlyWhenFocusLeavesTheField) {
     EXPECT_TRUE(colorNear(0, 0, kBlack, 0));  // the matched load, plotted after the check
 }
 
+// A number longer than its field shows from its first character once the
+// focus has left the field, just as the same text written by the program
+// shows: left by Tab or by a click, rewritten by its check or kept as typed.
+TEST_F(OrbiskWindowTest, ALongNumberShowsFromItsFirstCharacterOnceLeft) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool byClick;  // else Tab
+    } const cases[] = {
+        {"Realvalue", "10.497", false},      // the resistance at a voltage minimum
+        {"Imagvalue", "-110.3038", true},
+        {"Zo", "50.00001", false},
+        {"Length", "0.2920001", true},       // its check writes " .2920001"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        type(c.name, QString::fromLatin1(c.typed));
+        if (c.byClick) click("Plot");
+        else tab();
+        QLineEdit* f = field(c.name);
+        ASSERT_NE(QApplication::focusWidget(), f);
+        const QString shown = f->text();
+        ASSERT_GT(f->fontMetrics().horizontalAdvance(shown), f->contentsRect().width() - 4) << "fits its field";
+        const QImage left = f->grab().toImage();
+        static_cast<common::TextField*>(f)->Write(shown.toStdString());
+        EXPECT_EQ(left, f->grab().toImage());
+    }
+}
+
 TEST_F(OrbiskWindowTest, LengthCheckReducesIntoHalfWavelength) {
     struct Case {
         const char* typed;

@@ -2,10 +2,12 @@
 // the held input comes back. Plain windows with a field or two.
 #include "input_hold.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,44 @@ TEST(InputHold, PostedKeysComeBackInOrderToTheirField) {
     }
     EXPECT_EQ(w.first->text(), "abc");
     EXPECT_EQ(w.second->text(), "x");
+    EXPECT_EQ(common::InputHold::heldCount(), 0);
+}
+
+// A shortcut typed during the hold runs when the hold ends, in its place
+// among the keys typed around it, also when another window of the program has
+// come to the front meanwhile (the help F1 opened, say). The program's
+// shortcut typed into that other window (Ctrl+Q in the help) runs at once.
+TEST(InputHold, ShortcutsRunInTheirPlaceAfterTheHold) {
+    FieldsWindow w, other;
+    auto* save = new QAction(&w.window);
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setShortcutContext(Qt::WindowShortcut);
+    w.window.addAction(save);
+    QStringList savedWith;
+    QObject::connect(save, &QAction::triggered, [&] { savedWith << w.first->text(); });
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &w.window);
+    quit->setContext(Qt::ApplicationShortcut);
+    int quits = 0;
+    QObject::connect(quit, &QShortcut::activated, [&] { ++quits; });
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.first->setFocus();
+    QWindow* native = w.window.windowHandle();
+    {
+        const common::InputHold hold(&w.window);
+        QTest::keyClick(native, 'a');
+        QTest::keyClick(native, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(native, 'b');
+        QTest::keyClick(native, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(savedWith.isEmpty());
+        EXPECT_EQ(w.first->text(), "");
+        other.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other.window));
+        QTest::keyClick(other.window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(quits, 1);
+    }
+    EXPECT_EQ(savedWith, QStringList({"a", "ab"}));
+    EXPECT_EQ(w.first->text(), "ab");
     EXPECT_EQ(common::InputHold::heldCount(), 0);
 }
 

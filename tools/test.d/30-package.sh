@@ -67,6 +67,7 @@ done
 for p in fonts-liberation2 libqt6svg6 libqt6widgets6 libqt6gui6; do
   has_depend "$p" && expect "depends on $p" ok ok || expect "depends on $p" "[$depends]" "$p in it"
 done
+expect "each dependency named once" "$(sort <<<"$depend_names" | uniq -d | tr '\n' ' ')" ""
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/contents"
 listed() {  # listed PATH: the path is among the package's files
@@ -135,6 +136,8 @@ for p in "${programs[@]}"; do
   for option in --help --version --zoom; do
     grep -qe "$option" <<<"$text" && expect "$p.1 option $option" ok ok || expect "$p.1 option $option" missing there
   done
+  # The look is fixed: a style asked for is not used, so the page offers none.
+  expect "$p.1 offers no style" "$(grep -ci 'style' <<<"$text")" "0"
   grep -q "rf-line-teaching $version" <<<"$text" && expect "$p.1 version" ok ok \
     || expect "$p.1 version" "$(tail -n 1 <<<"$text")" "rf-line-teaching $version"
 done
