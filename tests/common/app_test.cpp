@@ -101,16 +101,23 @@ constexpr common::ControlSpec kTable[] = {
 };
 constexpr common::FormSpec kFormSpec{"Shell test window", qRgb(255, 255, 255), 3000, 1000, false};
 
-// Settings in a directory of the test's own, never the user's.
+// Settings in a directory of the test's own, never the user's: the programs'
+// configuration folder, and QSettings' (which must read the same file).
 class ZoomMemory : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        savedHome = qgetenv("HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
     void TearDown() override {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::temp().filePath(QStringLiteral("rfl-none")));
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        qputenv("HOME", savedHome);
     }
+    QByteArray savedConfig, savedHome;
     static void store(const ProgramInfo& p, const QVariant& v) {
         QSettings(QStringLiteral("rflineteaching"), QString::fromLatin1(p.name)).setValue(QStringLiteral("zoom"), v);
     }
