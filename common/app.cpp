@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,7 @@ struct HeldMessage {
     int line;
     QString text;
 };
+std::mutex heldMessagesLock;  // the display's reader thread may report too
 std::vector<HeldMessage> heldMessages;
 QtMessageHandler passMessages = nullptr;
 const char* startingProgram = "";
@@ -227,6 +229,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::_Exit(1);
     }
     auto text8 = [](const char* s) { return std::string(s ? s : ""); };
+    const std::lock_guard<std::mutex> hold(heldMessagesLock);
     heldMessages.push_back({type, text8(context.file), text8(context.function), text8(context.category),
                             context.line, text});
     if (type == QtFatalMsg) passMessages(type, context, text);  // any other fatal stays Qt's
@@ -234,6 +237,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 void passHeldMessages() {
     qInstallMessageHandler(passMessages);
+    const std::lock_guard<std::mutex> hold(heldMessagesLock);
     for (const HeldMessage& m : heldMessages) {
         const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(), m.category.c_str());
         passMessages(m.type, context, m.text);

@@ -60,7 +60,7 @@ bool replaceAt(int folder, const QByteArray& name, const QByteArray& bytes, mode
         ::unlinkat(folder, temporary.constData(), 0);
         return fail(error, errorNumber);
     };
-    if (mode && ::fchmod(fd, mode & 07777) != 0) return abandon(errno);
+    if (mode && ::fchmod(fd, mode & 0777) != 0) return abandon(errno);
     if (!writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()))) return abandon(errno);
     // On the disk before it takes the name: a crash right after the rename
     // leaves the new file whole, not empty. A file system that cannot sync
