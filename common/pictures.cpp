@@ -363,6 +363,8 @@ void askPrint(Form& window, const Surface* surface) {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         const QString file = printer.outputFileName();
         const bool existed = QFileInfo::exists(file);
+        // The print dialog replaces a file without asking; a save never does.
+        if (existed && !askReplace(&window, file)) return;
         QString error;
         if (!printToFile(window, surface, printer, file, &error))
             warnNotSaved(&window, file, error, existed, QStringLiteral("Not printed"),

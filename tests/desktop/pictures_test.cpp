@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -475,7 +477,14 @@ public:
     explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_ || next_ >= steps_.size() || !modal->isVisible()) return;
+            if (!modal || modal == last_ || !modal->isVisible()) return;
+            if (next_ >= steps_.size()) {  // one more than expected: closed, so that the test goes on
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ADD_FAILURE() << "a dialog more: " << (box ? box->text() : modal->windowTitle()).toStdString();
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                last_ = modal;
+                return;
+            }
             if (steps_[next_](*modal)) {
                 last_ = modal;
                 ++next_;
@@ -561,6 +570,86 @@ TEST_P(WindowPictures, TheReplaceQuestionComesForTheNameThatIsWritten) {
     }
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("new.png")));
     EXPECT_EQ(entriesOf(dir.path()), QStringList({"new.png", "worksheet.png"}));
+}
+
+TEST_P(WindowPictures, PrintToAFileAsksBeforeReplacingAndOnAFullDiskKeepsTheOldFile) {
+    TinyDisk disk;
+    if (!disk.available()) GTEST_SKIP() << "no right to mount a tmpfs here";
+    QString file = disk.filePath("worksheet.pdf");  // the print dialog's steps name it
+    QByteArray old = "%PDF-1.4\n";
+    while (old.size() < 20000) old += "% a good document to keep\n";
+    old += "%%EOF\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    ASSERT_TRUE(disk.leaveFree(4096));
+    // Ctrl+P, the print dialog's "Print to File (PDF)" at that name, Print;
+    // the question for the existing file, Yes; then the warning.
+    QString overwrite, warning;
+    auto printToFile = [&](QWidget& w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&w);
+        if (!dialog) return false;
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        if (!printers || !name) return false;
+        for (int i = 0; i < printers->count(); ++i)
+            if (printers->itemText(i).contains("PDF")) printers->setCurrentIndex(i);
+        name->setText(file);
+        dialog->accept();
+        return true;
+    };
+    auto yes = [&](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box) return false;
+        overwrite = box->text();
+        QAbstractButton* button = box->button(QMessageBox::Yes);
+        if (!button) {
+            ADD_FAILURE() << "no Yes in " << box->text().toStdString();
+            box->reject();
+            return true;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    };
+    auto ok = [&](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box) return false;
+        warning = box->windowTitle() + ": " + box->text();
+        box->accept();
+        return true;
+    };
+    {
+        DialogScript script({printToFile, yes, ok});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(script.done(), 3u) << overwrite.toStdString() << " | " << warning.toStdString();
+    }
+    EXPECT_EQ(overwrite.toStdString(), "\"worksheet.pdf\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(warning.toStdString(), "Not printed: Could not print to \"" + file.toStdString() +
+                                         "\".\nThe disk is full.\nThe file that was there is kept as it was.");
+    EXPECT_TRUE(bytesOf(file) == old) << "the old document changed";
+    EXPECT_EQ(entriesOf(disk.path()), QStringList({"filler", "worksheet.pdf"}));
+    // With room the same print replaces it with the whole document.
+    QTemporaryDir room;
+    file = room.filePath("worksheet.pdf");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    {
+        DialogScript script({printToFile, yes});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(script.done(), 2u);
+    }
+    const QByteArray printed = bytesOf(file);
+    EXPECT_TRUE(printed.startsWith("%PDF") && printed.trimmed().endsWith("%%EOF") && printed != old);
+    EXPECT_EQ(entriesOf(room.path()), QStringList{"worksheet.pdf"});
 }
 
 TEST_P(WindowPictures, TheWindowPictureIsTwiceAsLargeAndLeavesTheWindowAsItWas) {
