@@ -6,8 +6,8 @@
 #include "surface.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -308,7 +308,7 @@ void askSavePicture(Form& window, const Surface& surface) {
                                       QString::fromLatin1(kPdfFilter)},
                                      &format);
     if (file.isEmpty()) return;
-    const bool existed = QFileInfo::exists(file);
+    const bool existed = QFileInfo(file).isFile();
     QString error;
     if (savePicture(surface, file, &error)) lastDirectory = QFileInfo(file).absolutePath();
     else warnNotSaved(&window, file, error, existed);
@@ -318,7 +318,7 @@ void askSaveWindow(Form& window) {
     PictureFormat format = PictureFormat::Png;
     const QString file = askFileName(window, QStringLiteral("Save window as"), {QString::fromLatin1(kPngFilter)}, &format);
     if (file.isEmpty()) return;
-    const bool existed = QFileInfo::exists(file);
+    const bool existed = QFileInfo(file).isFile();
     QString error;
     if (saveImage(windowImage(window, windowPrintScale(window)), file, &error))
         lastDirectory = QFileInfo(file).absolutePath();
@@ -362,7 +362,7 @@ void askPrint(Form& window, const Surface* surface) {
     // leaves the old file as it was instead of a broken document.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         const QString file = printer.outputFileName();
-        const bool existed = QFileInfo::exists(file);
+        const bool existed = QFileInfo(file).isFile();
         // The print dialog replaces a file without asking; a save never does.
         if (existed && !askReplace(&window, file)) return;
         QString error;
