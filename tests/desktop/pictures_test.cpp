@@ -431,7 +431,9 @@ TEST_P(WindowPictures, ASaveOrPrintThatFailsKeepsTheOldFileAndSaysWhy) {
         ASSERT_TRUE(write(good, &error)) << name << ": " << error.toStdString();
         const qint64 size = QFileInfo(good).size();
         ASSERT_GT(size, 1000) << name;
-        if (QString(name).endsWith(".pdf")) EXPECT_TRUE(bytesOf(good).trimmed().endsWith("%%EOF")) << name;
+        if (QString(name).endsWith(".pdf")) {
+            EXPECT_TRUE(bytesOf(good).trimmed().endsWith("%%EOF")) << name;
+        }
 
         // Writes stopped halfway by the system's file size limit.
         QTemporaryDir dir;
