@@ -2,6 +2,7 @@
 
 #include "form.h"
 #include "palette.h"
+#include "settings.h"
 
 #include "rfl_version.h"
 
@@ -11,13 +12,18 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace common {
 
@@ -47,8 +53,10 @@ QString helpText(const ProgramInfo& info) {
                "                    %5;\n"
                "                    without it, at the zoom last chosen in the window.\n"
                "\n"
-               "In the window: F1 opens the help, Ctrl+Q quits.\n")
-        .arg(latin(info.name), latin(info.title), programVersion(), latin(info.summary), zoomSteps());
+               "In the window: F1 opens the help, Ctrl+Q quits.\n"
+               "%6\n")
+        .arg(latin(info.name), latin(info.title), programVersion(), latin(info.summary), zoomSteps(),
+             settingsNote(latin(info.name)));
 }
 
 CommandLine failure(const ProgramInfo& info, const QString& what) {
@@ -122,7 +130,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
         const QString value = parser.value(zoom);
         bool ok = false;
         const int percent = value.toInt(&ok);
-        if (!ok || !isZoomStep(percent))
+        // The digits of a step as they are written, nothing around them: " 150",
+        // "+150" and "0150" are no steps a teacher typed on purpose.
+        if (!ok || !isZoomStep(percent) || value != QString::number(percent))
             return failure(info, QStringLiteral("--zoom takes one of %1, not '%2'").arg(zoomSteps(), value));
         c.zoom = percent;
     }
@@ -130,10 +140,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
 }
 
 int rememberedZoom(const ProgramInfo& info) {
-    const QSettings settings(latin(kOrganization), latin(info.name));
-    bool ok = false;
-    const int percent = settings.value(QStringLiteral("zoom")).toInt(&ok);
-    return ok && isZoomStep(percent) ? percent : 100;
+    const std::optional<int> percent = readZoomSetting(settingsFile(latin(info.name)));
+    return percent && isZoomStep(*percent) ? *percent : 100;
 }
 
 int startZoom(const CommandLine& line, const ProgramInfo& info) {
@@ -142,8 +150,8 @@ int startZoom(const CommandLine& line, const ProgramInfo& info) {
 
 void rememberZoom(const ProgramInfo& info, int percent) {
     if (!isZoomStep(percent)) return;
-    QSettings settings(latin(kOrganization), latin(info.name));
-    settings.setValue(QStringLiteral("zoom"), percent);
+    // Not kept is no fault of the window: nothing is shown, --help tells where.
+    writeZoomSetting(settingsFile(latin(info.name)), percent);
 }
 
 QIcon programIcon(const ProgramInfo& info) {
@@ -188,6 +196,58 @@ void installProgram(Form& window, const ProgramInfo& info, int zoom) {
                      [program = info](int percent) { rememberZoom(program, percent); });
 }
 
+namespace {
+
+// Writes all of a text to a stream; false when not all of it reached the
+// stream's file (a full disk, a closed output).
+bool writeAll(const QString& text, FILE* stream) {
+    if (text.isEmpty()) return true;
+    const QByteArray bytes = text.toLocal8Bit();
+    const size_t size = static_cast<size_t>(bytes.size());
+    return std::fwrite(bytes.constData(), 1, size, stream) == size && std::fflush(stream) == 0;
+}
+
+// Qt's messages while the application opens its display, held back: a start
+// without a display ends with one line of ours instead of Qt's abort, and a
+// good start passes them on as they came.
+struct HeldMessage {
+    QtMsgType type;
+    std::string file, function, category;
+    int line;
+    QString text;
+};
+std::mutex heldMessagesLock;  // the display's reader thread may report too
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler passMessages = nullptr;
+const char* startingProgram = "";
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        const QByteArray display = qgetenv("DISPLAY");
+        const std::string where = display.isEmpty() ? ": DISPLAY is not set" : " (DISPLAY " + display.toStdString() + ")";
+        std::fprintf(stderr, "%s: no display could be opened%s\n", startingProgram, where.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    auto text8 = [](const char* s) { return std::string(s ? s : ""); };
+    const std::lock_guard<std::mutex> hold(heldMessagesLock);
+    heldMessages.push_back({type, text8(context.file), text8(context.function), text8(context.category),
+                            context.line, text});
+    if (type == QtFatalMsg) passMessages(type, context, text);  // any other fatal stays Qt's
+}
+
+void passHeldMessages() {
+    qInstallMessageHandler(passMessages);
+    const std::lock_guard<std::mutex> hold(heldMessagesLock);
+    for (const HeldMessage& m : heldMessages) {
+        const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(), m.category.c_str());
+        passMessages(m.type, context, m.text);
+    }
+    heldMessages.clear();
+}
+
+}  // namespace
+
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<std::unique_ptr<Form>()>& make) {
     // Answered before any window or display connection: --help works without a desktop.
@@ -195,12 +255,20 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = parseCommandLine(arguments, info);
     if (!line.run) {
-        std::fputs(line.output.toLocal8Bit().constData(), stdout);
-        std::fputs(line.error.toLocal8Bit().constData(), stderr);
+        // Help that did not reach its reader is no success.
+        if (!writeAll(line.output, stdout)) {
+            const int why = errno;
+            std::fprintf(stderr, "%s: the text could not be written: %s\n", info.name, std::strerror(why));
+            return line.status ? line.status : 1;
+        }
+        writeAll(line.error, stderr);
         return line.status;
     }
 
+    startingProgram = info.name;
+    passMessages = qInstallMessageHandler(holdMessage);
     QApplication app(argc, argv);
+    passHeldMessages();
     setUpApplication(info);
     std::unique_ptr<Form> window = make();
     installProgram(*window, info, startZoom(line, info));

@@ -2,10 +2,12 @@
 
 #include "app.h"
 #include "form.h"
+#include "safe_write.h"
 #include "surface.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -19,7 +21,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgGenerator>
 
@@ -88,47 +89,61 @@ void paintFitted(QPainter& p, QSizeF content, QRectF area, const std::function<v
     p.restore();
 }
 
-bool failed(QSaveFile& out, QString* error, const QString& reason = {}) {
-    if (error) *error = reason.isEmpty() ? out.errorString() : reason;
-    out.cancelWriting();
-    return false;
+// The picture's bytes, made in memory: nothing is written to the file until
+// all of them are there, so a failure halfway never touches it.
+std::optional<QByteArray> pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) return std::nullopt;
+    return bytes;
 }
 
-bool commit(QSaveFile& out, QString* error) {
-    if (out.commit()) return true;
-    if (error) *error = out.errorString();
-    return false;
-}
-
-bool writeSvg(QSaveFile& out, const Surface& s, QString* error) {
+std::optional<QByteArray> svgBytes(const Surface& s) {
     const QSizeF size = baseSize(s);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&out);
+    svg.setOutputDevice(&buffer);
     svg.setSize(size.toSize());
     svg.setViewBox(QRectF(QPointF(), size));
     svg.setResolution(static_cast<int>(kScreenDpi));
     svg.setTitle(s.window()->windowTitle());
     QPainter p;
-    if (!p.begin(&svg)) return failed(out, error, QStringLiteral("the drawing could not be written"));
+    if (!p.begin(&svg)) return std::nullopt;
     paintDrawing(p, s);
-    p.end();
-    return commit(out, error);
+    if (!p.end()) return std::nullopt;
+    return bytes;
 }
 
-bool writePdf(QSaveFile& out, const Surface& s, QString* error) {
+std::optional<QByteArray> pdfBytes(const Surface& s) {
     const QSizeF size = baseSize(s);
-    QPdfWriter pdf(&out);
-    pdf.setTitle(s.window()->windowTitle());
-    pdf.setCreator(QGuiApplication::applicationName());
-    pdf.setResolution(static_cast<int>(kScreenDpi));
-    // One page the drawing's size, one point per 4/3 pixel as on a 96-DPI screen.
-    const QPageSize page(size * (kPointsPerInch / kScreenDpi), QPageSize::Point, QString(), QPageSize::ExactMatch);
-    pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
-    QPainter p;
-    if (!p.begin(&pdf)) return failed(out, error, QStringLiteral("the document could not be written"));
-    paintFitted(p, size, QRectF(0, 0, pdf.width(), pdf.height()), [&](QPainter& q) { paintDrawing(q, s); });
-    p.end();
-    return commit(out, error);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(s.window()->windowTitle());
+        pdf.setCreator(QGuiApplication::applicationName());
+        pdf.setResolution(static_cast<int>(kScreenDpi));
+        // One page the drawing's size, one point per 4/3 pixel as on a 96-DPI screen.
+        const QPageSize page(size * (kPointsPerInch / kScreenDpi), QPageSize::Point, QString(), QPageSize::ExactMatch);
+        pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
+        QPainter p;
+        if (!p.begin(&pdf)) return std::nullopt;
+        paintFitted(p, size, QRectF(0, 0, pdf.width(), pdf.height()), [&](QPainter& q) { paintDrawing(q, s); });
+        if (!p.end()) return std::nullopt;
+    }
+    return bytes;
+}
+
+bool written(const std::optional<QByteArray>& bytes, const QString& file, QString* error) {
+    if (!bytes) {
+        if (error) *error = QStringLiteral("The picture could not be made.");
+        return false;
+    }
+    return writeWholeFile(file, *bytes, error);
 }
 
 QString lastDirectory;  // where the last picture went, for the next dialog
@@ -141,9 +156,25 @@ QString startFile(const QString& name) {
     return QDir(lastDirectory).filePath(name);
 }
 
-void warnNotSaved(QWidget* window, const QString& file, const QString& reason) {
-    QMessageBox::warning(window, QStringLiteral("Picture not saved"),
-                         QStringLiteral("Could not save \"%1\": %2.").arg(QDir::toNativeSeparators(file), reason));
+// The failure and its reason; an old file of that name is still there as it was.
+void warnNotSaved(QWidget* window, const QString& file, const QString& reason, bool existed,
+                  const QString& title = QStringLiteral("Picture not saved"),
+                  const QString& what = QStringLiteral("Could not save \"%1\".")) {
+    QString text = what.arg(QDir::toNativeSeparators(file)) + QLatin1Char('\n') + reason;
+    if (existed) text += QStringLiteral("\nThe file that was there is kept as it was.");
+    QMessageBox::warning(window, title, text);
+}
+
+// Whether to replace a file that is there, asked for the very name that will
+// be written (the extension added): No is the default.
+bool askReplace(QWidget* window, const QString& file) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("File exists"),
+                    QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, window);
+    box.setObjectName(QStringLiteral("replaceQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 const char* extension(PictureFormat f) {
@@ -200,18 +231,16 @@ QString defaultFileName(const QString& title, PictureFormat format) {
 }
 
 bool saveImage(const QImage& image, const QString& file, QString* error) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return failed(out, error);
-    if (!image.save(&out, "PNG")) return failed(out, error, QStringLiteral("the image could not be written"));
-    return commit(out, error);
+    return written(pngBytes(image), file, error);
 }
 
 bool savePicture(const Surface& surface, const QString& file, QString* error) {
-    const PictureFormat format = pictureFormat(file);
-    if (format == PictureFormat::Png) return saveImage(surface.userImage(), file, error);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return failed(out, error);
-    return format == PictureFormat::Svg ? writeSvg(out, surface, error) : writePdf(out, surface, error);
+    switch (pictureFormat(file)) {
+    case PictureFormat::Svg: return written(svgBytes(surface), file, error);
+    case PictureFormat::Pdf: return written(pdfBytes(surface), file, error);
+    case PictureFormat::Png: break;
+    }
+    return saveImage(surface.userImage(), file, error);
 }
 
 QImage windowImage(Form& window, double scale) {
@@ -249,29 +278,79 @@ bool printWindow(Form& window, QPrinter& printer) {
     return p.end();
 }
 
+namespace {
+
+// Asks for the file a picture goes to, under the name it will really have
+// (the chosen format's extension added), and the format. The dialog's own
+// question would check the name as typed, without the extension: the
+// question is asked here instead, and No goes back to the dialog. Empty when
+// the teacher cancels.
+QString askFileName(Form& window, const QString& title, const QStringList& filters, PictureFormat* format) {
+    QString start = startFile(defaultFileName(window.windowTitle(), PictureFormat::Png));
+    QString filter = filters.first();
+    for (;;) {
+        QString file = QFileDialog::getSaveFileName(&window, title, start, filters.join(QLatin1String(";;")), &filter,
+                                                    QFileDialog::DontConfirmOverwrite);
+        if (file.isEmpty()) return {};
+        *format = pictureFormat(file, filter);
+        file = withExtension(file, *format);
+        if (!QFileInfo::exists(file) || askReplace(&window, file)) return file;
+        start = file;
+    }
+}
+
+}  // namespace
+
 void askSavePicture(Form& window, const Surface& surface) {
-    const QString filters = QStringList{kPngFilter, kSvgFilter, kPdfFilter}.join(QLatin1String(";;"));
-    QString filter = QString::fromLatin1(kPngFilter);
-    QString file = QFileDialog::getSaveFileName(&window, QStringLiteral("Save picture as"),
-                                                startFile(defaultFileName(window.windowTitle(), PictureFormat::Png)),
-                                                filters, &filter);
+    PictureFormat format = PictureFormat::Png;
+    const QString file = askFileName(window, QStringLiteral("Save picture as"),
+                                     {QString::fromLatin1(kPngFilter), QString::fromLatin1(kSvgFilter),
+                                      QString::fromLatin1(kPdfFilter)},
+                                     &format);
     if (file.isEmpty()) return;
-    file = withExtension(file, pictureFormat(file, filter));
+    const bool existed = QFileInfo(file).isFile();
     QString error;
     if (savePicture(surface, file, &error)) lastDirectory = QFileInfo(file).absolutePath();
-    else warnNotSaved(&window, file, error);
+    else warnNotSaved(&window, file, error, existed);
 }
 
 void askSaveWindow(Form& window) {
-    QString file = QFileDialog::getSaveFileName(&window, QStringLiteral("Save window as"),
-                                                startFile(defaultFileName(window.windowTitle(), PictureFormat::Png)),
-                                                QString::fromLatin1(kPngFilter));
+    PictureFormat format = PictureFormat::Png;
+    const QString file = askFileName(window, QStringLiteral("Save window as"), {QString::fromLatin1(kPngFilter)}, &format);
     if (file.isEmpty()) return;
-    file = withExtension(file, PictureFormat::Png);
+    const bool existed = QFileInfo(file).isFile();
     QString error;
     if (saveImage(windowImage(window, windowPrintScale(window)), file, &error))
         lastDirectory = QFileInfo(file).absolutePath();
-    else warnNotSaved(&window, file, error);
+    else warnNotSaved(&window, file, error, existed);
+}
+
+bool printToFile(Form& window, const Surface* surface, const QPrinter& settings, const QString& file, QString* error) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        // The page as the print dialog set it up: size, orientation, margins, resolution.
+        QPdfWriter pdf(&buffer);
+        pdf.setPdfVersion(settings.pdfVersion());
+        pdf.setResolution(settings.resolution());
+        pdf.setPageLayout(settings.pageLayout());
+        pdf.setTitle(settings.docName());
+        pdf.setCreator(settings.creator().isEmpty() ? QGuiApplication::applicationName() : settings.creator());
+        QPainter p;
+        if (p.begin(&pdf)) {
+            const QRectF area(0, 0, pdf.width(), pdf.height());
+            if (surface) paintFitted(p, baseSize(*surface), area, [&](QPainter& q) { paintDrawing(q, *surface); });
+            else paintFitted(p, window.size(), area, [&](QPainter& q) { paintWindow(window, q, true); });
+            drawn = p.end();
+        }
+    }
+    if (!drawn) {
+        if (error) *error = QStringLiteral("The document could not be made.");
+        return false;
+    }
+    return writeWholeFile(file, bytes, error);
 }
 
 void askPrint(Form& window, const Surface* surface) {
@@ -279,6 +358,19 @@ void askPrint(Form& window, const Surface* surface) {
     printer.setDocName(window.windowTitle());
     QPrintDialog dialog(&printer, &window);
     if (dialog.exec() != QDialog::Accepted) return;
+    // Printed to a file: made whole in memory first, so that a full disk
+    // leaves the old file as it was instead of a broken document.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString file = printer.outputFileName();
+        const bool existed = QFileInfo(file).isFile();
+        // The print dialog replaces a file without asking; a save never does.
+        if (existed && !askReplace(&window, file)) return;
+        QString error;
+        if (!printToFile(window, surface, printer, file, &error))
+            warnNotSaved(&window, file, error, existed, QStringLiteral("Not printed"),
+                         QStringLiteral("Could not print to \"%1\"."));
+        return;
+    }
     const bool printed = surface ? printPicture(*surface, printer) : printWindow(window, printer);
     if (!printed) QMessageBox::warning(&window, QStringLiteral("Not printed"), QStringLiteral("The printer could not be started."));
 }

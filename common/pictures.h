@@ -57,10 +57,16 @@ void copyPicture(const Surface& surface);
 // the page and centred at its top.
 bool printPicture(const Surface& surface, QPrinter& printer);
 bool printWindow(Form& window, QPrinter& printer);
+// Prints the drawing, or the whole window when surface is null, into a PDF
+// file laid out as the printer's page (size, orientation, margins,
+// resolution): made whole in memory, then written whole or not at all. On
+// failure returns false with the reason in error, the old file kept.
+bool printToFile(Form& window, const Surface* surface, const QPrinter& settings, const QString& file, QString* error);
 
 // --- asking, for the menu and the shortcuts --------------------------------
-// Asks for a file and saves the surface's picture; a failure shows a warning
-// naming the file and the reason.
+// Asks for a file and saves the surface's picture; a file of the name that
+// will be written (with its extension) is replaced only when the teacher says
+// so, and a failure shows a warning naming the file and the reason.
 void askSavePicture(Form& window, const Surface& surface);
 // Asks for a PNG file and saves the window at windowPrintScale.
 void askSaveWindow(Form& window);

@@ -67,6 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not '175'; see --help\n"},
         ParseCase{"zoomText", {"--zoom", "big"}, false, 2, 0, "",
                   "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not 'big'; see --help\n"},
+        // The digits of a step only: nothing around them, no sign, no leading zero.
+        ParseCase{"zoomLeadingBlank", {"--zoom", " 150"}, false, 2, 0, "",
+                  "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not ' 150'; see --help\n"},
+        ParseCase{"zoomPlus", {"--zoom", "+150"}, false, 2, 0, "",
+                  "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not '+150'; see --help\n"},
+        ParseCase{"zoomLeadingZero", {"--zoom=0150"}, false, 2, 0, "",
+                  "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not '0150'; see --help\n"},
+        ParseCase{"zoomTrailingBlank", {"--zoom", "150 "}, false, 2, 0, "",
+                  "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not '150 '; see --help\n"},
         ParseCase{"zoomWithoutValue", {"--zoom"}, false, 2, 0, "", "vantrel: missing value after '--zoom'; see --help\n"},
         ParseCase{"unknownShort", {"-x"}, false, 2, 0, "", "vantrel: unknown option 'x'; see --help\n"},
         ParseCase{"unknownLong", {"--colour", "red"}, false, 2, 0, "", "vantrel: unknown option 'colour'; see --help\n"},
@@ -101,16 +110,23 @@ constexpr common::ControlSpec kTable[] = {
 };
 constexpr common::FormSpec kFormSpec{"Shell test window", qRgb(255, 255, 255), 3000, 1000, false};
 
-// Settings in a directory of the test's own, never the user's.
+// Settings in a directory of the test's own, never the user's: the programs'
+// configuration folder, and QSettings' (which must read the same file).
 class ZoomMemory : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        savedHome = qgetenv("HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
     void TearDown() override {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::temp().filePath(QStringLiteral("rfl-none")));
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        qputenv("HOME", savedHome);
     }
+    QByteArray savedConfig, savedHome;
     static void store(const ProgramInfo& p, const QVariant& v) {
         QSettings(QStringLiteral("rflineteaching"), QString::fromLatin1(p.name)).setValue(QStringLiteral("zoom"), v);
     }

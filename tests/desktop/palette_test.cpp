@@ -443,6 +443,61 @@ TEST_F(BuiltPrograms, WrongOptionsEndWithStatus2AndOneLineWithoutAWindow) {
         }
 }
 
+TEST_F(BuiltPrograms, HelpThatCannotBeWrittenIsNoSuccess) {
+    // Into a full disk and into a closed output: status 1 and the reason.
+    for (const auto& [name, binary] : kBinaries)
+        for (const char* into : {">/dev/full", ">&-"}) {
+            QProcess p;
+            p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --help %1").arg(into),
+                                                 QString::fromUtf8(binary)});
+            ASSERT_TRUE(p.waitForFinished(20000)) << name << " " << into;
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name << " " << into;
+            EXPECT_EQ(p.exitCode(), 1) << name << " " << into;
+            const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+            EXPECT_TRUE(err.startsWith(QStringLiteral("%1: the text could not be written: ").arg(name)))
+                << name << " " << into << ": " << err.toStdString();
+            EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        }
+}
+
+TEST_F(BuiltPrograms, WithoutADisplayOneLineAndStatus1) {
+    for (const auto& [name, binary] : kBinaries) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(config.path());  // where a core file would go
+        p.start(QString::fromUtf8(binary), {});
+        ASSERT_TRUE(p.waitForFinished(20000)) << name;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name << ": ended by a signal";
+        EXPECT_EQ(p.exitCode(), 1) << name;
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()).toStdString(),
+                  name + std::string(": no display could be opened: DISPLAY is not set\n"));
+        EXPECT_EQ(p.readAllStandardOutput().toStdString(), "");
+    }
+}
+
+TEST_F(BuiltPrograms, HelpTellsWhereTheZoomIsRemembered) {
+    for (const auto& [name, binary] : kBinaries) {
+        ProgramRun h = run(binary, {QStringLiteral("--help")});
+        ASSERT_TRUE(h.finished) << name;
+        EXPECT_TRUE(h.out.contains(QStringLiteral("remembered in %1/rflineteaching/%2.conf.").arg(config.path(), name)))
+            << h.out.toStdString();
+    }
+    // No HOME and no XDG_CONFIG_HOME: nothing is remembered, and --help says so.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("HOME"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(RFL_ORBISK_BINARY), {QStringLiteral("--help")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardOutput()).contains(QStringLiteral("No zoom is remembered")));
+}
+
 TEST_F(BuiltPrograms, AZoomStepOpensTheWindow) {
     // The program starts and keeps its window open until it is ended.
     for (const auto& [name, binary] : kBinaries) {

@@ -10,13 +10,21 @@
 #include "surface.h"
 #include "zoom.h"
 
+#include "tiny_disk.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -387,6 +395,263 @@ TEST_P(WindowPictures, AFileThatCannotBeWrittenGivesTheReasonAndNoFile) {
         EXPECT_EQ(f.readAll(), "old");
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST_P(WindowPictures, ASaveOrPrintThatFailsKeepsTheOldFileAndSaysWhy) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(window->windowTitle());
+    const std::pair<const char*, std::function<bool(const QString&, QString*)>> writes[] = {
+        {"picture.png", [&](const QString& f, QString* e) { return common::savePicture(*main, f, e); }},
+        {"picture.svg", [&](const QString& f, QString* e) { return common::savePicture(*main, f, e); }},
+        {"picture.pdf", [&](const QString& f, QString* e) { return common::savePicture(*main, f, e); }},
+        {"window.png",
+         [&](const QString& f, QString* e) { return common::saveImage(common::windowImage(*window, 2), f, e); }},
+        {"printed window.pdf", [&](const QString& f, QString* e) { return common::printToFile(*window, nullptr, printer, f, e); }},
+        {"printed drawing.pdf", [&](const QString& f, QString* e) { return common::printToFile(*window, main, printer, f, e); }},
+    };
+    // An old file the teacher wants to keep: a good picture of 13,398 bytes.
+    QByteArray old(13398, '\0');
+    for (qsizetype i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7);
+    QTemporaryDir room;
+    TinyDisk disk;
+    if (!disk.available()) ADD_FAILURE() << "no tmpfs could be mounted: only the file size limit is tried";
+    for (const auto& [name, write] : writes) {
+        QString error;
+        // Where there is room, the file is written whole.
+        const QString good = room.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(write(good, &error)) << name << ": " << error.toStdString();
+        const qint64 size = QFileInfo(good).size();
+        ASSERT_GT(size, 1000) << name;
+        if (QString(name).endsWith(".pdf")) {
+            EXPECT_TRUE(bytesOf(good).trimmed().endsWith("%%EOF")) << name;
+        }
+
+        // Writes stopped halfway by the system's file size limit.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QString::fromUtf8(name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old.left(std::min<qint64>(old.size(), size / 2)));
+        }
+        const QByteArray before = bytesOf(file);
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(size * 3 / 4));
+            ASSERT_TRUE(limit.active());
+            EXPECT_FALSE(write(file, &error)) << name;
+        }
+        EXPECT_EQ(error.toStdString(), "The file would be larger than this disk or the system allows.") << name;
+        EXPECT_TRUE(bytesOf(file) == before) << name << ": the old file changed";
+        EXPECT_EQ(entriesOf(dir.path()), QStringList{QString::fromUtf8(name)}) << name << ": a file left beside it";
+
+        // A nearly full disk.
+        if (!disk.available()) continue;
+        const QString onDisk = disk.filePath(QString::fromUtf8(name));
+        {
+            QFile f(onDisk);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        ASSERT_TRUE(disk.leaveFree(std::min<qint64>(size / 2, 8192) / 4096 * 4096)) << name;
+        EXPECT_FALSE(write(onDisk, &error)) << name;
+        EXPECT_EQ(error.toStdString(), "The disk is full.") << name;
+        EXPECT_TRUE(bytesOf(onDisk) == old) << name << ": the old file changed";
+        EXPECT_EQ(entriesOf(disk.path()), QStringList({"filler", QString::fromUtf8(name)})) << name;
+        QFile::remove(onDisk);
+        QFile::remove(disk.filePath("filler"));
+    }
+}
+
+// Runs steps on the modal dialogs as they come up, one step per dialog, while
+// the code under test waits in them; a step returns false to wait for another.
+class DialogScript {
+public:
+    using Step = std::function<bool(QWidget&)>;
+    explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last_ || !modal->isVisible()) return;
+            if (next_ >= steps_.size()) {  // one more than expected: closed, so that the test goes on
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ADD_FAILURE() << "a dialog more: " << (box ? box->text() : modal->windowTitle()).toStdString();
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                last_ = modal;
+                return;
+            }
+            if (steps_[next_](*modal)) {
+                last_ = modal;
+                ++next_;
+            }
+        });
+        timer_.start(30);
+    }
+    size_t done() const { return next_; }
+
+private:
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    QPointer<QWidget> last_;
+    QTimer timer_;
+};
+
+// The name typed into a file dialog, and Return.
+DialogScript::Step typeName(const QString& name, QString* shown = nullptr) {
+    return [name, shown](QWidget& w) {
+        auto* dialog = qobject_cast<QFileDialog*>(&w);
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!edit) return false;
+        if (shown) *shown = edit->text();
+        if (name.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    };
+}
+
+DialogScript::Step answer(QMessageBox::StandardButton button, QString* text) {
+    return [button, text](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box) return false;
+        *text = box->objectName() + ": " + box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+        return true;
+    };
+}
+
+TEST_P(WindowPictures, TheReplaceQuestionComesForTheNameThatIsWritten) {
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("worksheet.png");
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a worksheet picture to keep");
+    }
+    // Ctrl+S in the window, active again after the last dialog.
+    auto ctrlS = [&] {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    };
+    QTest::mouseClick(field, Qt::LeftButton);
+    // Ctrl+S, "worksheet" typed without its extension, Return: the question
+    // names worksheet.png; No goes back to the dialog, at that name.
+    QString question, again;
+    {
+        DialogScript script({typeName(dir.filePath("worksheet")), answer(QMessageBox::No, &question),
+                             typeName(QString(), &again)});
+        ctrlS();
+        EXPECT_EQ(script.done(), 3u);
+    }
+    EXPECT_EQ(question.toStdString(), "replaceQuestion: \"worksheet.png\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(again.toStdString(), "worksheet.png");
+    EXPECT_EQ(bytesOf(kept), "a worksheet picture to keep");
+    // Yes replaces it with the picture.
+    {
+        DialogScript script({typeName(dir.filePath("worksheet")), answer(QMessageBox::Yes, &question)});
+        ctrlS();
+        EXPECT_EQ(script.done(), 2u);
+    }
+    EXPECT_TRUE(QImage(kept).convertToFormat(QImage::Format_RGB32) == main->userImage());
+    // A new name asks nothing.
+    {
+        DialogScript script({typeName(dir.filePath("new"))});
+        ctrlS();
+        EXPECT_EQ(script.done(), 1u);
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("new.png")));
+    EXPECT_EQ(entriesOf(dir.path()), QStringList({"new.png", "worksheet.png"}));
+}
+
+TEST_P(WindowPictures, PrintToAFileAsksBeforeReplacingAndOnAFullDiskKeepsTheOldFile) {
+    TinyDisk disk;
+    if (!disk.available()) GTEST_SKIP() << "no right to mount a tmpfs here";
+    QString file = disk.filePath("worksheet.pdf");  // the print dialog's steps name it
+    QByteArray old = "%PDF-1.4\n";
+    while (old.size() < 20000) old += "% a good document to keep\n";
+    old += "%%EOF\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    ASSERT_TRUE(disk.leaveFree(4096));
+    // Ctrl+P, the print dialog's "Print to File (PDF)" at that name, Print;
+    // the question for the existing file, Yes; then the warning.
+    QString overwrite, warning;
+    auto printToFile = [&](QWidget& w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&w);
+        if (!dialog) return false;
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        if (!printers || !name) return false;
+        for (int i = 0; i < printers->count(); ++i)
+            if (printers->itemText(i).contains("PDF")) printers->setCurrentIndex(i);
+        name->setText(file);
+        dialog->accept();
+        return true;
+    };
+    auto yes = [&](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box) return false;
+        overwrite = box->text();
+        QAbstractButton* button = box->button(QMessageBox::Yes);
+        if (!button) {
+            ADD_FAILURE() << "no Yes in " << box->text().toStdString();
+            box->reject();
+            return true;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    };
+    auto ok = [&](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box) return false;
+        warning = box->windowTitle() + ": " + box->text();
+        box->accept();
+        return true;
+    };
+    {
+        DialogScript script({printToFile, yes, ok});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(script.done(), 3u) << overwrite.toStdString() << " | " << warning.toStdString();
+    }
+    EXPECT_EQ(overwrite.toStdString(), "\"worksheet.pdf\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(warning.toStdString(), "Not printed: Could not print to \"" + file.toStdString() +
+                                         "\".\nThe disk is full.\nThe file that was there is kept as it was.");
+    EXPECT_TRUE(bytesOf(file) == old) << "the old document changed";
+    EXPECT_EQ(entriesOf(disk.path()), QStringList({"filler", "worksheet.pdf"}));
+    // With room the same print replaces it with the whole document.
+    QTemporaryDir room;
+    file = room.filePath("worksheet.pdf");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    {
+        DialogScript script({printToFile, yes});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(script.done(), 2u);
+    }
+    const QByteArray printed = bytesOf(file);
+    EXPECT_TRUE(printed.startsWith("%PDF") && printed.trimmed().endsWith("%%EOF") && printed != old);
+    EXPECT_EQ(entriesOf(room.path()), QStringList{"worksheet.pdf"});
 }
 
 TEST_P(WindowPictures, TheWindowPictureIsTwiceAsLargeAndLeavesTheWindowAsItWas) {

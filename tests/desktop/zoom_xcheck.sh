@@ -2,7 +2,10 @@
 # Zoom and pictures in real windows under Xvfb: real Ctrl++ / Ctrl+- / Ctrl+0
 # keys grow and shrink the window by the zoom steps with its field texts
 # kept and drawn larger, a real right-click opens the window's menu, and
-# Ctrl+Shift+C puts the window's drawing on the clipboard as an image.
+# Ctrl+Shift+C puts the window's drawing on the clipboard as an image; Ctrl+S
+# saves through the real file dialog and asks before it replaces the file
+# that will really be written; a settings file that is a pipe, a huge file or
+# a link, or no home at all, never holds up the window nor is written through.
 # Usage: zoom_xcheck.sh BUILD_DIR
 # Prints "FAIL: ..." for every failed check and exits non-zero then.
 set -uo pipefail
@@ -165,8 +168,93 @@ if start orbisk "Simple Lossless Transmission Line Impedance Solutions"; then
   expect "an unwritable name gives a message" "$([ -n "$warning" ] && echo message || echo none)" "message"
   [ -n "$warning" ] && xkey Return
   expect "and writes nothing" "$(ls "$work/no such folder" 2>&1 | grep -c chart)" "0"
+
+  # "worksheet" typed over an existing worksheet.png: the question names
+  # worksheet.png; No (Escape) goes back to the dialog and keeps the file.
+  echo "a worksheet to keep" >"$work/worksheet.png"
+  ask_replace() {  # ask_replace KEYS: Ctrl+S, "worksheet", Return, KEYS in the question; prints what came up
+    xdotool windowfocus --sync "$WIN"
+    sleep 0.1
+    xkey ctrl+s
+    xwindow "Save picture as" >/dev/null || { echo "no dialog"; return; }
+    sleep 0.3
+    xkey ctrl+a
+    xtype "$work/worksheet"
+    xkey Return
+    local question=""
+    for _ in $(seq 30); do
+      question=$(xdotool search --onlyvisible --name "File exists" 2>/dev/null | head -n 1)
+      [ -n "$question" ] && break
+      sleep 0.1
+    done
+    [ -n "$question" ] || { echo "no question"; return; }
+    sleep 0.3
+    xkey "$@"
+    echo "question"
+  }
+  expect "the replace question for worksheet.png" "$(ask_replace Escape)" "question"
+  sleep 0.5
+  again=$(xdotool search --onlyvisible --name "Save picture as" 2>/dev/null | head -n 1)
+  expect "No goes back to the dialog" "$([ -n "$again" ] && echo dialog || echo none)" "dialog"
+  [ -n "$again" ] && xkey Escape
+  sleep 0.3
+  expect "and the old worksheet.png is kept" "$(cat "$work/worksheet.png")" "a worksheet to keep"
+  expect "Yes replaces it" "$(ask_replace alt+y)" "question"
+  for _ in $(seq 50); do file -b "$work/worksheet.png" | grep -q PNG && break; sleep 0.1; done
+  expect "with the chart" "$(file -b "$work/worksheet.png" | sed -n 's/PNG image data, \([0-9]* x [0-9]*\).*/\1/p')" "385 x 385"
+  expect "and nothing else written" "$(ls "$work" | grep -c '^worksheet')" "1"
   stop
 fi
+
+# --- A settings file that is no ordinary file: the window opens at once at 100 % -
+config="$XDG_CONFIG_HOME/rflineteaching"
+mkdir -p "$config"
+orbisk_title="Simple Lossless Transmission Line Impedance Solutions"
+orbisk100=$(zoomed 8250 7110 100)
+settings_case() {  # settings_case WHAT: Orbisk opens at 100 %, Ctrl++ grows it, the window closes
+  if start orbisk "$orbisk_title"; then
+    expect "$1: orbisk opens at 100 %" "$(size "$WIN")" "$orbisk100"
+    xkey ctrl+plus
+    expect "$1: Ctrl++ still zooms" "$(wait_size "$WIN" "$(zoomed 8250 7110 125)")" "$(zoomed 8250 7110 125)"
+    stop
+  else
+    expect "$1: orbisk window" "none" "shown"
+  fi
+}
+rm -f "$config/orbisk.conf"
+mkfifo "$config/orbisk.conf"
+settings_case "a pipe as the settings file"
+expect "the pipe is left a pipe" "$([ -p "$config/orbisk.conf" ] && echo pipe || echo other)" "pipe"
+rm -f "$config/orbisk.conf"
+printf 'zoom=200\n' >"$config/orbisk.conf"
+truncate -s 3G "$config/orbisk.conf"
+settings_case "a 3 GB settings file"
+expect "replaced by the zoom chosen" "$(cat "$config/orbisk.conf")" "[General]
+zoom=125"
+rm -f "$config/orbisk.conf"
+printf 'zoom=250\n' >"$work/other.conf"
+ln -s "$work/other.conf" "$config/orbisk.conf"
+settings_case "a link as the settings file"
+expect "the link is left a link" "$(readlink "$config/orbisk.conf")" "$work/other.conf"
+expect "and the file it names is unchanged" "$(cat "$work/other.conf")" "zoom=250"
+rm -f "$config/orbisk.conf"
+# No HOME and no XDG_CONFIG_HOME: nothing is remembered, nothing written anywhere.
+mkdir "$work/cwd"
+(cd "$work/cwd" && exec env -u HOME -u XDG_CONFIG_HOME "$build/orbisk/orbisk") >/dev/null 2>&1 &
+APP_PID=$!
+if WIN=$(xwindow "$orbisk_title"); then
+  sleep 0.5
+  xdotool windowfocus --sync "$WIN"
+  expect "without a home: orbisk opens at 100 %" "$(size "$WIN")" "$orbisk100"
+  xkey ctrl+plus
+  wait_size "$WIN" "$(zoomed 8250 7110 125)" >/dev/null
+  sleep 0.3
+else
+  expect "without a home: orbisk window" "none" "shown"
+fi
+stop
+expect "without a home nothing is written in the current folder" "$(ls -A "$work/cwd")" ""
+expect "nor under /.config" "$([ -e /.config/rflineteaching/orbisk.conf ] && echo written || echo none)" "none"
 
 echo "zoom real windows: $PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]

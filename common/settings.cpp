@@ -1,0 +1,134 @@
+#include "settings.h"
+
+#include "safe_write.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+namespace {
+
+constexpr const char* kFolderName = "rflineteaching";
+constexpr const char* kZoomKey = "zoom";
+
+QString absoluteVariable(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    return !value.isEmpty() && QDir::isAbsolutePath(value) ? value : QString();
+}
+
+// Makes a missing folder and its missing parents, for the user only.
+bool makeFolder(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0) return S_ISDIR(st.st_mode) || (errno = ENOTDIR, false);
+    if (errno != ENOENT) return false;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash > 0 && !makeFolder(path.left(slash))) return false;
+    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+bool failed(QString* error, const QString& why) {
+    if (error) *error = why;
+    return false;
+}
+
+}  // namespace
+
+QString settingsFolder() {
+    QString base = absoluteVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty()) {
+        const QString home = absoluteVariable("HOME");
+        if (!home.isEmpty()) base = home + QStringLiteral("/.config");
+    }
+    return base.isEmpty() ? QString() : QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(kFolderName));
+}
+
+QString settingsFile(const QString& program) {
+    const QString folder = settingsFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + program + QStringLiteral(".conf");
+}
+
+QString settingsNote(const QString& program) {
+    const QString file = settingsFile(program);
+    if (file.isEmpty())
+        return QStringLiteral("No zoom is remembered: neither XDG_CONFIG_HOME nor HOME names an absolute folder.");
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("No zoom is remembered: %1 is not an ordinary file.").arg(file);
+    return QStringLiteral("The zoom last chosen in the window is remembered in %1.").arg(file);
+}
+
+std::optional<int> readZoomSetting(const QString& file) {
+    if (file.isEmpty()) return std::nullopt;
+    const QByteArray path = QFile::encodeName(file);
+    // Only an ordinary file, not followed through a link: opening a named pipe
+    // waits for a writer, a device may never end, and the window would never
+    // open. The open cannot block, and the opened file is checked once more.
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes)
+        return std::nullopt;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    QByteArray bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsBytes) {
+        bytes.resize(kMaxSettingsBytes + 1);
+        qsizetype have = 0;
+        while (have < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + have, static_cast<size_t>(bytes.size() - have));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            have += n;
+        }
+        bytes.truncate(have > kMaxSettingsBytes ? 0 : have);  // grew while read: not ours
+    }
+    ::close(fd);
+
+    // INI as QSettings writes it: the key in [General] or before any section.
+    std::optional<int> zoom;
+    bool general = true;
+    for (QByteArray line : bytes.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            general = line == "[General]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!general || equals < 0 || line.left(equals).trimmed() != kZoomKey) continue;
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        bool digits = !value.isEmpty() && value.size() <= 6;
+        for (const char c : value) digits = digits && c >= '0' && c <= '9';
+        zoom = digits ? std::optional<int>(value.toInt()) : std::nullopt;
+    }
+    return zoom;
+}
+
+bool writeZoomSetting(const QString& file, int percent, QString* error) {
+    if (file.isEmpty()) return failed(error, QStringLiteral("There is no configuration folder."));
+    const QFileInfo info(file);
+    const QByteArray folderPath = QFile::encodeName(info.absolutePath());
+    if (!makeFolder(folderPath)) return failed(error, writeFailure(errno));
+    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return failed(error, writeFailure(errno));
+    // The user's own folder only: run by another user (root with the user's
+    // HOME), the program leaves no file of that user in it.
+    struct stat st {};
+    bool written;
+    if (::fstat(folder, &st) != 0 || st.st_uid != ::geteuid())
+        written = failed(error, QStringLiteral("The settings folder belongs to another user."));
+    else
+        written = writeWholeFileAt(folder, QFile::encodeName(info.fileName()),
+                                   "[General]\n" + QByteArray(kZoomKey) + '=' + QByteArray::number(percent) + '\n',
+                                   error);
+    ::close(folder);
+    return written;
+}
+
+}  // namespace common
