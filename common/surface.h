@@ -228,6 +228,10 @@ private:
     Op& record(OpKind kind, QRgb color);
     void replay();
     void compactRecord();
+    // For each entry of the record, which of its dots a later vertical line
+    // covers (empty when none): the vector picture leaves them out, as the
+    // screen shows the line there, whether or not the record has dropped them yet.
+    std::vector<std::vector<bool>> coveredDots() const;
     void recordDot(float x, float y, QRgb color);
     Op* openDots(QRgb color);  // the last entry, when dots of this state may join it
 

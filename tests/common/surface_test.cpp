@@ -808,7 +808,13 @@ TEST(SurfaceExport, RenderGivesTheRastersColorsAtSamplePoints) {
         for (int x = 0; x < raster.width(); ++x) {
             if (raster.pixel(x, y) != qRgb(136, 136, 255)) continue;
             ++blue;
-            agree += vector.pixel(x, y) == qRgb(136, 136, 255);
+            // The vector form draws the dots at their exact places, which the
+            // raster snaps to its pixels: the color lies on the pixel or beside it.
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || (vector.valid(x + dx, y + dy) && vector.pixel(x + dx, y + dy) == qRgb(136, 136, 255));
+            agree += near;
         }
     ASSERT_GT(blue, 1000);
     EXPECT_GE(agree, blue * 9 / 10) << "the grid's light blue where the raster has it";

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -343,7 +344,16 @@ TEST_P(WindowPictures, SavedPicturesHoldTheDrawing) {
                 for (int dx = -1; dx <= 1; ++dx) uniform = uniform && raster.pixel(x + dx, y + dy) == c;
             if (!uniform) continue;
             ++compared;
-            const QColor got = drawn.pixelColor(x, y), want = QColor::fromRgb(c);
+            // The vector form draws dots at their exact places, which the
+            // raster snaps to its pixels: the nearest color within a pixel.
+            const QColor want = QColor::fromRgb(c);
+            QColor got = drawn.pixelColor(x, y);
+            auto off = [&](const QColor& k) {
+                return std::abs(k.red() - want.red()) + std::abs(k.green() - want.green()) + std::abs(k.blue() - want.blue());
+            };
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (off(drawn.pixelColor(x + dx, y + dy)) < off(got)) got = drawn.pixelColor(x + dx, y + dy);
             EXPECT_NEAR(got.red(), want.red(), 40) << x << "," << y;
             EXPECT_NEAR(got.green(), want.green(), 40) << x << "," << y;
             EXPECT_NEAR(got.blue(), want.blue(), 40) << x << "," << y;
@@ -462,6 +472,140 @@ TEST_P(WindowPictures, PrintingWritesTheWindowOrTheDrawing) {
         EXPECT_TRUE(f.read(5).startsWith("%PDF"));
     }
 }
+
+// The vector pictures of the dotted drawings: Orbisk's full chart (the grid's
+// hundred thousand dots) and Travel's waves with their pattern. Each run of
+// dots that lie next to each other is one path through their exact places, so
+// the file stays small, nothing is snapped to the screen's pixels, and drawn
+// back at the screen's size it shows ink where the screen does and nowhere else.
+struct DottedCase {
+    const char* name;
+    std::function<std::unique_ptr<Form>()> make;
+    const char* surface;
+    std::function<void(Form&)> draw;
+    qint64 maxBytes;   // the SVG's size at most
+    int minPaths;      // the runs drawn as paths, at least
+};
+
+void PrintTo(const DottedCase& c, std::ostream* os) { *os << c.name; }
+
+const DottedCase kDotted[] = {
+    {"OrbiskFullChart", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC",
+     [](Form& w) {
+         click(w, "FullSC");
+         click(w, "Plot");
+     },
+     300 * 1024, 50},
+    {"TravelWavesAndPattern",
+     [] {
+         auto w = std::make_unique<travel::TravelWindow>();
+         w->setPaced(false);
+         return w;
+     },
+     "Plotbox",
+     [](Form& w) {
+         w.require<common::TextField>("plotSWR")->setText("Y");
+         click(w, "cmdPlot");
+     },
+     256 * 1024, 4},
+};
+
+class DottedPictures : public testing::TestWithParam<DottedCase> {};
+
+// The pixels of an image that differ from the background color by more than a
+// faint smoothing does.
+std::vector<QPoint> inked(const QImage& image, QRgb back) {
+    std::vector<QPoint> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int d = std::abs(qRed(c) - qRed(back)) + std::abs(qGreen(c) - qGreen(back)) +
+                          std::abs(qBlue(c) - qBlue(back));
+            if (d > 96) out.push_back({x, y});
+        }
+    return out;
+}
+
+// How many of the points have no point of the other image within reach pixels.
+int farFrom(const std::vector<QPoint>& points, const std::vector<QPoint>& other, QSize size, int reach) {
+    std::vector<char> near(size_t(size.width()) * size_t(size.height()), 0);
+    for (const QPoint& p : other)
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int x = p.x() + dx, y = p.y() + dy;
+                if (x >= 0 && y >= 0 && x < size.width() && y < size.height()) near[size_t(y) * size_t(size.width()) + size_t(x)] = 1;
+            }
+    int far = 0;
+    for (const QPoint& p : points) far += !near[size_t(p.y()) * size_t(size.width()) + size_t(p.x())];
+    return far;
+}
+
+TEST_P(DottedPictures, AreSmallSmoothPathsThatDrawBackWhereTheScreenShowsInk) {
+    auto window = GetParam().make();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(20);
+    GetParam().draw(*window);
+    QApplication::processEvents();
+    const Surface& s = *window->require<Surface>(GetParam().surface);
+    const QImage raster = s.userImage();
+    const QImage before = raster.copy();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("drawing.svg");
+    QString error;
+    ASSERT_TRUE(common::savePicture(s, file, &error)) << error.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray svg = f.readAll();
+    EXPECT_LT(svg.size(), GetParam().maxBytes) << "bytes";
+    EXPECT_LT(svg.count("<rect"), 200) << "dots written one by one";
+    const qsizetype paths = svg.count("<polyline");
+    EXPECT_GE(paths, GetParam().minPaths);
+    // The places are the dots' own, not the corners of screen pixels: most
+    // numbers of the paths have a fraction other than 0 and .5.
+    int numbers = 0, snapped = 0;
+    for (qsizetype at = svg.indexOf("<polyline"); at >= 0; at = svg.indexOf("<polyline", at + 1)) {
+        const qsizetype begin = svg.indexOf("points=\"", at) + 8;
+        for (const QByteArray& n : svg.mid(begin, svg.indexOf('"', begin) - begin).replace(',', ' ').simplified().split(' ')) {
+            const double v = n.toDouble();
+            ++numbers;
+            snapped += std::fabs(v * 2 - std::round(v * 2)) < 1e-6;
+        }
+    }
+    EXPECT_LT(snapped, numbers / 2) << "places snapped to pixels";
+
+    // Drawn back at the screen's size: every inked pixel of the screen has ink
+    // of the picture beside it, and the picture inks nothing far from the screen's.
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(raster.size(), QImage::Format_RGB32);
+    drawn.fill(s.backColor());
+    {
+        QPainter p(&drawn);
+        renderer.render(&p, QRectF(QPointF(), raster.size()));
+    }
+    const QRgb back = s.backColor() | 0xff000000u;
+    const std::vector<QPoint> screenInk = inked(raster, back), pictureInk = inked(drawn, back);
+    ASSERT_GT(screenInk.size(), 1000u);
+    EXPECT_LT(farFrom(screenInk, pictureInk, raster.size(), 1), int(screenInk.size() / 200)) << "screen ink the picture lacks";
+    EXPECT_LT(farFrom(pictureInk, screenInk, raster.size(), 1), int(pictureInk.size() / 200)) << "picture ink the screen lacks";
+    // PICTURES_SHOT=dir keeps the drawn-back picture for a look.
+    if (const QString shots = qEnvironmentVariable("PICTURES_SHOT"); !shots.isEmpty()) {
+        drawn.save(shots + "/" + GetParam().name + "-svg.png");
+        QFile::copy(file, shots + "/" + GetParam().name + ".svg");
+    }
+
+    // PDF: small too.
+    const QString pdf = dir.filePath("drawing.pdf");
+    ASSERT_TRUE(common::savePicture(s, pdf, &error)) << error.toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), GetParam().maxBytes);
+    // The screen is left as it was.
+    EXPECT_TRUE(s.userImage() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DottedPictures, testing::ValuesIn(kDotted),
+                         [](const testing::TestParamInfo<DottedCase>& info) { return std::string(info.param.name); });
 
 std::string caseName(const testing::TestParamInfo<WindowCase>& info) { return info.param.name; }
 
