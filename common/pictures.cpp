@@ -17,6 +17,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -39,38 +40,44 @@ constexpr double kPointsPerInch = 72;
 QSizeF baseSize(const Surface& s) { return QSizeF(s.baseInnerSize()).expandedTo(QSizeF(1, 1)); }
 
 // Draws a surface's picture as vectors with its user area's upper-left corner
-// at the painter's origin, size at 100 % times the painter's scale.
-void paintDrawing(QPainter& p, const Surface& s) {
+// at the painter's origin, size at 100 % times the painter's scale; the
+// background in paper's color when one is given.
+void paintDrawing(QPainter& p, const Surface& s, std::optional<QRgb> paper = {}) {
     const QSizeF size = baseSize(s);
     p.save();
     p.setClipRect(QRectF(QPointF(), size), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    p.fillRect(QRectF(QPointF(), size), QColor::fromRgb(s.backColor()));
-    s.render(p);
+    p.fillRect(QRectF(QPointF(), size), QColor::fromRgb(paper.value_or(s.backColor())));
+    s.render(p, paper);
     p.restore();
 }
 
 // The window with its controls in logical pixels at the painter's origin;
-// drawings as vectors when asked, else as the pixels they show.
+// drawings as vectors when asked (their frames as the screen shows them), else
+// as the pixels they show. The controls keep their stacking order.
 void paintWindow(Form& window, QPainter& p, bool vectorDrawings) {
-    window.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    if (!vectorDrawings) return;
-    // The drawings once more as vectors over their pixels, leaving out what
-    // the controls stacked above them (later siblings) cover.
-    const QObjectList& children = window.children();
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        const auto* s = qobject_cast<const Surface*>(children[i]);
-        if (!s || !s->isVisibleTo(&window)) continue;
-        const QSize inner = s->innerSize();
-        const QPoint corner = s->pos() + QPoint((s->width() - inner.width()) / 2, (s->height() - inner.height()) / 2);
-        QRegion visible(QRect(corner, inner));
-        for (qsizetype j = i + 1; j < children.size(); ++j) {
-            const auto* above = qobject_cast<const QWidget*>(children[j]);
-            if (above && !above->isWindow() && above->isVisibleTo(&window)) visible -= above->geometry();
+    if (!vectorDrawings) {
+        window.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        return;
+    }
+    window.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (QObject* child : window.children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || !w->isVisibleTo(&window)) continue;
+        const auto* s = qobject_cast<const Surface*>(w);
+        if (!s) {
+            // The painter's own transform carries the control's place.
+            p.save();
+            p.translate(w->pos());
+            w->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            p.restore();
+            continue;
         }
-        if (visible.isEmpty()) continue;
         p.save();
-        p.setClipRegion(visible);
-        p.translate(corner);
+        p.translate(s->pos());
+        p.setClipRect(QRect(QPoint(), s->size()), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        s->paintFrame(p);
+        const QSize inner = s->innerSize();
+        p.translate((s->width() - inner.width()) / 2, (s->height() - inner.height()) / 2);
         const QSizeF base = baseSize(*s);
         p.scale(inner.width() / base.width(), inner.height() / base.height());
         paintDrawing(p, *s);
@@ -188,7 +195,10 @@ QString withExtension(const QString& file, PictureFormat format) {
     return file + QLatin1String(extension(format));
 }
 
-QString defaultFileName(const QString& title, PictureFormat format) {
+QString defaultFileName(const QWidget& drawingOrWindow, PictureFormat format) {
+    const auto* surface = qobject_cast<const Surface*>(&drawingOrWindow);
+    const QString what = surface ? surface->pictureName() : QStringLiteral("window");
+    const QString title = QLatin1String(programOf(&drawingOrWindow).name) + (what.isEmpty() ? QString() : u'-' + what);
     QString name;
     for (const QChar c : title.simplified()) {
         const bool keep = c.isLetterOrNumber() || c == ' ' || c == '-' || c == '.' || c == '(' || c == ')' || c == ',';
@@ -231,21 +241,57 @@ QImage windowImage(Form& window, double scale) {
 
 double windowPrintScale(const Form& window) { return std::max(1.0, 200.0 / window.zoom()); }
 
-void copyPicture(const Surface& surface) { QGuiApplication::clipboard()->setImage(surface.userImage()); }
+QImage drawingImage(const Surface& surface, double scale) {
+    if (!(scale > 0) || scale == 1) return surface.userImage();
+    const QSize shown = surface.innerSize();
+    const QSize size(static_cast<int>(std::lround(shown.width() * scale)),
+                     static_cast<int>(std::lround(shown.height() * scale)));
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(surface.backColor());
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QSizeF base = baseSize(surface);
+        p.scale(size.width() / base.width(), size.height() / base.height());
+        paintDrawing(p, surface);
+    }
+    return image;
+}
+
+double copyScale(const Surface& surface) { return std::max(1.0, 2.0 / surface.zoom()); }
+
+void copyPicture(const Surface& surface) {
+    QGuiApplication::clipboard()->setImage(drawingImage(surface, copyScale(surface)));
+}
 
 bool printPicture(const Surface& surface, QPrinter& printer) {
     QPainter p;
     if (!p.begin(&printer)) return false;
+    // On the paper's white: a drawing's own background is no part of it.
     paintFitted(p, baseSize(surface), QRectF(0, 0, printer.width(), printer.height()),
-                [&](QPainter& q) { paintDrawing(q, surface); });
+                [&](QPainter& q) { paintDrawing(q, surface, qRgb(255, 255, 255)); });
     return p.end();
 }
 
+Surface* surfaceAt(const QWidget& window, QPoint globalPos) {
+    QWidget* w = window.childAt(window.mapFromGlobal(globalPos));
+    auto* s = qobject_cast<Surface*>(w);
+    return s && s->window() == &window ? s : nullptr;
+}
+
 bool printWindow(Form& window, QPrinter& printer) {
+    // Qt renders widgets onto a printer through a picture of their pixels
+    // (each control a bitmap on the page); recorded first as painting
+    // commands, the controls reach the page as vectors and text too.
+    QPicture commands;
+    {
+        QPainter q(&commands);
+        paintWindow(window, q, true);
+    }
     QPainter p;
     if (!p.begin(&printer)) return false;
     paintFitted(p, window.size(), QRectF(0, 0, printer.width(), printer.height()),
-                [&](QPainter& q) { paintWindow(window, q, true); });
+                [&](QPainter& q) { q.drawPicture(0, 0, commands); });
     return p.end();
 }
 
@@ -253,7 +299,7 @@ void askSavePicture(Form& window, const Surface& surface) {
     const QString filters = QStringList{kPngFilter, kSvgFilter, kPdfFilter}.join(QLatin1String(";;"));
     QString filter = QString::fromLatin1(kPngFilter);
     QString file = QFileDialog::getSaveFileName(&window, QStringLiteral("Save picture as"),
-                                                startFile(defaultFileName(window.windowTitle(), PictureFormat::Png)),
+                                                startFile(defaultFileName(surface, PictureFormat::Png)),
                                                 filters, &filter);
     if (file.isEmpty()) return;
     file = withExtension(file, pictureFormat(file, filter));
@@ -264,7 +310,7 @@ void askSavePicture(Form& window, const Surface& surface) {
 
 void askSaveWindow(Form& window) {
     QString file = QFileDialog::getSaveFileName(&window, QStringLiteral("Save window as"),
-                                                startFile(defaultFileName(window.windowTitle(), PictureFormat::Png)),
+                                                startFile(defaultFileName(window, PictureFormat::Png)),
                                                 QString::fromLatin1(kPngFilter));
     if (file.isEmpty()) return;
     file = withExtension(file, PictureFormat::Png);

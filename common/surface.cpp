@@ -607,27 +607,31 @@ void Surface::paintEvent(QPaintEvent* e) {
     if (devicePixelRatioF() != dpr_) ensureImage();
     QPainter p(this);
     const int f = framePixels();
-    if (framed_) {
-        // A sunken 3-D border: dark outer and black inner edge at the top and left,
-        // white outer and light grey inner edge at the bottom and right; each
-        // edge one pixel at 100 %, wider with the zoom.
-        const int w = width(), h = height();
-        const int o = f / 2, i = f - o;  // outer and inner edge
-        p.fillRect(0, 0, w, o, QColor(128, 128, 128));
-        p.fillRect(0, 0, o, h, QColor(128, 128, 128));
-        p.fillRect(o, o, w - 2 * o, i, QColor(64, 64, 64));
-        p.fillRect(o, o, i, h - 2 * o, QColor(64, 64, 64));
-        p.fillRect(0, h - o, w, o, QColor(255, 255, 255));
-        p.fillRect(w - o, 0, o, h, QColor(255, 255, 255));
-        p.fillRect(o, h - f, w - 2 * o, i, QColor(212, 208, 200));
-        p.fillRect(w - f, o, i, h - 2 * o, QColor(212, 208, 200));
-    }
+    paintFrame(p);
     const QRect inner(f, f, innerSize().width(), innerSize().height());
     const QRect target = e->rect() & inner;
     if (target.isEmpty() || image_.isNull()) return;
     const QRectF source((target.x() - f) * dpr_, (target.y() - f) * dpr_, target.width() * dpr_,
                         target.height() * dpr_);
     p.drawImage(QRectF(target), image_, source);
+}
+
+void Surface::paintFrame(QPainter& p) const {
+    if (!framed_) return;
+    // A sunken 3-D border: dark outer and black inner edge at the top and left,
+    // white outer and light grey inner edge at the bottom and right; each
+    // edge one pixel at 100 %, wider with the zoom.
+    const int f = framePixels();
+    const int w = width(), h = height();
+    const int o = f / 2, i = f - o;  // outer and inner edge
+    p.fillRect(0, 0, w, o, QColor(128, 128, 128));
+    p.fillRect(0, 0, o, h, QColor(128, 128, 128));
+    p.fillRect(o, o, w - 2 * o, i, QColor(64, 64, 64));
+    p.fillRect(o, o, i, h - 2 * o, QColor(64, 64, 64));
+    p.fillRect(0, h - o, w, o, QColor(255, 255, 255));
+    p.fillRect(w - o, 0, o, h, QColor(255, 255, 255));
+    p.fillRect(o, h - f, w - 2 * o, i, QColor(212, 208, 200));
+    p.fillRect(w - f, o, i, h - 2 * o, QColor(212, 208, 200));
 }
 
 // --- the operations ---------------------------------------------------------------
@@ -1245,11 +1249,12 @@ private:
 
 }  // namespace
 
-void Surface::render(QPainter& painter) const {
+void Surface::render(QPainter& painter, std::optional<QRgb> paper) const {
     const QSize base = baseInnerSize();
+    const QColor background = QColor::fromRgb(paper.value_or(back_));
     painter.save();
     painter.setClipRect(QRect(QPoint(0, 0), base), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.fillRect(QRect(QPoint(0, 0), base), QColor::fromRgb(back_));
+    painter.fillRect(QRect(QPoint(0, 0), base), background);
     double x1 = 0, y1 = 0, sx = 1, sy = 1;  // logical pixels at 100 % per user unit
     auto at = [&](double x, double y) { return QPointF((x - x1) * sx, (y - y1) * sy); };
     // The dots go into runs, drawn as paths once something else is drawn over
@@ -1377,7 +1382,7 @@ void Surface::render(QPainter& painter) const {
         case OpKind::Picture:
             runs.endAll();
             runPainter.flush();
-            painter.fillRect(QRect(QPoint(0, 0), base), QColor::fromRgb(back_));
+            painter.fillRect(QRect(QPoint(0, 0), base), background);
             painter.drawImage(QPointF(0, 0), extras_[size_t(op.extra)].picture);
             break;
         }

@@ -109,9 +109,17 @@ public:
     // picture is scaled sharp at whole steps of the device scale, smooth between.
     void setZoom(double zoom);
     double zoom() const { return zoom_; }
+    // The drawing's short name in the names of its picture files
+    // ("orbisk-chart.png"); the objectName in lower case until one is given.
+    void setPictureName(const QString& name) { pictureName_ = name; }
+    QString pictureName() const { return pictureName_.isEmpty() ? objectName().toLower() : pictureName_; }
     // Draws what the surface shows, as vector operations where it can, onto a
-    // painter in logical pixels of the user area at 100 % (for SVG, PDF, print).
-    void render(QPainter& painter) const;
+    // painter in logical pixels of the user area at 100 % (for SVG, PDF, print);
+    // the background in paper's color when one is given (white for print).
+    void render(QPainter& painter, std::optional<QRgb> paper = {}) const;
+    // The sunken border of a framed surface, in the surface's own logical
+    // pixels at its zoom, as the screen shows it (nothing when not framed).
+    void paintFrame(QPainter& painter) const;
 
     // --- for tests and the layer itself --------------------------------------
     // The drawing as the user sees it, one pixel per logical pixel (device pixels
@@ -281,6 +289,7 @@ private:
     int opsSinceCheck_ = 0;
     int pushes_ = 0;
     double zoom_ = 1;
+    QString pictureName_;
 };
 
 }  // namespace common

@@ -123,6 +123,7 @@ VantrelWindow::VantrelWindow(QWidget* parent)
       PeakLight_(require<common::Lamp>("PeakLight")),
       ValleyLight_(require<common::Lamp>("ValleyLight")) {
     describe(kAccessible);
+    Slide_->setPictureName(QStringLiteral("line"));  // vantrel-line.png, vantrel-meter.png
     for (std::string_view name : terminationNames())
         Load_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 

@@ -821,6 +821,27 @@ TEST(SurfaceExport, RenderGivesTheRastersColorsAtSamplePoints) {
     EXPECT_EQ(vector.pixel(2, 140), kWhite) << "background first";
 }
 
+// Printed, a drawing lies on the paper's white: its own background (Vantrel's
+// grey meter) is left out, what is drawn on it stays.
+TEST(SurfaceExport, OnPaperTheBackgroundIsThePapersColor) {
+    Surface s;
+    s.resize(100, 80);
+    s.setBackColor(qRgb(224, 224, 224));
+    s.Scale(0, 0, 100, 80);
+    s.DrawWidth = 3;
+    s.Line(10, 40, 90, 40, kRed);
+    for (bool paper : {false, true}) {
+        QImage image(s.baseInnerSize(), QImage::Format_RGB32);
+        image.fill(kBlack);
+        {
+            QPainter p(&image);
+            paper ? s.render(p, kWhite) : s.render(p);
+        }
+        EXPECT_EQ(image.pixel(50, 10), paper ? kWhite : qRgb(224, 224, 224));
+        EXPECT_EQ(image.pixel(50, 40), kRed);
+    }
+}
+
 TEST(SurfaceArcs, AnArcCoversTheAngleFromStartToEnd) {
     Surface s;
     s.resize(200, 200);

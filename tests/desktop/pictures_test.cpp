@@ -6,6 +6,7 @@
 #include "travel_window.h"
 #include "vantrel_window.h"
 
+#include "app.h"
 #include "pictures.h"
 #include "surface.h"
 #include "zoom.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -221,9 +223,53 @@ TEST_P(WindowPictures, CtrlShiftCCopiesTheMainDrawingAndCtrlCStaysTheFieldsCopy)
 
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QImage copied = QApplication::clipboard()->image();
-    EXPECT_EQ(copied.size(), main->innerSize());
-    EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == main->userImage());
+    // For a slide: twice the screen's size at 100 %, drawn as vectors.
+    EXPECT_EQ(copied.size(), 2 * main->innerSize());
+    EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == common::drawingImage(*main, 2));
     EXPECT_EQ(window->zoom(), 100);
+    // At 200 % and above the pixels the screen shows.
+    for (int percent : {200, 300}) {
+        window->setZoom(percent);
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QImage big = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(big == main->userImage()) << percent;
+    }
+}
+
+// The copy at twice the size is the drawing itself, not its pixels enlarged:
+// the vector drawing at 200 % lies where the screen's drawing at 200 % does.
+TEST_P(WindowPictures, TheCopyAtTwiceTheSizeIsDrawnAtThatSize) {
+    const QImage copied = common::drawingImage(*main, common::copyScale(*main));
+    window->setZoom(200);
+    const QImage zoomed = main->userImage();
+    ASSERT_EQ(copied.size(), zoomed.size());
+    const QRgb back = main->backColor() | 0xff000000u;
+    int inked = 0, near = 0;
+    for (int y = 1; y + 1 < zoomed.height(); ++y)
+        for (int x = 1; x + 1 < zoomed.width(); ++x) {
+            if (zoomed.pixel(x, y) == back) continue;
+            ++inked;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) found = copied.pixel(x + dx, y + dy) != back;
+            near += found;
+        }
+    ASSERT_GT(inked, 100);
+    EXPECT_GT(near, inked * 95 / 100);
+}
+
+// Saved pictures are offered under the program's and the drawing's names.
+TEST_P(WindowPictures, PictureFilesAreNamedAfterTheProgramAndTheDrawing) {
+    static const std::map<std::string, std::pair<const common::ProgramInfo*, std::map<QString, QString>>> kNames = {
+        {"Vantrel", {&common::kVantrel, {{"Slide", "vantrel-line.png"}, {"Meter", "vantrel-meter.png"}}}},
+        {"Orbisk", {&common::kOrbisk, {{"SC", "orbisk-chart.png"}}}},
+        {"Travel", {&common::kTravel, {{"Plotbox", "travel-waves.png"}}}},
+    };
+    const auto& [program, drawings] = kNames.at(GetParam().name);
+    common::installProgramKeys(*window, *program);
+    for (const auto& [name, file] : drawings)
+        EXPECT_EQ(common::defaultFileName(*window->require<Surface>(name.toLatin1().constData()), common::PictureFormat::Png), file);
+    EXPECT_EQ(common::defaultFileName(*window, common::PictureFormat::Png), QLatin1String(program->name) + "-window.png");
 }
 
 TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
@@ -233,14 +279,14 @@ TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
     QApplication::clipboard()->clear();
     auto* label = window->require<QLabel>(GetParam().label);
     EXPECT_EQ(contextMenu(label, QPoint(2, 2), [](QMenu& m) { entry(m, "Copy picture")->trigger(); }), expected);
-    EXPECT_EQ(QApplication::clipboard()->image().size(), main->innerSize()) << "the window's picture is its main drawing";
+    EXPECT_EQ(QApplication::clipboard()->image().size(), 2 * main->innerSize()) << "the window's picture is its main drawing";
     for (Surface* s : window->findChildren<Surface*>()) {
         QApplication::clipboard()->clear();
         EXPECT_EQ(contextMenu(s, QPoint(s->width() / 2, s->height() / 2),
                               [](QMenu& m) { entry(m, "Copy picture")->trigger(); }),
                   expected);
         const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(copied == s->userImage()) << s->objectName().toStdString() << ": the drawing under the mouse";
+        EXPECT_TRUE(copied == common::drawingImage(*s, 2)) << s->objectName().toStdString() << ": the drawing under the mouse";
     }
     // The zoom steps and Fit to screen.
     QStringList steps;
@@ -469,8 +515,27 @@ TEST_P(WindowPictures, PrintingWritesTheWindowOrTheDrawing) {
         EXPECT_TRUE(wholeWindow ? common::printWindow(*window, printer) : common::printPicture(*main, printer));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+        const QByteArray pdf = f.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        // Vectors, not a picture of the screen (1.6 to 2.7 MB of bitmaps): small,
+        // and a drawing's only image is Vantrel's line figure, a bitmap of its
+        // own (the window's controls keep the style's small bevel bitmaps).
+        EXPECT_LT(pdf.size(), 200 * 1024) << (wholeWindow ? "window" : "drawing");
+        if (!wholeWindow) {
+            EXPECT_LE(pdf.count("/Subtype /Image"), QString(GetParam().name) == "Vantrel" ? 1 : 0);
+        }
+        if (const QString shots = qEnvironmentVariable("PICTURES_SHOT"); !shots.isEmpty())
+            QFile::copy(file, shots + "/" + GetParam().name + (wholeWindow ? "-print-window.pdf" : "-print-drawing.pdf"));
     }
+}
+
+// Ctrl+P over a drawing prints that drawing, elsewhere (over a label, or over
+// a control stacked on a drawing) the whole window.
+TEST_P(WindowPictures, CtrlPPrintsTheDrawingUnderThePointer) {
+    auto centre = [](QWidget* w) { return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)); };
+    for (Surface* s : window->findChildren<Surface*>()) EXPECT_EQ(common::surfaceAt(*window, centre(s)), s);
+    EXPECT_EQ(common::surfaceAt(*window, centre(window->require<QLabel>(GetParam().label))), nullptr);
+    for (auto* b : window->findChildren<QPushButton*>()) EXPECT_EQ(common::surfaceAt(*window, centre(b)), nullptr);
 }
 
 // The vector pictures of the dotted drawings: Orbisk's full chart (the grid's
