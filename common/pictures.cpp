@@ -4,6 +4,7 @@
 #include "form.h"
 #include "surface.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
@@ -65,6 +66,18 @@ void paintWindow(Form& window, QPainter& p, bool vectorDrawings) {
         if (!w || w->isWindow() || !w->isVisibleTo(&window)) continue;
         const auto* s = qobject_cast<const Surface*>(w);
         if (!s) {
+            if (qobject_cast<QAbstractScrollArea*>(w)) {
+                // A list's rows and scroll bar are widgets of their own whose
+                // clipping a recording of painting commands loses: the list
+                // goes onto the page as its pixels, at four times the screen's.
+                constexpr double kListScale = 4;
+                QImage image(w->size() * kListScale, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(kListScale);
+                image.fill(Qt::transparent);
+                w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                p.drawImage(QRectF(w->geometry()), image);
+                continue;
+            }
             // The painter's own transform carries the control's place.
             p.save();
             p.translate(w->pos());
