@@ -1137,20 +1137,27 @@ void Surface::drawText(const Extra& x, QRgb color) {
 
 void Surface::Print(double value) { Print(QString::fromStdString(num::printedNumber(value))); }
 
-void Surface::Picture(const QImage& picture) {
+void Surface::Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing) {
     ensureSize();
     restartRecord();
     Op& op = record(OpKind::Picture, 0);
     op.extra = static_cast<int>(extras_.size());
     extras_.push_back(Extra{});
     extras_.back().picture = picture;
-    drawPicture(picture);
+    extras_.back().pictureDrawing = std::move(drawing);
+    drawPicture(picture, extras_.back().pictureDrawing.get());
 }
 
-void Surface::drawPicture(const QImage& picture) {
+void Surface::drawPicture(const QImage& picture, const PictureDrawing* drawing) {
     image_.fill(back_);
     const double scale = deviceScale();
-    if (!picture.isNull() && scale == 1 && picture.format() == QImage::Format_RGB32) {
+    if (drawing && *drawing && scale != 1) {
+        // Drawn anew at the device scale: sharp at any zoom.
+        QPainter p(&image_);
+        p.setClipRect(QRectF(0, 0, picture.width() * scale, picture.height() * scale));
+        p.scale(scale, scale);
+        (*drawing)(p);
+    } else if (!picture.isNull() && scale == 1 && picture.format() == QImage::Format_RGB32) {
         // One image pixel per screen pixel: the rows are copied as they are.
         const int w = std::min(picture.width(), image_.width()), h = std::min(picture.height(), image_.height());
         for (int y = 0; y < h; ++y) std::memcpy(bits_ + y * stride_, picture.constScanLine(y), size_t(w) * sizeof(QRgb));
@@ -1182,7 +1189,11 @@ void Surface::drawOp(const Op& op) {
         break;
     }
     case OpKind::Print: drawText(extras_[size_t(op.extra)], op.color); break;
-    case OpKind::Picture: drawPicture(extras_[size_t(op.extra)].picture); break;
+    case OpKind::Picture: {
+        const Extra& x = extras_[size_t(op.extra)];
+        drawPicture(x.picture, x.pictureDrawing.get());
+        break;
+    }
     }
 }
 
@@ -1383,7 +1394,14 @@ void Surface::render(QPainter& painter, std::optional<QRgb> paper) const {
             runs.endAll();
             runPainter.flush();
             painter.fillRect(QRect(QPoint(0, 0), base), background);
-            painter.drawImage(QPointF(0, 0), extras_[size_t(op.extra)].picture);
+            if (const Extra& x = extras_[size_t(op.extra)]; x.pictureDrawing && *x.pictureDrawing) {
+                painter.save();
+                painter.setClipRect(QRect(QPoint(0, 0), x.picture.size()), Qt::IntersectClip);
+                (*x.pictureDrawing)(painter);
+                painter.restore();
+            } else {
+                painter.drawImage(QPointF(0, 0), x.picture);
+            }
             break;
         }
     }

@@ -38,6 +38,12 @@ struct Dot {
     float y = 0;
 };
 
+// Draws a picture in its own pixels (one unit a pixel of the image, its
+// background included) onto a painter: the surface draws a picture that has
+// one this way at every scale but one image pixel per screen pixel, and in
+// its vector pictures.
+using PictureDrawing = std::function<void(QPainter&)>;
+
 // How Line draws: a line, a box outline (inside filled as for Circle), or a box
 // filled with the line's color.
 enum class LineForm { Line, Box, FilledBox };
@@ -97,8 +103,10 @@ public:
     // A number as a printed number: blank or minus, plain number text, blank.
     void Print(double value);
     // Shows a picture from the upper-left corner (one image pixel per screen pixel);
-    // earlier drawing is gone, the rest of the surface is background.
-    void Picture(const QImage& picture);
+    // earlier drawing is gone, the rest of the surface is background. A
+    // picture with a drawing of its own is drawn by it at other scales (sharp
+    // at any zoom) and as vectors; one without is scaled as an image.
+    void Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing = {});
 
     // --- zoom and pictures -----------------------------------------------------
     // The zoom factor (1 = 100 %, 0.25 to 8): the caller first gives the surface
@@ -179,6 +187,7 @@ private:
         double x = 0, y = 0;
         bool bold = false;
         QImage picture;
+        std::shared_ptr<const PictureDrawing> pictureDrawing;  // draws the picture at any scale, when it has one
     };
 
     // Device-pixel coordinates of a user point.
@@ -228,7 +237,7 @@ private:
     void drawColoredDots(std::span<const Dot> dots, const QRgb* colors, int drawWidth);
     void writeDots(std::span<const quint32> offsets, const QRect& bounds, QRgb color, int dots);
     void drawText(const Extra& x, QRgb color);
-    void drawPicture(const QImage& picture);
+    void drawPicture(const QImage& picture, const PictureDrawing* drawing);
     void drawOp(const Op& op);
 
     // The record of what was drawn since the last Cls or Picture.
