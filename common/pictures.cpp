@@ -255,23 +255,22 @@ QImage windowImage(Form& window, double scale) {
 double windowPrintScale(const Form& window) { return std::max(1.0, 200.0 / window.zoom()); }
 
 QImage drawingImage(const Surface& surface, double scale) {
-    if (!(scale > 0) || scale == 1) return surface.userImage();
-    const QSize shown = surface.innerSize();
-    const QSize size(static_cast<int>(std::lround(shown.width() * scale)),
-                     static_cast<int>(std::lround(shown.height() * scale)));
+    if (!(scale > 0) || scale == surface.zoom()) return surface.userImage();
+    const QSizeF base = baseSize(surface);
+    const QSize size(static_cast<int>(std::lround(base.width() * scale)),
+                     static_cast<int>(std::lround(base.height() * scale)));
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(surface.backColor());
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        const QSizeF base = baseSize(surface);
         p.scale(size.width() / base.width(), size.height() / base.height());
         paintDrawing(p, surface);
     }
     return image;
 }
 
-double copyScale(const Surface& surface) { return std::max(1.0, 2.0 / surface.zoom()); }
+double copyScale(const Surface& surface) { return std::max(2.0, surface.zoom()); }
 
 void copyPicture(const Surface& surface) {
     QGuiApplication::clipboard()->setImage(drawingImage(surface, copyScale(surface)));

@@ -53,8 +53,9 @@ QImage windowImage(Form& window, double scale);
 // The scale "Save window as" uses: the window as it is at 200 % zoom, or as
 // it is on the screen when that is larger.
 double windowPrintScale(const Form& window);
-// What a surface shows at scale times its size on the screen: its pixels at
-// scale 1, else drawn as vectors (smoothed) at that size.
+// What a surface shows at scale times its size at 100 %: its pixels when
+// that is the size it has on the screen (scale equal to its zoom), else
+// drawn as vectors (smoothed) at that size.
 QImage drawingImage(const Surface& surface, double scale);
 // The scale Copy picture uses: the drawing as it is at 200 % zoom, or as it
 // is on the screen when that is larger, as the window's picture is.

@@ -224,9 +224,13 @@ TEST_P(WindowPictures, CtrlShiftCCopiesTheMainDrawingAndCtrlCStaysTheFieldsCopy)
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QImage copied = QApplication::clipboard()->image();
     // For a slide: twice the screen's size at 100 %, drawn as vectors.
-    EXPECT_EQ(copied.size(), 2 * main->innerSize());
+    EXPECT_EQ(copied.size(), 2 * main->baseInnerSize());
     EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == common::drawingImage(*main, 2));
     EXPECT_EQ(window->zoom(), 100);
+    // Between, the drawing as at 200 % too.
+    window->setZoom(125);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), 2 * main->baseInnerSize()) << "at 125 %";
     // At 200 % and above the pixels the screen shows.
     for (int percent : {200, 300}) {
         window->setZoom(percent);
@@ -279,7 +283,7 @@ TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
     QApplication::clipboard()->clear();
     auto* label = window->require<QLabel>(GetParam().label);
     EXPECT_EQ(contextMenu(label, QPoint(2, 2), [](QMenu& m) { entry(m, "Copy picture")->trigger(); }), expected);
-    EXPECT_EQ(QApplication::clipboard()->image().size(), 2 * main->innerSize()) << "the window's picture is its main drawing";
+    EXPECT_EQ(QApplication::clipboard()->image().size(), 2 * main->baseInnerSize()) << "the window's picture is its main drawing";
     for (Surface* s : window->findChildren<Surface*>()) {
         QApplication::clipboard()->clear();
         EXPECT_EQ(contextMenu(s, QPoint(s->width() / 2, s->height() / 2),
