@@ -8,6 +8,8 @@
 #include "picture.h"
 #include "surface.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 #include <cmath>
@@ -100,12 +102,14 @@ double writeField(common::TextField* field, const std::string& text) {
 
 // The line figure drawn onto a painter in the figure's pixels: rectangles on
 // the scaled pixels' edges (no smoothing: the lettering and the hatching stay
-// crisp), the feet's ellipses smooth.
+// crisp), gathered into one shape so that a vector picture holds one path for
+// them, not one element per pixel; the feet's ellipses smooth.
 class FigurePainter : public figure::Canvas {
 public:
-    explicit FigurePainter(QPainter& painter) : painter_(painter) {}
+    explicit FigurePainter(QPainter& painter) : painter_(painter) { boxes_.setFillRule(Qt::WindingFill); }
+    ~FigurePainter() override { painter_.fillPath(boxes_, Qt::black); }
     void fill(int left, int top, int right, int bottom) override {
-        painter_.fillRect(QRectF(left, top, right - left + 1, bottom - top + 1), Qt::black);
+        boxes_.addRect(QRectF(left, top, right - left + 1, bottom - top + 1));
     }
     void fillEllipse(int left, int top, int right, int bottom) override {
         painter_.save();
@@ -118,6 +122,7 @@ public:
 
 private:
     QPainter& painter_;
+    QPainterPath boxes_;
 };
 
 }  // namespace
