@@ -67,7 +67,14 @@ CommandLine failure(const ProgramInfo& info, const QString& what) {
     return c;
 }
 
-// The program a window belongs to: the one installed on it, else the running one.
+// One help window per program, closed with the program's window.
+QHash<QString, QPointer<QTextBrowser>>& helpWindows() {
+    static QHash<QString, QPointer<QTextBrowser>> windows;
+    return windows;
+}
+
+}  // namespace
+
 const ProgramInfo& programOf(const QWidget* widget) {
     const QWidget* window = widget ? widget->window() : nullptr;
     QString name = window ? window->property(kProgramProperty).toString() : QString();
@@ -76,14 +83,6 @@ const ProgramInfo& programOf(const QWidget* widget) {
         if (name == latin(p->name)) return *p;
     return kVantrel;
 }
-
-// One help window per program, closed with the program's window.
-QHash<QString, QPointer<QTextBrowser>>& helpWindows() {
-    static QHash<QString, QPointer<QTextBrowser>> windows;
-    return windows;
-}
-
-}  // namespace
 
 QString programVersion() { return QStringLiteral(RFL_VERSION); }
 

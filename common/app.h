@@ -29,6 +29,9 @@ inline constexpr ProgramInfo kOrbisk{"orbisk", "Orbisk", "org.rflineteaching.Orb
 inline constexpr ProgramInfo kTravel{"travel", "Travel", "org.rflineteaching.Travel",
                                      "the traveling-wave animator"};
 
+// The program a widget's window belongs to: the one installed on it, else the running one.
+const ProgramInfo& programOf(const QWidget* widget);
+
 // The programs' version, "1.0".
 QString programVersion();
 

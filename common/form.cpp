@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -225,7 +226,8 @@ void Form::addShortcuts() {
     add({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
         if (const Surface* s = mainSurface(*this)) askSavePicture(*this, *s);
     });
-    add({QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { askPrint(*this, nullptr); });
+    // Over a drawing Ctrl+P prints that drawing, elsewhere the whole window.
+    add({QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { askPrint(*this, surfaceAt(*this, QCursor::pos())); });
 }
 
 void Form::missingControl(const char* name, const char* type) const {

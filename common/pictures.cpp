@@ -5,6 +5,7 @@
 #include "safe_write.h"
 #include "surface.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -40,38 +42,56 @@ constexpr double kPointsPerInch = 72;
 QSizeF baseSize(const Surface& s) { return QSizeF(s.baseInnerSize()).expandedTo(QSizeF(1, 1)); }
 
 // Draws a surface's picture as vectors with its user area's upper-left corner
-// at the painter's origin, size at 100 % times the painter's scale.
-void paintDrawing(QPainter& p, const Surface& s) {
+// at the painter's origin, size at 100 % times the painter's scale; the
+// background in paper's color when one is given.
+void paintDrawing(QPainter& p, const Surface& s, std::optional<QRgb> paper = {}) {
     const QSizeF size = baseSize(s);
     p.save();
     p.setClipRect(QRectF(QPointF(), size), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    p.fillRect(QRectF(QPointF(), size), QColor::fromRgb(s.backColor()));
-    s.render(p);
+    p.fillRect(QRectF(QPointF(), size), QColor::fromRgb(paper.value_or(s.backColor())));
+    s.render(p, paper);
     p.restore();
 }
 
 // The window with its controls in logical pixels at the painter's origin;
-// drawings as vectors when asked, else as the pixels they show.
+// drawings as vectors when asked (their frames as the screen shows them), else
+// as the pixels they show. The controls keep their stacking order.
 void paintWindow(Form& window, QPainter& p, bool vectorDrawings) {
-    window.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    if (!vectorDrawings) return;
-    // The drawings once more as vectors over their pixels, leaving out what
-    // the controls stacked above them (later siblings) cover.
-    const QObjectList& children = window.children();
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        const auto* s = qobject_cast<const Surface*>(children[i]);
-        if (!s || !s->isVisibleTo(&window)) continue;
-        const QSize inner = s->innerSize();
-        const QPoint corner = s->pos() + QPoint((s->width() - inner.width()) / 2, (s->height() - inner.height()) / 2);
-        QRegion visible(QRect(corner, inner));
-        for (qsizetype j = i + 1; j < children.size(); ++j) {
-            const auto* above = qobject_cast<const QWidget*>(children[j]);
-            if (above && !above->isWindow() && above->isVisibleTo(&window)) visible -= above->geometry();
+    if (!vectorDrawings) {
+        window.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        return;
+    }
+    window.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (QObject* child : window.children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || !w->isVisibleTo(&window)) continue;
+        const auto* s = qobject_cast<const Surface*>(w);
+        if (!s) {
+            if (qobject_cast<QAbstractScrollArea*>(w)) {
+                // A list's rows and scroll bar are widgets of their own whose
+                // clipping a recording of painting commands loses: the list
+                // goes onto the page as its pixels, at four times the screen's.
+                constexpr double kListScale = 4;
+                QImage image(w->size() * kListScale, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(kListScale);
+                image.fill(Qt::transparent);
+                w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                p.drawImage(QRectF(w->geometry()), image);
+                continue;
+            }
+            // The painter's own transform carries the control's place.
+            p.save();
+            p.translate(w->pos());
+            w->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            p.restore();
+            continue;
         }
-        if (visible.isEmpty()) continue;
         p.save();
-        p.setClipRegion(visible);
-        p.translate(corner);
+        p.translate(s->pos());
+        p.setClipRect(QRect(QPoint(), s->size()), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        s->paintFrame(p);
+        const QSize inner = s->innerSize();
+        p.translate((s->width() - inner.width()) / 2, (s->height() - inner.height()) / 2);
         const QSizeF base = baseSize(*s);
         p.scale(inner.width() / base.width(), inner.height() / base.height());
         paintDrawing(p, *s);
@@ -219,7 +239,10 @@ QString withExtension(const QString& file, PictureFormat format) {
     return file + QLatin1String(extension(format));
 }
 
-QString defaultFileName(const QString& title, PictureFormat format) {
+QString defaultFileName(const QWidget& drawingOrWindow, PictureFormat format) {
+    const auto* surface = qobject_cast<const Surface*>(&drawingOrWindow);
+    const QString what = surface ? surface->pictureName() : QStringLiteral("window");
+    const QString title = QLatin1String(programOf(&drawingOrWindow).name) + (what.isEmpty() ? QString() : u'-' + what);
     QString name;
     for (const QChar c : title.simplified()) {
         const bool keep = c.isLetterOrNumber() || c == ' ' || c == '-' || c == '.' || c == '(' || c == ')' || c == ',';
@@ -260,33 +283,81 @@ QImage windowImage(Form& window, double scale) {
 
 double windowPrintScale(const Form& window) { return std::max(1.0, 200.0 / window.zoom()); }
 
-void copyPicture(const Surface& surface) { QGuiApplication::clipboard()->setImage(surface.userImage()); }
+QImage drawingImage(const Surface& surface, double scale) {
+    if (!(scale > 0) || scale == surface.zoom()) return surface.userImage();
+    const QSizeF base = baseSize(surface);
+    const QSize size(static_cast<int>(std::lround(base.width() * scale)),
+                     static_cast<int>(std::lround(base.height() * scale)));
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(surface.backColor());
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size.width() / base.width(), size.height() / base.height());
+        paintDrawing(p, surface);
+    }
+    return image;
+}
+
+double copyScale(const Surface& surface) { return std::max(2.0, surface.zoom()); }
+
+void copyPicture(const Surface& surface) {
+    QGuiApplication::clipboard()->setImage(drawingImage(surface, copyScale(surface)));
+}
+
+namespace {
+
+// A print's page: a drawing on the paper's white (its own background is no
+// part of it), fitted to the area.
+void paintDrawingPage(QPainter& p, const QRectF& area, const Surface& surface) {
+    paintFitted(p, baseSize(surface), area, [&](QPainter& q) { paintDrawing(q, surface, qRgb(255, 255, 255)); });
+}
+
+// A print's page: the window as it looks, fitted to the area. Qt renders
+// widgets onto a printer through a picture of their pixels (each control a
+// bitmap on the page); recorded first as painting commands, the controls
+// reach the page as vectors and text too.
+void paintWindowPage(QPainter& p, const QRectF& area, Form& window) {
+    QPicture commands;
+    {
+        QPainter q(&commands);
+        paintWindow(window, q, true);
+    }
+    paintFitted(p, window.size(), area, [&](QPainter& q) { q.drawPicture(0, 0, commands); });
+}
+
+}  // namespace
 
 bool printPicture(const Surface& surface, QPrinter& printer) {
     QPainter p;
     if (!p.begin(&printer)) return false;
-    paintFitted(p, baseSize(surface), QRectF(0, 0, printer.width(), printer.height()),
-                [&](QPainter& q) { paintDrawing(q, surface); });
+    paintDrawingPage(p, QRectF(0, 0, printer.width(), printer.height()), surface);
     return p.end();
+}
+
+Surface* surfaceAt(const QWidget& window, QPoint globalPos) {
+    QWidget* w = window.childAt(window.mapFromGlobal(globalPos));
+    auto* s = qobject_cast<Surface*>(w);
+    return s && s->window() == &window ? s : nullptr;
 }
 
 bool printWindow(Form& window, QPrinter& printer) {
     QPainter p;
     if (!p.begin(&printer)) return false;
-    paintFitted(p, window.size(), QRectF(0, 0, printer.width(), printer.height()),
-                [&](QPainter& q) { paintWindow(window, q, true); });
+    paintWindowPage(p, QRectF(0, 0, printer.width(), printer.height()), window);
     return p.end();
 }
 
 namespace {
 
-// Asks for the file a picture goes to, under the name it will really have
+// Asks for the file a picture of named (a drawing or the window) goes to, under the name it will really have
 // (the chosen format's extension added), and the format. The dialog's own
 // question would check the name as typed, without the extension: the
 // question is asked here instead, and No goes back to the dialog. Empty when
 // the teacher cancels.
-QString askFileName(Form& window, const QString& title, const QStringList& filters, PictureFormat* format) {
-    QString start = startFile(defaultFileName(window.windowTitle(), PictureFormat::Png));
+QString askFileName(Form& window, const QWidget& named, const QString& title, const QStringList& filters,
+                    PictureFormat* format) {
+    QString start = startFile(defaultFileName(named, PictureFormat::Png));
     QString filter = filters.first();
     for (;;) {
         QString file = QFileDialog::getSaveFileName(&window, title, start, filters.join(QLatin1String(";;")), &filter,
@@ -303,7 +374,7 @@ QString askFileName(Form& window, const QString& title, const QStringList& filte
 
 void askSavePicture(Form& window, const Surface& surface) {
     PictureFormat format = PictureFormat::Png;
-    const QString file = askFileName(window, QStringLiteral("Save picture as"),
+    const QString file = askFileName(window, surface, QStringLiteral("Save picture as"),
                                      {QString::fromLatin1(kPngFilter), QString::fromLatin1(kSvgFilter),
                                       QString::fromLatin1(kPdfFilter)},
                                      &format);
@@ -316,7 +387,8 @@ void askSavePicture(Form& window, const Surface& surface) {
 
 void askSaveWindow(Form& window) {
     PictureFormat format = PictureFormat::Png;
-    const QString file = askFileName(window, QStringLiteral("Save window as"), {QString::fromLatin1(kPngFilter)}, &format);
+    const QString file =
+        askFileName(window, window, QStringLiteral("Save window as"), {QString::fromLatin1(kPngFilter)}, &format);
     if (file.isEmpty()) return;
     const bool existed = QFileInfo(file).isFile();
     QString error;
@@ -341,8 +413,8 @@ bool printToFile(Form& window, const Surface* surface, const QPrinter& settings,
         QPainter p;
         if (p.begin(&pdf)) {
             const QRectF area(0, 0, pdf.width(), pdf.height());
-            if (surface) paintFitted(p, baseSize(*surface), area, [&](QPainter& q) { paintDrawing(q, *surface); });
-            else paintFitted(p, window.size(), area, [&](QPainter& q) { paintWindow(window, q, true); });
+            if (surface) paintDrawingPage(p, area, *surface);
+            else paintWindowPage(p, area, window);
             drawn = p.end();
         }
     }

@@ -34,9 +34,11 @@ inline constexpr const char* kPdfFilter = "PDF document (*.pdf)";
 PictureFormat pictureFormat(const QString& file, const QString& filter = {});
 // The file with the format's extension added when it has none of the three.
 QString withExtension(const QString& file, PictureFormat format);
-// A file name made from a window title: characters a file name should not
-// hold become "_", and the format's extension is added.
-QString defaultFileName(const QString& title, PictureFormat format);
+// The file name a picture is offered under: the program and the drawing's
+// picture name ("orbisk-chart.png"), or "window" for a whole window
+// ("orbisk-window.png"); characters a file name should not hold become "_",
+// and the format's extension is added.
+QString defaultFileName(const QWidget& drawingOrWindow, PictureFormat format);
 
 // Writes what a surface shows: PNG its pixels as on the screen, SVG and PDF
 // as a vector drawing at 100 % size. On failure returns false with the reason
@@ -51,10 +53,21 @@ QImage windowImage(Form& window, double scale);
 // The scale "Save window as" uses: the window as it is at 200 % zoom, or as
 // it is on the screen when that is larger.
 double windowPrintScale(const Form& window);
-// Puts what a surface shows on the clipboard as an image.
+// What a surface shows at scale times its size at 100 %: its pixels when
+// that is the size it has on the screen (scale equal to its zoom), else
+// drawn as vectors (smoothed) at that size.
+QImage drawingImage(const Surface& surface, double scale);
+// The scale Copy picture uses: the drawing as it is at 200 % zoom, or as it
+// is on the screen when that is larger, as the window's picture is.
+double copyScale(const Surface& surface);
+// Puts what a surface shows on the clipboard as an image at copyScale.
 void copyPicture(const Surface& surface);
-// Prints a drawing, or the whole window, scaled to fit the printable area of
-// the page and centred at its top.
+// The drawing under a point of the screen in a window, null when a control
+// or nothing of the window lies there.
+Surface* surfaceAt(const QWidget& window, QPoint globalPos);
+// Prints a drawing (as vectors on white), or the whole window (as it looks,
+// its drawings as vectors), scaled to fit the printable area of the page and
+// centred at its top.
 bool printPicture(const Surface& surface, QPrinter& printer);
 bool printWindow(Form& window, QPrinter& printer);
 // Prints the drawing, or the whole window when surface is null, into a PDF

@@ -1,5 +1,6 @@
 #include "surface.h"
 
+#include "dot_runs.h"
 #include "numbers.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 
 namespace common {
 namespace {
@@ -409,6 +411,57 @@ void Surface::compactRecord() {
     reindexLines();  // the places have moved
 }
 
+std::vector<std::vector<bool>> Surface::coveredDots() const {
+    struct Cover {
+        float lo = 0, hi = 0;
+        int width = 0;
+    };
+    auto keyOf = [](float x) {
+        if (x == 0) x = 0;  // -0 and +0 take the same column
+        quint32 k;
+        std::memcpy(&k, &x, sizeof k);
+        return k;
+    };
+    std::vector<std::vector<bool>> covered(ops_.size());
+    std::unordered_map<quint32, Cover> covers;  // the widest, longest later line at each x
+    auto hidden = [&](float x, float y, int width) {
+        const auto it = covers.find(keyOf(x));
+        return it != covers.end() && it->second.lo <= y && y <= it->second.hi && width <= it->second.width;
+    };
+    for (size_t i = ops_.size(); i-- > 0;) {
+        const Op& op = ops_[i];
+        if (op.dead) continue;
+        const int w = clampedWidth(op.drawWidth);
+        if (op.kind == OpKind::Scale) {
+            covers.clear();  // earlier drawing was in other coordinates
+        } else if (op.kind == OpKind::Line && op.form == LineForm::Line && op.a == op.c) {
+            const float lo = std::min(op.b, op.d), hi = std::max(op.b, op.d);
+            const auto [it, fresh] = covers.try_emplace(keyOf(op.a), Cover{lo, hi, w});
+            Cover& c = it->second;
+            if (!fresh && w >= c.width && hi - lo >= c.hi - c.lo) c = Cover{lo, hi, w};
+        } else if (!covers.empty() && (op.kind == OpKind::Dot || op.kind == OpKind::Dots || op.kind == OpKind::Column)) {
+            std::vector<bool> mask;
+            bool any = false;
+            auto note = [&](size_t k, float x, float y) {
+                const bool h = hidden(x, y, w);
+                if (h && !any) mask.assign(k, false), any = true;
+                if (any) mask.push_back(h);
+            };
+            if (op.kind == OpKind::Dot) {
+                note(0, op.a, op.b);
+            } else if (op.kind == OpKind::Column) {
+                float b = op.b, c = op.c, d = op.d, e = op.e;
+                for (size_t k = 0; k < op.count; ++k) note(k, op.a, columnY(b, c, d, e, k));
+            } else {
+                const std::span<const Dot> dots = op.dots();
+                for (size_t k = 0; k < dots.size(); ++k) note(k, dots[k].x, dots[k].y);
+            }
+            if (any) covered[i] = std::move(mask);
+        }
+    }
+    return covered;
+}
+
 Surface::LineSlot& Surface::lineSlot(float x) {
     if (x == 0) x = 0;  // -0 and +0 take the same column
     quint32 key;
@@ -554,27 +607,31 @@ void Surface::paintEvent(QPaintEvent* e) {
     if (devicePixelRatioF() != dpr_) ensureImage();
     QPainter p(this);
     const int f = framePixels();
-    if (framed_) {
-        // A sunken 3-D border: dark outer and black inner edge at the top and left,
-        // white outer and light grey inner edge at the bottom and right; each
-        // edge one pixel at 100 %, wider with the zoom.
-        const int w = width(), h = height();
-        const int o = f / 2, i = f - o;  // outer and inner edge
-        p.fillRect(0, 0, w, o, QColor(128, 128, 128));
-        p.fillRect(0, 0, o, h, QColor(128, 128, 128));
-        p.fillRect(o, o, w - 2 * o, i, QColor(64, 64, 64));
-        p.fillRect(o, o, i, h - 2 * o, QColor(64, 64, 64));
-        p.fillRect(0, h - o, w, o, QColor(255, 255, 255));
-        p.fillRect(w - o, 0, o, h, QColor(255, 255, 255));
-        p.fillRect(o, h - f, w - 2 * o, i, QColor(212, 208, 200));
-        p.fillRect(w - f, o, i, h - 2 * o, QColor(212, 208, 200));
-    }
+    paintFrame(p);
     const QRect inner(f, f, innerSize().width(), innerSize().height());
     const QRect target = e->rect() & inner;
     if (target.isEmpty() || image_.isNull()) return;
     const QRectF source((target.x() - f) * dpr_, (target.y() - f) * dpr_, target.width() * dpr_,
                         target.height() * dpr_);
     p.drawImage(QRectF(target), image_, source);
+}
+
+void Surface::paintFrame(QPainter& p) const {
+    if (!framed_) return;
+    // A sunken 3-D border: dark outer and black inner edge at the top and left,
+    // white outer and light grey inner edge at the bottom and right; each
+    // edge one pixel at 100 %, wider with the zoom.
+    const int f = framePixels();
+    const int w = width(), h = height();
+    const int o = f / 2, i = f - o;  // outer and inner edge
+    p.fillRect(0, 0, w, o, QColor(128, 128, 128));
+    p.fillRect(0, 0, o, h, QColor(128, 128, 128));
+    p.fillRect(o, o, w - 2 * o, i, QColor(64, 64, 64));
+    p.fillRect(o, o, i, h - 2 * o, QColor(64, 64, 64));
+    p.fillRect(0, h - o, w, o, QColor(255, 255, 255));
+    p.fillRect(w - o, 0, o, h, QColor(255, 255, 255));
+    p.fillRect(o, h - f, w - 2 * o, i, QColor(212, 208, 200));
+    p.fillRect(w - f, o, i, h - 2 * o, QColor(212, 208, 200));
 }
 
 // --- the operations ---------------------------------------------------------------
@@ -1080,20 +1137,27 @@ void Surface::drawText(const Extra& x, QRgb color) {
 
 void Surface::Print(double value) { Print(QString::fromStdString(num::printedNumber(value))); }
 
-void Surface::Picture(const QImage& picture) {
+void Surface::Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing) {
     ensureSize();
     restartRecord();
     Op& op = record(OpKind::Picture, 0);
     op.extra = static_cast<int>(extras_.size());
     extras_.push_back(Extra{});
     extras_.back().picture = picture;
-    drawPicture(picture);
+    extras_.back().pictureDrawing = std::move(drawing);
+    drawPicture(picture, extras_.back().pictureDrawing.get());
 }
 
-void Surface::drawPicture(const QImage& picture) {
+void Surface::drawPicture(const QImage& picture, const PictureDrawing* drawing) {
     image_.fill(back_);
     const double scale = deviceScale();
-    if (!picture.isNull() && scale == 1 && picture.format() == QImage::Format_RGB32) {
+    if (drawing && *drawing && scale != 1) {
+        // Drawn anew at the device scale: sharp at any zoom.
+        QPainter p(&image_);
+        p.setClipRect(QRectF(0, 0, picture.width() * scale, picture.height() * scale));
+        p.scale(scale, scale);
+        (*drawing)(p);
+    } else if (!picture.isNull() && scale == 1 && picture.format() == QImage::Format_RGB32) {
         // One image pixel per screen pixel: the rows are copied as they are.
         const int w = std::min(picture.width(), image_.width()), h = std::min(picture.height(), image_.height());
         for (int y = 0; y < h; ++y) std::memcpy(bits_ + y * stride_, picture.constScanLine(y), size_t(w) * sizeof(QRgb));
@@ -1125,7 +1189,11 @@ void Surface::drawOp(const Op& op) {
         break;
     }
     case OpKind::Print: drawText(extras_[size_t(op.extra)], op.color); break;
-    case OpKind::Picture: drawPicture(extras_[size_t(op.extra)].picture); break;
+    case OpKind::Picture: {
+        const Extra& x = extras_[size_t(op.extra)];
+        drawPicture(x.picture, x.pictureDrawing.get());
+        break;
+    }
     }
 }
 
@@ -1137,17 +1205,104 @@ QImage Surface::userImage() const {
 
 // --- vector export ------------------------------------------------------------------
 
-void Surface::render(QPainter& painter) const {
+namespace {
+
+// How closely a run's path follows its dots, logical pixels at 100 %: a
+// twentieth of a pixel, far below what an enlarged print shows.
+constexpr double kRunTolerance = 0.05;
+
+// Draws runs of dots as the vector picture shows them: a dot alone as a square
+// the pen's width about its exact place, more as one path through their
+// places. The lone dots of one color and width that end together are one path
+// of squares, drawn after the paths that end with them.
+class RunPainter {
+public:
+    explicit RunPainter(QPainter& painter) : painter_(painter) {}
+    void paint(DotRun& run) {
+        const double w = run.width;
+        if (run.points.size() == 1) {
+            auto it = std::find_if(squares_.begin(), squares_.end(),
+                                   [&](const Squares& q) { return q.color == run.color && q.width == run.width; });
+            if (it == squares_.end()) it = squares_.insert(squares_.end(), Squares{run.color, run.width, {}});
+            const RunPoint& p = run.points.front();
+            it->path.addRect(QRectF(p.x - w / 2, p.y - w / 2, w, w));
+            return;
+        }
+        const std::vector<RunPoint> points = simplifiedRun(run.points, kRunTolerance);
+        QPolygonF line;
+        line.reserve(qsizetype(points.size()));
+        for (const RunPoint& p : points) line << QPointF(p.x, p.y);
+        QPen pen(QColor::fromRgb(run.color), w);
+        pen.setCapStyle(Qt::SquareCap);  // the ends reach as far as the end dots' squares
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPolyline(line);
+    }
+    // The lone dots waiting, drawn before anything else is.
+    void flush() {
+        for (Squares& q : squares_) {
+            q.path.setFillRule(Qt::WindingFill);
+            painter_.fillPath(q.path, QColor::fromRgb(q.color));
+        }
+        squares_.clear();
+    }
+
+private:
+    struct Squares {
+        std::uint32_t color;
+        int width;
+        QPainterPath path;
+    };
+    QPainter& painter_;
+    std::vector<Squares> squares_;
+};
+
+}  // namespace
+
+void Surface::render(QPainter& painter, std::optional<QRgb> paper) const {
     const QSize base = baseInnerSize();
+    const QColor background = QColor::fromRgb(paper.value_or(back_));
     painter.save();
     painter.setClipRect(QRect(QPoint(0, 0), base), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.fillRect(QRect(QPoint(0, 0), base), QColor::fromRgb(back_));
+    painter.fillRect(QRect(QPoint(0, 0), base), background);
     double x1 = 0, y1 = 0, sx = 1, sy = 1;  // logical pixels at 100 % per user unit
     auto at = [&](double x, double y) { return QPointF((x - x1) * sx, (y - y1) * sy); };
-    for (const Op& op : ops_) {
+    // The dots go into runs, drawn as paths once something else is drawn over
+    // them or the drawing ends; what is drawn beside them does not wait.
+    RunPainter runPainter(painter);
+    DotRuns runs([&runPainter](DotRun& run) { runPainter.paint(run); });
+    const double limit = 4.0 * (base.width() + base.height() + 64);  // places beyond are left out, as on the screen
+    auto addDot = [&](float x, float y, QRgb color, int w) {
+        if (!finite(x) || !finite(y)) return;
+        const QPointF p = at(x, y);
+        if (std::fabs(p.x()) > limit || std::fabs(p.y()) > limit) return;
+        runs.add(p.x(), p.y(), color, w);
+    };
+    // The pixels at 100 % that an operation drawn over earlier dots may take:
+    // those of a pen w pixels wide along the box, and margin more around it.
+    auto cover = [&](QRectF box, int w, int margin) {
+        if (!(std::isfinite(box.left()) && std::isfinite(box.right()) && std::isfinite(box.top()) &&
+              std::isfinite(box.bottom())))
+        {
+            runs.endAll();
+            runPainter.flush();
+            return;
+        }
+        auto clampC = [&](double v) { return std::clamp(v, -limit, limit); };
+        const int lo = (w - 1) / 2 + margin, hi = w - 1 - (w - 1) / 2 + margin;
+        runs.endUnder(floorToInt(clampC(box.left())) - lo, floorToInt(clampC(box.top())) - lo,
+                      floorToInt(clampC(box.right())) + hi, floorToInt(clampC(box.bottom())) + hi);
+        runPainter.flush();
+    };
+    const std::vector<std::vector<bool>> hidden = coveredDots();
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
         if (op.dead) continue;
         const int w = clampedWidth(op.drawWidth);
         QPen pen(QColor::fromRgb(op.color), w);
+        const std::vector<bool>& covered = hidden[i];
+        auto shown = [&](size_t k) { return covered.empty() || !covered[k]; };
         switch (op.kind) {
         case OpKind::Scale:
             x1 = op.a, y1 = op.b;
@@ -1156,6 +1311,14 @@ void Surface::render(QPainter& painter) const {
             break;
         case OpKind::Line: {
             const QRectF box = QRectF(at(op.a, op.b), at(op.c, op.d)).normalized();
+            if (op.form == LineForm::Line && op.a == op.c) {
+                // A vertical line (an animation's wipe) takes just its own
+                // pixel columns, as on the screen: the dots of the columns
+                // beside it go on into their runs.
+                cover(box, w, 0);
+            } else {
+                cover(box, w, 1);
+            }
             if (op.form == LineForm::FilledBox) {
                 painter.fillRect(box.adjusted(-w / 2.0, -w / 2.0, w / 2.0, w / 2.0), pen.color());
             } else if (op.form == LineForm::Box) {
@@ -1172,10 +1335,13 @@ void Surface::render(QPainter& painter) const {
             break;
         }
         case OpKind::Circle: {
+            const double r = std::fabs(op.c * sx);
+            if (r > kMaxRadius) break;
+            const QPointF c = at(op.a, op.b);
+            cover(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), w, 1);
             painter.setPen(pen);
             painter.setBrush(op.fillSolid ? QBrush(QColor::fromRgb(op.fillColor)) : QBrush(Qt::NoBrush));
-            const double r = std::fabs(op.c * sx);
-            if (r <= kMaxRadius) painter.drawEllipse(at(op.a, op.b), r, r);
+            painter.drawEllipse(c, r, r);
             break;
         }
         case OpKind::Arc: {
@@ -1186,6 +1352,7 @@ void Surface::render(QPainter& painter) const {
             const double toDeg = 180.0 / M_PI;
             const QPointF c = at(op.a, op.b);
             const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+            cover(box, w, 1);
             QPainterPath path;
             path.arcMoveTo(box, a0 * toDeg);
             path.arcTo(box, a0 * toDeg, span * sgnX * sgnY * toDeg);
@@ -1196,31 +1363,18 @@ void Surface::render(QPainter& painter) const {
             break;
         }
         case OpKind::Dot:
+            if (shown(0)) addDot(op.a, op.b, op.color, w);
+            break;
         case OpKind::Dots: {
-            // Small squares on the pixels the raster's dots take at 100 %.
-            const double lo = (w - 1) / 2;
-            const double limit = 4.0 * (base.width() + base.height() + w);
-            const Dot single{op.a, op.b};
-            for (const Dot& d : op.kind == OpKind::Dot ? std::span<const Dot>(&single, 1) : op.dots()) {
-                if (!finite(d.x) || !finite(d.y)) continue;
-                const QPointF p = at(d.x, d.y);
-                if (std::fabs(p.x()) > limit || std::fabs(p.y()) > limit) continue;
-                painter.fillRect(QRectF(std::floor(p.x()) - lo, std::floor(p.y()) - lo, w, w), pen.color());
-            }
+            const std::span<const Dot> dots = op.dots();
+            for (size_t k = 0; k < dots.size(); ++k)
+                if (shown(k)) addDot(dots[k].x, dots[k].y, op.color, w);
             break;
         }
         case OpKind::Column: {
-            const double lo = (w - 1) / 2;
-            const double limit = 4.0 * (base.width() + base.height() + w);
-            const Op& o = op;
-            for (size_t i = 0; i < o.count; ++i) {
-                float b = o.b, c = o.c, d = o.d, e = o.e;
-                const float y = columnY(b, c, d, e, i);
-                if (!finite(o.a) || !finite(y)) continue;
-                const QPointF p = at(o.a, y);
-                if (std::fabs(p.x()) > limit || std::fabs(p.y()) > limit) continue;
-                painter.fillRect(QRectF(std::floor(p.x()) - lo, std::floor(p.y()) - lo, w, w), QColor::fromRgb(o.hues[i]));
-            }
+            float b = op.b, c = op.c, d = op.d, e = op.e;
+            for (size_t k = 0; k < op.count; ++k)
+                if (shown(k)) addDot(op.a, columnY(b, c, d, e, k), op.hues[k], w);
             break;
         }
         case OpKind::Print: {
@@ -1229,18 +1383,30 @@ void Surface::render(QPainter& painter) const {
             const QPointF p = at(x.x, x.y);
             const QSize extent = QFontMetrics(f).size(Qt::TextSingleLine, x.text);
             if (std::fabs(p.x()) > 1e6 || std::fabs(p.y()) > 1e6) break;
+            const QRectF box(std::floor(p.x()), std::floor(p.y()), extent.width() + 2, extent.height() + 2);
+            cover(box, 1, 1);
             painter.setFont(f);
             painter.setPen(pen.color());
-            painter.drawText(QRectF(std::floor(p.x()), std::floor(p.y()), extent.width() + 2, extent.height() + 2),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, x.text);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, x.text);
             break;
         }
         case OpKind::Picture:
-            painter.fillRect(QRect(QPoint(0, 0), base), QColor::fromRgb(back_));
-            painter.drawImage(QPointF(0, 0), extras_[size_t(op.extra)].picture);
+            runs.endAll();
+            runPainter.flush();
+            painter.fillRect(QRect(QPoint(0, 0), base), background);
+            if (const Extra& x = extras_[size_t(op.extra)]; x.pictureDrawing && *x.pictureDrawing) {
+                painter.save();
+                painter.setClipRect(QRect(QPoint(0, 0), x.picture.size()), Qt::IntersectClip);
+                (*x.pictureDrawing)(painter);
+                painter.restore();
+            } else {
+                painter.drawImage(QPointF(0, 0), x.picture);
+            }
             break;
         }
     }
+    runs.endAll();
+    runPainter.flush();
     painter.restore();
 }
 

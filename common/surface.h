@@ -33,6 +33,12 @@
 
 namespace common {
 
+// Draws a picture in its own pixels (one unit a pixel of the image, its
+// background included) onto a painter: the surface draws a picture that has
+// one this way at every scale but one image pixel per screen pixel, and in
+// its vector pictures.
+using PictureDrawing = std::function<void(QPainter&)>;
+
 // How Line draws: a line, a box outline (inside filled as for Circle), or a box
 // filled with the line's color.
 enum class LineForm { Line, Box, FilledBox };
@@ -92,8 +98,10 @@ public:
     // A number as a printed number: blank or minus, plain number text, blank.
     void Print(double value);
     // Shows a picture from the upper-left corner (one image pixel per screen pixel);
-    // earlier drawing is gone, the rest of the surface is background.
-    void Picture(const QImage& picture);
+    // earlier drawing is gone, the rest of the surface is background. A
+    // picture with a drawing of its own is drawn by it at other scales (sharp
+    // at any zoom) and as vectors; one without is scaled as an image.
+    void Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing = {});
 
     // --- zoom and pictures -----------------------------------------------------
     // The zoom factor (1 = 100 %, 0.25 to 8): the caller first gives the surface
@@ -104,9 +112,17 @@ public:
     // picture is scaled sharp at whole steps of the device scale, smooth between.
     void setZoom(double zoom);
     double zoom() const { return zoom_; }
+    // The drawing's short name in the names of its picture files
+    // ("orbisk-chart.png"); the objectName in lower case until one is given.
+    void setPictureName(const QString& name) { pictureName_ = name; }
+    QString pictureName() const { return pictureName_.isEmpty() ? objectName().toLower() : pictureName_; }
     // Draws what the surface shows, as vector operations where it can, onto a
-    // painter in logical pixels of the user area at 100 % (for SVG, PDF, print).
-    void render(QPainter& painter) const;
+    // painter in logical pixels of the user area at 100 % (for SVG, PDF, print);
+    // the background in paper's color when one is given (white for print).
+    void render(QPainter& painter, std::optional<QRgb> paper = {}) const;
+    // The sunken border of a framed surface, in the surface's own logical
+    // pixels at its zoom, as the screen shows it (nothing when not framed).
+    void paintFrame(QPainter& painter) const;
 
     // --- for tests and the layer itself --------------------------------------
     // The drawing as the user sees it, one pixel per logical pixel (device pixels
@@ -166,6 +182,7 @@ private:
         double x = 0, y = 0;
         bool bold = false;
         QImage picture;
+        std::shared_ptr<const PictureDrawing> pictureDrawing;  // draws the picture at any scale, when it has one
     };
 
     // Device-pixel coordinates of a user point.
@@ -215,7 +232,7 @@ private:
     void drawColoredDots(std::span<const Dot> dots, const QRgb* colors, int drawWidth);
     void writeDots(std::span<const quint32> offsets, const QRect& bounds, QRgb color, int dots);
     void drawText(const Extra& x, QRgb color);
-    void drawPicture(const QImage& picture);
+    void drawPicture(const QImage& picture, const PictureDrawing* drawing);
     void drawOp(const Op& op);
 
     // The record of what was drawn since the last Cls or Picture.
@@ -223,6 +240,10 @@ private:
     Op& record(OpKind kind, QRgb color);
     void replay();
     void compactRecord();
+    // For each entry of the record, which of its dots a later vertical line
+    // covers (empty when none): the vector picture leaves them out, as the
+    // screen shows the line there, whether or not the record has dropped them yet.
+    std::vector<std::vector<bool>> coveredDots() const;
     void recordDot(float x, float y, QRgb color);
     Op* openDots(QRgb color);  // the last entry, when dots of this state may join it
 
@@ -272,6 +293,7 @@ private:
     int opsSinceCheck_ = 0;
     int pushes_ = 0;
     double zoom_ = 1;
+    QString pictureName_;
 };
 
 }  // namespace common

@@ -114,6 +114,7 @@ OrbiskWindow::OrbiskWindow(QWidget* parent)
       ZrI_(require<common::TextField>("ZrI")),
       ValVSWR_(require<common::TextField>("ValVSWR")) {
     describe(kAccessible);
+    SC_->setPictureName(QStringLiteral("chart"));  // orbisk-chart.png
 
     // The window's Load: the chart in reflection-coefficient coordinates, the
     // unit circle with a margin of 0.2 on every side.

@@ -1,256 +1,49 @@
-// Draws the slotted measuring line's figure, the picture Vantrel shows on its
-// `Slide` surface, and writes it as an uncompressed 24-bit BMP.
+// Writes Vantrel's line figure (vantrel/line_figure_drawing.h) as an
+// uncompressed 24-bit BMP, the committed vantrel/KestrandFigure2.bmp.
 //
 //     line_figure OUTPUT.bmp
-//
-// The picture is 581 x 125 pixels, black on white. The surface it is shown on
-// maps user x -30.6 .. 73.4 onto 625 pixels and user y 6 .. -4.6 onto 137
-// pixels, and the program draws its carriage over the figure in those units,
-// so every feature below is placed by the same mapping. The printed scale has
-// exactly 6 pixels per centimetre, which keeps every mark within a pixel of
-// the column where the carriage puts its probe for that position.
-//
-// The output depends on nothing but this source: no clock, no randomness and
-// no font files; the lettering is drawn from glyphs defined here.
 
-#include <algorithm>
-#include <array>
+#include "line_figure_drawing.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 581;   // pixels
-constexpr int kHeight = 125;  // pixels
+using vantrel::figure::kHeight;
+using vantrel::figure::kWidth;
 
-// The surface's user coordinates, as the program sets them.
-constexpr double kLeft = -30.6, kRight = 73.4;  // user x at the left and right edges
-constexpr double kTop = 6.0, kBottom = -4.6;    // user y at the top and bottom edges
-constexpr double kSurfaceWidth = 625.0;         // pixels
-constexpr double kSurfaceHeight = 137.0;        // pixels
-
-// Pixel column holding user x (its left edge is at or left of x).
-int colOf(double x) { return static_cast<int>(std::floor((x - kLeft) * kSurfaceWidth / (kRight - kLeft))); }
-// Pixel row holding user y (its top edge is at or above y).
-int rowOf(double y) { return static_cast<int>(std::floor((kTop - y) * kSurfaceHeight / (kTop - kBottom))); }
-
-// A black-and-white pixel grid; true is black.
-class Grid {
+// The figure as a black-and-white pixel grid; true is black.
+class Grid : public vantrel::figure::Canvas {
 public:
     Grid() : px_(static_cast<size_t>(kWidth) * kHeight, false) {}
-    void set(int c, int r, bool black = true) {
-        if (c >= 0 && c < kWidth && r >= 0 && r < kHeight) px_[static_cast<size_t>(r) * kWidth + c] = black;
-    }
     bool get(int c, int r) const {
         return c >= 0 && c < kWidth && r >= 0 && r < kHeight && px_[static_cast<size_t>(r) * kWidth + c];
     }
-    // Fills the inclusive pixel rectangle.
-    void fill(int left, int top, int right, int bottom, bool black = true) {
+    void fill(int left, int top, int right, int bottom) override {
         for (int r = top; r <= bottom; ++r)
-            for (int c = left; c <= right; ++c) set(c, r, black);
+            for (int c = left; c <= right; ++c) set(c, r);
+    }
+    void fillEllipse(int left, int top, int right, int bottom) override {
+        // The pixels whose centres lie inside.
+        const double cx = (left + right + 1) / 2.0, cy = (top + bottom + 1) / 2.0;
+        const double a = (right + 1 - left) / 2.0, b = (bottom + 1 - top) / 2.0;
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c) {
+                const double u = (c + 0.5 - cx) / a, v = (r + 0.5 - cy) / b;
+                if (u * u + v * v <= 1.0) set(c, r);
+            }
     }
 
 private:
+    void set(int c, int r) {
+        if (c >= 0 && c < kWidth && r >= 0 && r < kHeight) px_[static_cast<size_t>(r) * kWidth + c] = true;
+    }
     std::vector<bool> px_;
 };
-
-// --- lettering ------------------------------------------------------------------
-
-// A glyph: rows of '#' (ink) and '.' (paper), all of one width.
-using Glyph = std::vector<std::string_view>;
-
-// Draws a glyph with its upper-left corner at (left, top); `slant` shifts each
-// row right by (rows below it) / slant pixels, for italics (0: upright).
-void drawGlyph(Grid& g, const Glyph& glyph, int left, int top, int baselineRow, int slant) {
-    for (size_t r = 0; r < glyph.size(); ++r) {
-        const int row = top + static_cast<int>(r);
-        const int shift = slant > 0 ? (baselineRow - row) / slant : 0;
-        for (size_t c = 0; c < glyph[r].size(); ++c)
-            if (glyph[r][c] == '#') g.set(left + static_cast<int>(c) + shift, row);
-    }
-}
-
-int glyphWidth(const Glyph& glyph) { return static_cast<int>(glyph.front().size()); }
-
-// Scale digits, 5 x 7, strokes one pixel wide.
-const std::array<Glyph, 10> kDigits = {{
-    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},  // 0
-    {"..#..", ".##..", "#.#..", "..#..", "..#..", "..#..", "#####"},  // 1
-    {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"},  // 2
-    {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."},  // 3
-    {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."},  // 4
-    {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."},  // 5
-    {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."},  // 6
-    {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."},  // 7
-    {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."},  // 8
-    {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."},  // 9
-}};
-
-// The word "Source", bold (two-pixel strokes), drawn upright and slanted when
-// placed. Capital 8 rows high, small letters 6 rows, sharing the baseline.
-const Glyph kCapS = {
-    ".#####.",
-    "##...##",
-    "##.....",
-    ".#####.",
-    ".....##",
-    ".....##",
-    "##...##",
-    ".#####.",
-};
-const Glyph kSmallO = {".####.", "##..##", "##..##", "##..##", "##..##", ".####."};
-const Glyph kSmallU = {"##..##", "##..##", "##..##", "##..##", "##.###", ".##.##"};
-const Glyph kSmallR = {"##.##", "#####", "###..", "##...", "##...", "##..."};
-const Glyph kSmallC = {".####", "##...", "##...", "##...", "##...", ".####"};
-const Glyph kSmallE = {".####.", "##..##", "######", "##....", "##...#", ".####."};
-
-// Writes "Source" from (left, baselineRow): the bottom row of every letter is
-// baselineRow. Slanted one pixel every three rows.
-void drawSource(Grid& g, int left, int baselineRow) {
-    constexpr int kSlant = 3;
-    const Glyph* letters[] = {&kCapS, &kSmallO, &kSmallU, &kSmallR, &kSmallC, &kSmallE};
-    int x = left;
-    for (const Glyph* glyph : letters) {
-        const int top = baselineRow - static_cast<int>(glyph->size()) + 1;
-        drawGlyph(g, *glyph, x, top, baselineRow, kSlant);
-        x += glyphWidth(*glyph) + 1;
-    }
-}
-
-// Writes a whole number centred on column `centre` (the text's middle pixel),
-// its top row at `top`.
-void drawNumber(Grid& g, int value, int centre, int top) {
-    const std::string text = std::to_string(value);
-    const int width = static_cast<int>(text.size()) * (glyphWidth(kDigits[0]) + 1) - 1;
-    int x = centre - width / 2;
-    for (char ch : text) {
-        drawGlyph(g, kDigits[static_cast<size_t>(ch - '0')], x, top, 0, 0);
-        x += glyphWidth(kDigits[0]) + 1;
-    }
-}
-
-// --- shapes ---------------------------------------------------------------------
-
-// A filled ellipse inscribed in the inclusive pixel rectangle (pixel centres inside).
-void fillEllipse(Grid& g, int left, int top, int right, int bottom) {
-    const double cx = (left + right + 1) / 2.0, cy = (top + bottom + 1) / 2.0;
-    const double a = (right + 1 - left) / 2.0, b = (bottom + 1 - top) / 2.0;
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) {
-            const double u = (c + 0.5 - cx) / a, v = (r + 0.5 - cy) / b;
-            if (u * u + v * v <= 1.0) g.set(c, r);
-        }
-}
-
-// A solid post from `top` down to `bottom`, its top corners rounded.
-void drawPost(Grid& g, int left, int right, int top, int bottom) {
-    constexpr std::array<int, 4> kInset = {4, 2, 1, 0};  // pixels cut from each side, row by row
-    for (int r = top; r <= bottom; ++r) {
-        const size_t k = static_cast<size_t>(r - top);
-        const int inset = k < kInset.size() ? kInset[k] : 0;
-        g.fill(left + inset, r, right - inset, r);
-    }
-}
-
-// The feed cable: a band of constant thickness whose centre line runs level out
-// of the word, bends down in a smooth S and runs level into the tube's left
-// end. Drawn as a one-pixel outline with a checkerboard inside (a braided
-// cable in a line drawing).
-void drawCable(Grid& g, int left, int right, int topAtLeft, int bottomAtRight, int thickness) {
-    const double startCentre = topAtLeft + (thickness - 1) / 2.0;
-    const double endCentre = bottomAtRight - (thickness - 1) / 2.0;
-    // The bend takes the middle of the run; a level stretch of kLevel of the
-    // length stays at either end.
-    constexpr double kLevel = 0.12;
-    const double bend = (right - left) * (1 - 2 * kLevel);  // columns
-    std::vector<int> tops, bottoms;
-    for (int c = left; c <= right; ++c) {
-        const double t = std::clamp((c - left) / bend - kLevel / (1 - 2 * kLevel), 0.0, 1.0);
-        const double s = t * t * (3 - 2 * t);                                     // smooth step 0..1
-        const double slope = 6 * t * (1 - t) * (endCentre - startCentre) / bend;  // rows per column
-        const double centre = startCentre + (endCentre - startCentre) * s;
-        // Keep the thickness across the band constant where it slopes.
-        const double half = (thickness - 1) / 2.0 * std::sqrt(1 + slope * slope);
-        tops.push_back(static_cast<int>(std::lround(centre - half)));
-        bottoms.push_back(static_cast<int>(std::lround(centre + half)));
-    }
-    Grid band;
-    for (int c = left; c <= right; ++c) {
-        const size_t i = static_cast<size_t>(c - left);
-        band.fill(c, tops[i], c, bottoms[i]);
-    }
-    for (int c = left; c <= right; ++c) {
-        const size_t i = static_cast<size_t>(c - left);
-        for (int r = tops[i]; r <= bottoms[i]; ++r) {
-            // The right end joins the tube's wall, so it gets no edge of its own.
-            const bool rightNeighbour = band.get(c + 1, r) || c == right;
-            const bool edge = !band.get(c - 1, r) || !rightNeighbour || !band.get(c, r - 1) || !band.get(c, r + 1);
-            if (edge || (c + r) % 2 == 0) g.set(c, r);
-        }
-    }
-}
-
-// --- the figure -------------------------------------------------------------------
-
-Grid drawFigure() {
-    Grid g;
-
-    // The line: a tube with a 3-pixel outline, x -7.1 .. 62.3, y -0.2 .. 1.8.
-    const int tubeLeft = colOf(-7.1), tubeRight = colOf(62.3);
-    const int tubeTop = rowOf(1.8), tubeBottom = rowOf(-0.2);
-    constexpr int kWall = 3;  // pixels
-    g.fill(tubeLeft, tubeTop, tubeRight, tubeTop + kWall - 1);
-    g.fill(tubeLeft, tubeBottom - kWall + 1, tubeRight, tubeBottom);
-    g.fill(tubeLeft, tubeTop, tubeLeft + kWall - 1, tubeBottom);
-    g.fill(tubeRight - kWall + 1, tubeTop, tubeRight, tubeBottom);
-
-    // Oval feet, y -3.4 .. -2.5.
-    const int footTop = rowOf(-2.5), footBottom = rowOf(-3.4);
-    fillEllipse(g, colOf(-6.9), footTop, colOf(1.3), footBottom);
-    fillEllipse(g, colOf(55.2), footTop, colOf(63.2), footBottom);
-
-    // Posts from y 2.1, a little above the tube, down into the middle of the feet,
-    // drawn over the tube (they stand in front of it).
-    const int postTop = rowOf(2.1), postBottom = (footTop + footBottom) / 2;
-    drawPost(g, colOf(-3.9), colOf(-1.7), postTop, postBottom);
-    drawPost(g, colOf(58.2), colOf(60.2), postTop, postBottom);
-
-    // The centimetre scale: its 0 mark lies at x 0.1 and it has 6 pixels per
-    // centimetre. Its outline begins at the 0 mark and ends two pixels past the
-    // 56 cm mark; a white row separates it from the tube.
-    constexpr int kPixelsPerCm = 6;
-    constexpr int kLastMark = 56;  // cm
-    const int zeroMark = colOf(0.1);
-    const int scaleLeft = zeroMark, scaleRight = zeroMark + kPixelsPerCm * kLastMark + 2;
-    const int scaleTop = tubeBottom + 2, scaleBottom = rowOf(-2.0);
-    g.fill(scaleLeft, scaleTop, scaleRight, scaleTop);
-    g.fill(scaleLeft, scaleBottom, scaleRight, scaleBottom);
-    g.fill(scaleLeft, scaleTop, scaleLeft, scaleBottom);
-    g.fill(scaleRight, scaleTop, scaleRight, scaleBottom);
-    constexpr int kShortTick = 5, kLongTick = 9;  // pixels below the strip's top line
-    constexpr int kLabelGap = 3;                  // pixels between a long tick and its label
-    for (int cm = 0; cm <= kLastMark; ++cm) {
-        const int col = zeroMark + kPixelsPerCm * cm;
-        const bool major = cm % 5 == 0;
-        g.fill(col, scaleTop + 1, col, scaleTop + (major ? kLongTick : kShortTick));
-        if (major && cm > 0) drawNumber(g, cm, col, scaleTop + kLongTick + kLabelGap);
-    }
-
-    // The word Source, x -30 .. -23, y 2.3 .. 2.9.
-    const int wordLeft = colOf(-30.0), wordBaseline = rowOf(2.3);
-    drawSource(g, wordLeft, wordBaseline);
-
-    // The feed cable from the word to the tube's left end, x -23 .. -7, y 0.2 .. 3.1;
-    // its top stays below y 3.1, where the carriage's space begins.
-    drawCable(g, colOf(-23.0) + 2, tubeLeft - 1, rowOf(3.1) + 1, rowOf(0.2), 10);
-
-    return g;
-}
 
 // --- BMP output -------------------------------------------------------------------
 
@@ -305,7 +98,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.bmp\n", argc > 0 ? argv[0] : "line_figure");
         return 2;
     }
-    const std::vector<unsigned char> bytes = encodeBmp(drawFigure());
+    Grid figure;
+    vantrel::figure::drawFigure(figure);
+    const std::vector<unsigned char> bytes = encodeBmp(figure);
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();

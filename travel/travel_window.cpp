@@ -103,6 +103,7 @@ TravelWindow::TravelWindow(QWidget* parent)
       ratio_(require<common::TextField>("VoltSWR")),
       plot_(require<common::Surface>("Plotbox")) {
     describe(kAccessible);
+    plot_->setPictureName(QStringLiteral("waves"));  // travel-waves.png
     connect(require<QPushButton>("cmdPlot"), &QPushButton::clicked, this, &TravelWindow::cmdPlotClick);
     connect(require<QPushButton>("cmdExit"), &QPushButton::clicked, this, &TravelWindow::End);
     connect(reps_, &common::TextField::LostFocus, this, &TravelWindow::RepsLostFocus);

@@ -3,10 +3,13 @@
 #include "catalogue.h"
 #include "colors.h"
 #include "lamp.h"
+#include "line_figure_drawing.h"
 #include "numbers.h"
 #include "picture.h"
 #include "surface.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 #include <cmath>
@@ -97,7 +100,41 @@ double writeField(common::TextField* field, const std::string& text) {
     return num::fieldNumber(text);
 }
 
+// The line figure drawn onto a painter in the figure's pixels: rectangles on
+// the scaled pixels' edges (no smoothing: the lettering and the hatching stay
+// crisp), gathered into one shape so that a vector picture holds one path for
+// them, not one element per pixel; the feet's ellipses smooth.
+class FigurePainter : public figure::Canvas {
+public:
+    explicit FigurePainter(QPainter& painter) : painter_(painter) { boxes_.setFillRule(Qt::WindingFill); }
+    ~FigurePainter() override { painter_.fillPath(boxes_, Qt::black); }
+    void fill(int left, int top, int right, int bottom) override {
+        boxes_.addRect(QRectF(left, top, right - left + 1, bottom - top + 1));
+    }
+    void fillEllipse(int left, int top, int right, int bottom) override {
+        painter_.save();
+        painter_.setRenderHint(QPainter::Antialiasing);
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(Qt::black);
+        painter_.drawEllipse(QRectF(left, top, right - left + 1, bottom - top + 1));
+        painter_.restore();
+    }
+
+private:
+    QPainter& painter_;
+    QPainterPath boxes_;
+};
+
 }  // namespace
+
+const std::shared_ptr<const common::PictureDrawing>& figureDrawing() {
+    static const auto drawing = std::make_shared<const common::PictureDrawing>([](QPainter& p) {
+        p.fillRect(QRectF(0, 0, figure::kWidth, figure::kHeight), Qt::white);
+        FigurePainter canvas(p);
+        figure::drawFigure(canvas);
+    });
+    return drawing;
+}
 
 const QImage& builtInFigure() {
     static const QImage figure = [] {
@@ -123,12 +160,13 @@ VantrelWindow::VantrelWindow(QWidget* parent)
       PeakLight_(require<common::Lamp>("PeakLight")),
       ValleyLight_(require<common::Lamp>("ValleyLight")) {
     describe(kAccessible);
+    Slide_->setPictureName(QStringLiteral("line"));  // vantrel-line.png, vantrel-meter.png
     for (std::string_view name : terminationNames())
         Load_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 
     // The line figure: black drawing on white, the figure itself as the start picture.
     Slide_->ForeColor = colors::Black;
-    Slide_->Picture(builtInFigure());
+    Slide_->Picture(builtInFigure(), figureDrawing());
     Meter_->ForeColor = colors::Black;
 
     connect(Load_, &common::ListBox::Click, this, &VantrelWindow::onLoadClick);
@@ -241,9 +279,12 @@ void VantrelWindow::DrawCarriage() { DrawCarriage(PositionVar_->Number()); }
 void VantrelWindow::DrawCarriage(double p) {
     common::Surface& s = *Slide_;
     // The figure is read anew each time; a file that is missing, unsound or
-    // not a regular file leaves the built-in copy to draw on.
+    // not a regular file leaves the built-in copy to draw on. The program's
+    // own figure (the built-in one, or a file of the same pixels) is drawn
+    // by its drawing at every zoom; another picture is shown as it is.
     const std::optional<QImage> figure = common::LoadPicture(QString::fromLatin1(kFigureFile));
-    s.Picture(figure ? *figure : builtInFigure());
+    if (!figure || *figure == builtInFigure()) s.Picture(builtInFigure(), figureDrawing());
+    else s.Picture(*figure);
     s.flush();  // the pause: the new picture is on the screen before the carriage goes over it
     s.DrawWidth = 1;
     s.Scale(-30.6, 6, 73.4, -4.6);

@@ -4,6 +4,7 @@
 
 #include "form.h"
 #include "probe.h"
+#include "surface.h"
 
 #include <QImage>
 #include <QString>
@@ -23,6 +24,10 @@ inline constexpr const char* kFigureFile = "KestrandFigure2.bmp";
 // The copy of the line figure built into the program: the picture Slide shows
 // at start, and the one drawn on when the file cannot be read.
 const QImage& builtInFigure();
+// The program's own drawing of the line figure, the one that made the
+// built-in bitmap: Slide draws it at the zoom's scale and as vectors
+// whenever the figure shown is the program's own.
+const std::shared_ptr<const common::PictureDrawing>& figureDrawing();
 
 class VantrelWindow : public common::Form {
     Q_OBJECT

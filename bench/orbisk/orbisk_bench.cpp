@@ -1,12 +1,16 @@
 // Cost of Orbisk's handlers in a shown window: the full chart (about 122,000
-// dots and twenty labels, with the surface's screen pushes) and one rotation.
+// dots and twenty labels, with the surface's screen pushes), one rotation, and
+// the full chart saved as SVG.
 #include "orbisk_window.h"
+#include "pictures.h"
 #include "smith.h"
 #include "surface.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +50,21 @@ void BM_RotationTowardGenerator(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RotationTowardGenerator)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The full chart written as SVG for a worksheet; the counter is the file's size.
+void BM_FullChartSvg(benchmark::State& state) {
+    ShownWindow w;
+    w.click("FullSC");
+    QApplication::processEvents();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chart.svg");
+    for (auto _ : state) {
+        QString error;
+        if (!common::savePicture(*w.window.chart(), file, &error)) state.SkipWithError("not saved");
+    }
+    state.counters["bytes"] = double(QFileInfo(file).size());
+}
+BENCHMARK(BM_FullChartSvg)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The grid's dot walks alone, without drawing: what the first grid view pays
 // once, before the window replays the shared dot lists.

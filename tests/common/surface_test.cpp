@@ -808,11 +808,38 @@ TEST(SurfaceExport, RenderGivesTheRastersColorsAtSamplePoints) {
         for (int x = 0; x < raster.width(); ++x) {
             if (raster.pixel(x, y) != qRgb(136, 136, 255)) continue;
             ++blue;
-            agree += vector.pixel(x, y) == qRgb(136, 136, 255);
+            // The vector form draws the dots at their exact places, which the
+            // raster snaps to its pixels: the color lies on the pixel or beside it.
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || (vector.valid(x + dx, y + dy) && vector.pixel(x + dx, y + dy) == qRgb(136, 136, 255));
+            agree += near;
         }
     ASSERT_GT(blue, 1000);
     EXPECT_GE(agree, blue * 9 / 10) << "the grid's light blue where the raster has it";
     EXPECT_EQ(vector.pixel(2, 140), kWhite) << "background first";
+}
+
+// Printed, a drawing lies on the paper's white: its own background (Vantrel's
+// grey meter) is left out, what is drawn on it stays.
+TEST(SurfaceExport, OnPaperTheBackgroundIsThePapersColor) {
+    Surface s;
+    s.resize(100, 80);
+    s.setBackColor(qRgb(224, 224, 224));
+    s.Scale(0, 0, 100, 80);
+    s.DrawWidth = 3;
+    s.Line(10, 40, 90, 40, kRed);
+    for (bool paper : {false, true}) {
+        QImage image(s.baseInnerSize(), QImage::Format_RGB32);
+        image.fill(kBlack);
+        {
+            QPainter p(&image);
+            paper ? s.render(p, kWhite) : s.render(p);
+        }
+        EXPECT_EQ(image.pixel(50, 10), paper ? kWhite : qRgb(224, 224, 224));
+        EXPECT_EQ(image.pixel(50, 40), kRed);
+    }
 }
 
 TEST(SurfaceArcs, AnArcCoversTheAngleFromStartToEnd) {

@@ -1,5 +1,6 @@
 // The zoom rules: twips to pixels at a zoom, the steps, the fit to a screen;
 // and a window from a table at another zoom, its lamps included.
+#include "app.h"
 #include "form.h"
 #include "lamp.h"
 #include "pictures.h"
@@ -228,10 +229,21 @@ TEST(PictureFiles, TheFormatComesFromTheExtensionElseTheChosenFilter) {
     EXPECT_EQ(common::pictureFormat("a"), PictureFormat::Png);
     EXPECT_EQ(common::withExtension("/tmp/a", PictureFormat::Pdf), "/tmp/a.pdf");
     EXPECT_EQ(common::withExtension("/tmp/a.Png", PictureFormat::Pdf), "/tmp/a.Png");
-    EXPECT_EQ(common::defaultFileName("Vantrel version 2.02 (Kestrand Simulator Software)", PictureFormat::Png),
-              "Vantrel version 2.02 (Kestrand Simulator Software).png");
-    EXPECT_EQ(common::defaultFileName("a/b: c*?", PictureFormat::Svg), "a_b_ c__.svg");
-    EXPECT_EQ(common::defaultFileName("", PictureFormat::Pdf), "picture.pdf");
+}
+
+TEST(PictureFiles, AreNamedAfterTheProgramAndTheDrawingNotTheCaption) {
+    using common::PictureFormat;
+    constexpr common::FormSpec kForm{"A caption: with/odd * characters", 0xffffffff, 3000, 2000, false};
+    constexpr ControlSpec table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
+    common::Form form(kForm, table);
+    common::installProgramKeys(form, common::kOrbisk);
+    auto* chart = form.require<common::Surface>("Chart");
+    EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Png), "orbisk-chart.png") << "the objectName until named";
+    chart->setPictureName("smith");
+    EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Svg), "orbisk-smith.svg");
+    EXPECT_EQ(common::defaultFileName(form, PictureFormat::Png), "orbisk-window.png");
+    chart->setPictureName("a/b: c*?");
+    EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Pdf), "orbisk-a_b_ c__.pdf");
 }
 
 }  // namespace

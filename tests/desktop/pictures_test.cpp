@@ -6,6 +6,7 @@
 #include "travel_window.h"
 #include "vantrel_window.h"
 
+#include "app.h"
 #include "pictures.h"
 #include "surface.h"
 #include "zoom.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -228,9 +231,57 @@ TEST_P(WindowPictures, CtrlShiftCCopiesTheMainDrawingAndCtrlCStaysTheFieldsCopy)
 
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QImage copied = QApplication::clipboard()->image();
-    EXPECT_EQ(copied.size(), main->innerSize());
-    EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == main->userImage());
+    // For a slide: twice the screen's size at 100 %, drawn as vectors.
+    EXPECT_EQ(copied.size(), 2 * main->baseInnerSize());
+    EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == common::drawingImage(*main, 2));
     EXPECT_EQ(window->zoom(), 100);
+    // Between, the drawing as at 200 % too.
+    window->setZoom(125);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), 2 * main->baseInnerSize()) << "at 125 %";
+    // At 200 % and above the pixels the screen shows.
+    for (int percent : {200, 300}) {
+        window->setZoom(percent);
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QImage big = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(big == main->userImage()) << percent;
+    }
+}
+
+// The copy at twice the size is the drawing itself, not its pixels enlarged:
+// the vector drawing at 200 % lies where the screen's drawing at 200 % does.
+TEST_P(WindowPictures, TheCopyAtTwiceTheSizeIsDrawnAtThatSize) {
+    const QImage copied = common::drawingImage(*main, common::copyScale(*main));
+    window->setZoom(200);
+    const QImage zoomed = main->userImage();
+    ASSERT_EQ(copied.size(), zoomed.size());
+    const QRgb back = main->backColor() | 0xff000000u;
+    int inked = 0, near = 0;
+    for (int y = 1; y + 1 < zoomed.height(); ++y)
+        for (int x = 1; x + 1 < zoomed.width(); ++x) {
+            if (zoomed.pixel(x, y) == back) continue;
+            ++inked;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) found = copied.pixel(x + dx, y + dy) != back;
+            near += found;
+        }
+    ASSERT_GT(inked, 100);
+    EXPECT_GT(near, inked * 95 / 100);
+}
+
+// Saved pictures are offered under the program's and the drawing's names.
+TEST_P(WindowPictures, PictureFilesAreNamedAfterTheProgramAndTheDrawing) {
+    static const std::map<std::string, std::pair<const common::ProgramInfo*, std::map<QString, QString>>> kNames = {
+        {"Vantrel", {&common::kVantrel, {{"Slide", "vantrel-line.png"}, {"Meter", "vantrel-meter.png"}}}},
+        {"Orbisk", {&common::kOrbisk, {{"SC", "orbisk-chart.png"}}}},
+        {"Travel", {&common::kTravel, {{"Plotbox", "travel-waves.png"}}}},
+    };
+    const auto& [program, drawings] = kNames.at(GetParam().name);
+    common::installProgramKeys(*window, *program);
+    for (const auto& [name, file] : drawings)
+        EXPECT_EQ(common::defaultFileName(*window->require<Surface>(name.toLatin1().constData()), common::PictureFormat::Png), file);
+    EXPECT_EQ(common::defaultFileName(*window, common::PictureFormat::Png), QLatin1String(program->name) + "-window.png");
 }
 
 TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
@@ -240,14 +291,14 @@ TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
     QApplication::clipboard()->clear();
     auto* label = window->require<QLabel>(GetParam().label);
     EXPECT_EQ(contextMenu(label, QPoint(2, 2), [](QMenu& m) { entry(m, "Copy picture")->trigger(); }), expected);
-    EXPECT_EQ(QApplication::clipboard()->image().size(), main->innerSize()) << "the window's picture is its main drawing";
+    EXPECT_EQ(QApplication::clipboard()->image().size(), 2 * main->baseInnerSize()) << "the window's picture is its main drawing";
     for (Surface* s : window->findChildren<Surface*>()) {
         QApplication::clipboard()->clear();
         EXPECT_EQ(contextMenu(s, QPoint(s->width() / 2, s->height() / 2),
                               [](QMenu& m) { entry(m, "Copy picture")->trigger(); }),
                   expected);
         const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(copied == s->userImage()) << s->objectName().toStdString() << ": the drawing under the mouse";
+        EXPECT_TRUE(copied == common::drawingImage(*s, 2)) << s->objectName().toStdString() << ": the drawing under the mouse";
     }
     // The zoom steps and Fit to screen.
     QStringList steps;
@@ -351,7 +402,16 @@ TEST_P(WindowPictures, SavedPicturesHoldTheDrawing) {
                 for (int dx = -1; dx <= 1; ++dx) uniform = uniform && raster.pixel(x + dx, y + dy) == c;
             if (!uniform) continue;
             ++compared;
-            const QColor got = drawn.pixelColor(x, y), want = QColor::fromRgb(c);
+            // The vector form draws dots at their exact places, which the
+            // raster snaps to its pixels: the nearest color within a pixel.
+            const QColor want = QColor::fromRgb(c);
+            QColor got = drawn.pixelColor(x, y);
+            auto off = [&](const QColor& k) {
+                return std::abs(k.red() - want.red()) + std::abs(k.green() - want.green()) + std::abs(k.blue() - want.blue());
+            };
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (off(drawn.pixelColor(x + dx, y + dy)) < off(got)) got = drawn.pixelColor(x + dx, y + dy);
             EXPECT_NEAR(got.red(), want.red(), 40) << x << "," << y;
             EXPECT_NEAR(got.green(), want.green(), 40) << x << "," << y;
             EXPECT_NEAR(got.blue(), want.blue(), 40) << x << "," << y;
@@ -724,9 +784,162 @@ TEST_P(WindowPictures, PrintingWritesTheWindowOrTheDrawing) {
         EXPECT_TRUE(wholeWindow ? common::printWindow(*window, printer) : common::printPicture(*main, printer));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+        const QByteArray pdf = f.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        // Vectors, not a picture of the screen (1.6 to 2.7 MB of bitmaps): small,
+        // and a drawing's only image is Vantrel's line figure, a bitmap of its
+        // own (the window's controls keep the style's small bevel bitmaps).
+        EXPECT_LT(pdf.size(), 200 * 1024) << (wholeWindow ? "window" : "drawing");
+        if (!wholeWindow) {
+            EXPECT_LE(pdf.count("/Subtype /Image"), QString(GetParam().name) == "Vantrel" ? 1 : 0);
+        }
+        if (const QString shots = qEnvironmentVariable("PICTURES_SHOT"); !shots.isEmpty())
+            QFile::copy(file, shots + "/" + GetParam().name + (wholeWindow ? "-print-window.pdf" : "-print-drawing.pdf"));
     }
 }
+
+// Ctrl+P over a drawing prints that drawing, elsewhere (over a label, or over
+// a control stacked on a drawing) the whole window.
+TEST_P(WindowPictures, CtrlPPrintsTheDrawingUnderThePointer) {
+    auto centre = [](QWidget* w) { return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)); };
+    for (Surface* s : window->findChildren<Surface*>()) EXPECT_EQ(common::surfaceAt(*window, centre(s)), s);
+    EXPECT_EQ(common::surfaceAt(*window, centre(window->require<QLabel>(GetParam().label))), nullptr);
+    for (auto* b : window->findChildren<QPushButton*>()) EXPECT_EQ(common::surfaceAt(*window, centre(b)), nullptr);
+}
+
+// The vector pictures of the dotted drawings: Orbisk's full chart (the grid's
+// hundred thousand dots) and Travel's waves with their pattern. Each run of
+// dots that lie next to each other is one path through their exact places, so
+// the file stays small, nothing is snapped to the screen's pixels, and drawn
+// back at the screen's size it shows ink where the screen does and nowhere else.
+struct DottedCase {
+    const char* name;
+    std::function<std::unique_ptr<Form>()> make;
+    const char* surface;
+    std::function<void(Form&)> draw;
+    qint64 maxBytes;   // the SVG's size at most
+    int minPaths;      // the runs drawn as paths, at least
+};
+
+void PrintTo(const DottedCase& c, std::ostream* os) { *os << c.name; }
+
+const DottedCase kDotted[] = {
+    {"OrbiskFullChart", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC",
+     [](Form& w) {
+         click(w, "FullSC");
+         click(w, "Plot");
+     },
+     300 * 1024, 50},
+    {"TravelWavesAndPattern",
+     [] {
+         auto w = std::make_unique<travel::TravelWindow>();
+         w->setPaced(false);
+         return w;
+     },
+     "Plotbox",
+     [](Form& w) {
+         w.require<common::TextField>("plotSWR")->setText("Y");
+         click(w, "cmdPlot");
+     },
+     256 * 1024, 4},
+};
+
+class DottedPictures : public testing::TestWithParam<DottedCase> {};
+
+// The pixels of an image that differ from the background color by more than a
+// faint smoothing does.
+std::vector<QPoint> inked(const QImage& image, QRgb back) {
+    std::vector<QPoint> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int d = std::abs(qRed(c) - qRed(back)) + std::abs(qGreen(c) - qGreen(back)) +
+                          std::abs(qBlue(c) - qBlue(back));
+            if (d > 96) out.push_back({x, y});
+        }
+    return out;
+}
+
+// How many of the points have no point of the other image within reach pixels.
+int farFrom(const std::vector<QPoint>& points, const std::vector<QPoint>& other, QSize size, int reach) {
+    std::vector<char> near(size_t(size.width()) * size_t(size.height()), 0);
+    for (const QPoint& p : other)
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int x = p.x() + dx, y = p.y() + dy;
+                if (x >= 0 && y >= 0 && x < size.width() && y < size.height()) near[size_t(y) * size_t(size.width()) + size_t(x)] = 1;
+            }
+    int far = 0;
+    for (const QPoint& p : points) far += !near[size_t(p.y()) * size_t(size.width()) + size_t(p.x())];
+    return far;
+}
+
+TEST_P(DottedPictures, AreSmallSmoothPathsThatDrawBackWhereTheScreenShowsInk) {
+    auto window = GetParam().make();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(20);
+    GetParam().draw(*window);
+    QApplication::processEvents();
+    const Surface& s = *window->require<Surface>(GetParam().surface);
+    const QImage raster = s.userImage();
+    const QImage before = raster.copy();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("drawing.svg");
+    QString error;
+    ASSERT_TRUE(common::savePicture(s, file, &error)) << error.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray svg = f.readAll();
+    EXPECT_LT(svg.size(), GetParam().maxBytes) << "bytes";
+    EXPECT_LT(svg.count("<rect"), 200) << "dots written one by one";
+    const qsizetype paths = svg.count("<polyline");
+    EXPECT_GE(paths, GetParam().minPaths);
+    // The places are the dots' own, not the corners of screen pixels: most
+    // numbers of the paths have a fraction other than 0 and .5.
+    int numbers = 0, snapped = 0;
+    for (qsizetype at = svg.indexOf("<polyline"); at >= 0; at = svg.indexOf("<polyline", at + 1)) {
+        const qsizetype begin = svg.indexOf("points=\"", at) + 8;
+        for (const QByteArray& n : svg.mid(begin, svg.indexOf('"', begin) - begin).replace(',', ' ').simplified().split(' ')) {
+            const double v = n.toDouble();
+            ++numbers;
+            snapped += std::fabs(v * 2 - std::round(v * 2)) < 1e-6;
+        }
+    }
+    EXPECT_LT(snapped, numbers / 2) << "places snapped to pixels";
+
+    // Drawn back at the screen's size: every inked pixel of the screen has ink
+    // of the picture beside it, and the picture inks nothing far from the screen's.
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(raster.size(), QImage::Format_RGB32);
+    drawn.fill(s.backColor());
+    {
+        QPainter p(&drawn);
+        renderer.render(&p, QRectF(QPointF(), raster.size()));
+    }
+    const QRgb back = s.backColor() | 0xff000000u;
+    const std::vector<QPoint> screenInk = inked(raster, back), pictureInk = inked(drawn, back);
+    ASSERT_GT(screenInk.size(), 1000u);
+    EXPECT_LT(farFrom(screenInk, pictureInk, raster.size(), 1), int(screenInk.size() / 200)) << "screen ink the picture lacks";
+    EXPECT_LT(farFrom(pictureInk, screenInk, raster.size(), 1), int(pictureInk.size() / 200)) << "picture ink the screen lacks";
+    // PICTURES_SHOT=dir keeps the drawn-back picture for a look.
+    if (const QString shots = qEnvironmentVariable("PICTURES_SHOT"); !shots.isEmpty()) {
+        drawn.save(shots + "/" + GetParam().name + "-svg.png");
+        QFile::copy(file, shots + "/" + GetParam().name + ".svg");
+    }
+
+    // PDF: small too.
+    const QString pdf = dir.filePath("drawing.pdf");
+    ASSERT_TRUE(common::savePicture(s, pdf, &error)) << error.toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), GetParam().maxBytes);
+    // The screen is left as it was.
+    EXPECT_TRUE(s.userImage() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DottedPictures, testing::ValuesIn(kDotted),
+                         [](const testing::TestParamInfo<DottedCase>& info) { return std::string(info.param.name); });
 
 std::string caseName(const testing::TestParamInfo<WindowCase>& info) { return info.param.name; }
 

@@ -130,8 +130,9 @@ check_program() {  # NAME TITLE WIDTH HEIGHT DRAWING_SIZE_AT_125
 }
 # Chart SC (1200, 1200, 5775 twips square, no frame); plot Plotbox (240, 1560,
 # 9615 x 5655, framed: 2 pixels each side).
-check_program orbisk "Simple Lossless Transmission Line Impedance Solutions" 8250 7110 "481 x 481" "385x385"
-check_program travel "Traveling Waves" 10050 7365 "795 x 465" "637x373"
+# A copy is the drawing as at 200 %, at 125 % and at 100 % alike.
+check_program orbisk "Simple Lossless Transmission Line Impedance Solutions" 8250 7110 "770 x 770" "770x770"
+check_program travel "Traveling Waves" 10050 7365 "1274 x 746" "1274x746"
 
 # --- Saving with Ctrl+S through the real file dialog ------------------------
 # Orbisk's full chart saved as PNG and as SVG by typing the name in the dialog;

@@ -2,6 +2,9 @@
 // click the buttons, type and press Tab, read the fields and look at the pictures.
 #include "fifo_watchdog.h"
 #include "lamp.h"
+#include "line_figure_drawing.h"
+#include "picture.h"
+#include "pictures.h"
 #include "surface.h"
 #include "vantrel_window.h"
 
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -570,6 +574,80 @@ TEST_F(VantrelTest, ThePausePushesTheBareFigureToTheScreen) {
     ASSERT_FALSE(spy.shown.empty()) << "nothing reached the screen during DrawCarriage";
     EXPECT_EQ(spy.shown.front(), bare);
     EXPECT_NE(slide().userImage(), bare) << "the carriage goes over the figure afterwards";
+}
+
+// The line figure is the program's own drawing: at 100 % exactly the pixels
+// of the committed bitmap, at any other zoom drawn anew at that scale (not the
+// bitmap enlarged: smooth feet, no blur), as vectors in SVG. A different
+// picture in the folder stays a bitmap, scaled as an image.
+TEST_F(VantrelTest, TheProgramsOwnFigureIsDrawnAtTheZoomsScaleAndAsVectors) {
+    // The figure's pixels that no carriage at 20 cm covers: left of the
+    // carriage, and below the lead right of it (100 % pixels).
+    auto figureOnly = [](int x, int y) {
+        return x < vantrel::figure::kWidth && y < vantrel::figure::kHeight && (x < 280 || (x > 320 && y >= 14));
+    };
+    auto differing = [&](const QImage& a, const QImage& b, double scale) {
+        int n = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                if (figureOnly(int(x / scale), int(y / scale)) && a.pixel(x, y) != b.pixel(x, y)) ++n;
+        return n;
+    };
+    const QImage bitmap = vantrel::builtInFigure();
+    EXPECT_EQ(differing(slide().userImage(), bitmap, 1), 0) << "at 100 % the bitmap's pixels";
+    auto drawnAt = [](QSize size, double scale) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setClipRect(QRectF(0, 0, vantrel::figure::kWidth * scale, vantrel::figure::kHeight * scale));
+        p.scale(scale, scale);
+        (*vantrel::figureDrawing())(p);
+        return image;
+    };
+    for (int percent : {125, 200, 300}) {
+        w->setZoom(percent);
+        const double scale = percent / 100.0;
+        const QImage shown = slide().userImage();
+        if (const QString shots = qEnvironmentVariable("PICTURES_SHOT"); !shots.isEmpty())
+            shown.save(shots + QStringLiteral("/slide-%1.png").arg(percent));
+        EXPECT_EQ(differing(shown, drawnAt(shown.size(), scale), scale), 0) << "drawn anew at " << percent << " %";
+        const QImage enlarged = bitmap.scaled(bitmap.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        EXPECT_GT(differing(shown, enlarged, scale), 50) << "the bitmap enlarged at " << percent << " %";
+    }
+    w->setZoom(100);
+    EXPECT_EQ(differing(slide().userImage(), bitmap, 1), 0) << "back at 100 %";
+
+    QTemporaryDir dir;
+    QString error;
+    const QString svg = dir.filePath("line.svg");
+    ASSERT_TRUE(common::savePicture(slide(), svg, &error)) << error.toStdString();
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("<image")) << "the figure as vectors, no bitmap";
+    file.close();
+
+    // Another picture in the folder (one pixel changed) stays a bitmap.
+    QFile original(RFL_FIGURE_PATH);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    bytes[54] = bytes[55] = bytes[56] = 0;  // the lower-left pixel black
+    {
+        QFile other(dir.filePath(QString::fromLatin1(vantrel::kFigureFile)));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(bytes);
+    }
+    const QString home = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    w->DrawCarriage();
+    QDir::setCurrent(home);
+    ASSERT_TRUE(common::savePicture(slide(), svg, &error)) << error.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<image")) << "another picture stays a bitmap";
+    w->setZoom(200);
+    const QImage otherShown = slide().userImage();
+    QImage otherBitmap = *common::LoadPicture(dir.filePath(QString::fromLatin1(vantrel::kFigureFile)));
+    EXPECT_EQ(differing(otherShown, otherBitmap.scaled(otherBitmap.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), 2), 0);
+    w->setZoom(100);
 }
 
 // 4-place rounding judged on the value a student reads: "Unterminated" at
