@@ -264,7 +264,10 @@ protected:
     ProgramRun run(const char* binary, const QStringList& arguments, int waitMs = 20000) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The test's own offscreen screen (CTest gives a desk-sized one), else the plain offscreen platform.
+        if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).startsWith(QLatin1String("offscreen")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         p.setProcessEnvironment(env);
@@ -282,6 +285,7 @@ protected:
         r.err = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
     }
+    QString platform;       // a platform of the test's own, e.g. a small offscreen screen
     QTemporaryDir config;   // settings of the test's own
     QTemporaryDir runtime;  // made 0700, as the runtime directory must be
 };

@@ -151,9 +151,16 @@ TEST_P(WindowPictures, TwoHundredPercentDoublesTheWindowAndOneHundredRestoresItE
         EXPECT_NEAR(big.top(), 2 * rect.top(), 1) << name.toStdString();
         EXPECT_NEAR(big.width(), 2 * rect.width(), 2) << name.toStdString();
         EXPECT_NEAR(big.height(), 2 * rect.height(), 2) << name.toStdString();
-        // Texts twice as large; a drawing's text grows with the drawing itself.
+        // Texts twice as large, a caption that would not fit its box at that
+        // size a little smaller; a drawing's text grows with the drawing itself.
         const bool drawing = qobject_cast<Surface*>(window->findChild<QWidget*>(name)) != nullptr;
-        EXPECT_EQ(zoomed.controls.at(name).second, drawing ? font : 2 * font) << name.toStdString();
+        const int size = zoomed.controls.at(name).second;
+        if (drawing) {
+            EXPECT_EQ(size, font) << name.toStdString();
+        } else {
+            EXPECT_LE(size, 2 * font) << name.toStdString();
+            EXPECT_GE(size, 2 * font - 2) << name.toStdString();
+        }
     }
     EXPECT_EQ(zoomed.drawings.at(main->objectName()).size(), main->innerSize());
 
