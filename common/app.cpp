@@ -139,6 +139,11 @@ int startZoom(const CommandLine& line, const ProgramInfo& info) {
     return line.zoom ? line.zoom : rememberedZoom(info);
 }
 
+QString zoomTooLarge(const ProgramInfo& info, int asked, int fitting) {
+    return QStringLiteral("%1: --zoom %2 does not fit this screen; opening at %3 %\n")
+        .arg(latin(info.name)).arg(asked).arg(fitting);
+}
+
 void rememberZoom(const ProgramInfo& info, int percent) {
     if (!isZoomStep(percent)) return;
     QSettings settings(latin(kOrganization), latin(info.name));
@@ -202,6 +207,8 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     QApplication app(argc, argv);
     setUpApplication(info);
     std::unique_ptr<Form> window = make();
+    const int fitting = window->fittingZoom();
+    if (line.zoom > fitting) std::fputs(zoomTooLarge(info, line.zoom, fitting).toLocal8Bit().constData(), stderr);
     installProgram(*window, info, startZoom(line, info));
     window->show();
     return app.exec();

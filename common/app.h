@@ -49,8 +49,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
 // The zoom last chosen in the program's window (100 when none or not a step).
 int rememberedZoom(const ProgramInfo& info);
 void rememberZoom(const ProgramInfo& info, int percent);
-// The zoom a window opens at: --zoom if given, else the remembered one.
+// The zoom a window opens at: --zoom if given, else the remembered one (the
+// window itself then keeps it to what fits its screen).
 int startZoom(const CommandLine& line, const ProgramInfo& info);
+// The line for standard error when --zoom asks for more than the screen
+// holds: the window opens at the fitting step instead.
+QString zoomTooLarge(const ProgramInfo& info, int asked, int fitting);
 
 // The program's icon, drawn from its SVG.
 QIcon programIcon(const ProgramInfo& info);

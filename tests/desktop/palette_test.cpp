@@ -336,4 +336,16 @@ TEST_F(BuiltPrograms, AZoomStepOpensTheWindow) {
     }
 }
 
+TEST_F(BuiltPrograms, AZoomLargerThanTheScreenSaysSoInOneLineAndOpensAtTheLargestThatFits) {
+    // On a 1024 x 768 screen each window fits at 150 % at most.
+    platform = QStringLiteral(RFL_PROJECTOR_SCREEN);
+    for (const auto& [name, binary] : kBinaries) {
+        ProgramRun r = run(binary, {QStringLiteral("--zoom"), QStringLiteral("300")}, 1500);
+        EXPECT_FALSE(r.finished) << name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), name + std::string(": --zoom 300 does not fit this screen; opening at 150 %\n"));
+        ProgramRun fits = run(binary, {QStringLiteral("--zoom"), QStringLiteral("150")}, 1500);
+        EXPECT_EQ(fits.err.toStdString(), "") << name;
+    }
+}
+
 }  // namespace

@@ -79,6 +79,8 @@ struct Case {
     int zoom;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << kPrograms[c.program].name << " at " << c.zoom << " %"; }
+
 class ZoomedCaptions : public testing::TestWithParam<Case> {};
 
 TEST_P(ZoomedCaptions, EveryCaptionShowsAllOfItsTextInsideItsBox) {
