@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -41,7 +42,33 @@ void TextField::focusOutEvent(QFocusEvent* e) {
     if (next && next != this && next->window() == window()) emit LostFocus();
 }
 
+namespace {
+
+// A scroll bar whose width (or height, lying) is the style's times a zoom.
+class ZoomedScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    void setZoom(int percent) {
+        if (percent == zoom_) return;
+        zoom_ = percent;
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        QSize s = QScrollBar::sizeHint();
+        if (zoom_ == 100) return s;
+        int& extent = orientation() == Qt::Vertical ? s.rwidth() : s.rheight();
+        extent = zoomedPixels(extent * kTwipsPerPixel, zoom_);
+        return s;
+    }
+private:
+    int zoom_ = 100;
+};
+
+}  // namespace
+
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setVerticalScrollBar(new ZoomedScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new ZoomedScrollBar(Qt::Horizontal, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     // A choice by keyboard or mouse changes the current row: that is a Click.
     // A mouse click on the entry already chosen changes nothing but is a Click too.
@@ -54,6 +81,11 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
         if (changedByPress_) changedByPress_ = false;
         else emit Click();
     });
+}
+
+void ListBox::setZoom(int percent) {
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        if (auto* zoomed = dynamic_cast<ZoomedScrollBar*>(bar)) zoomed->setZoom(percent);
 }
 
 QString ListBox::Text() const {
@@ -219,6 +251,8 @@ void Form::placeControls() {
             if (surface->zoom() != zoom_ / 100.0) surface->setZoom(zoom_ / 100.0);
         } else if (auto* l = qobject_cast<Lamp*>(p.widget)) {
             l->setZoom(zoom_ / 100.0);
+        } else if (auto* list = qobject_cast<ListBox*>(p.widget)) {
+            list->setZoom(zoom_);
         }
     }
     setFixedSize(zoomedPixels(form_.width, zoom_), zoomedPixels(form_.height, zoom_));

@@ -86,6 +86,8 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent = nullptr);
     QString Text() const;
+    // The window's zoom in percent: the scroll bars grow with it.
+    void setZoom(int percent);
 signals:
     void Click();
 private:
