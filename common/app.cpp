@@ -5,11 +5,13 @@
 
 #include "rfl_version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QStyleFactory>
@@ -74,7 +76,31 @@ QHash<QString, QPointer<QTextBrowser>>& helpWindows() {
     return windows;
 }
 
+// The help window's size at 100 %, logical pixels.
+constexpr QSize kHelpSize(640, 600);
+constexpr const char* kHelpZoomProperty = "rflZoom";
+
 }  // namespace
+
+int helpZoom(const QTextBrowser& help) {
+    const int z = help.property(kHelpZoomProperty).toInt();
+    return z ? z : 100;
+}
+
+void setHelpZoom(QTextBrowser& help, int percent) {
+    percent = boundedZoom(percent);
+    if (percent == helpZoom(help)) return;
+    help.setProperty(kHelpZoomProperty, percent);
+    // The text in the application's font times the zoom; the window as much
+    // larger as the available area of its screen holds.
+    QFont f = QApplication::font(&help);
+    if (f.pixelSize() > 0) f.setPixelSize(zoomedFontPixels(f.pixelSize(), percent));
+    else f.setPointSizeF(f.pointSizeF() * percent / 100.0);
+    help.setFont(f);
+    QSize size = kHelpSize * (percent / 100.0);
+    if (const QScreen* s = help.screen()) size = size.boundedTo(s->availableGeometry().size() - (help.frameGeometry().size() - help.size()));
+    help.resize(size);
+}
 
 QString programVersion() { return QStringLiteral(RFL_VERSION); }
 
@@ -238,7 +264,25 @@ void showHelp(QWidget* window) {
         help->setPalette(lightPalette());
         help->setOpenExternalLinks(false);
         help->setSource(QUrl(QStringLiteral("qrc") + helpResource(info)));
-        help->resize(640, 600);
+        help->resize(kHelpSize);
+        // The help opens at its program's zoom and follows it; its own keys
+        // zoom the help alone, as they zoom the program's window there.
+        QTextBrowser* browser = help;
+        auto key = [browser](QList<QKeySequence> keys, auto zoom) {
+            auto* a = new QAction(browser);
+            a->setShortcuts(keys);
+            a->setShortcutContext(Qt::WindowShortcut);
+            QObject::connect(a, &QAction::triggered, browser, [browser, zoom] { setHelpZoom(*browser, zoom(helpZoom(*browser))); });
+            browser->addAction(a);
+        };
+        key({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            [](int z) { return nextZoomStep(z, +1); });
+        key({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [](int z) { return nextZoomStep(z, -1); });
+        key({QKeySequence(Qt::CTRL | Qt::Key_0)}, [](int) { return 100; });
+        if (auto* form = qobject_cast<Form*>(window ? window->window() : nullptr)) {
+            setHelpZoom(*browser, form->zoom());
+            QObject::connect(form, &Form::zoomChanged, browser, [browser](int z) { setHelpZoom(*browser, z); });
+        }
     }
     help->show();
     help->raise();

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QTextBrowser;
+
 #include <functional>
 #include <memory>
 
@@ -75,8 +77,12 @@ void installProgram(Form& window, const ProgramInfo& info, int zoom);
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<std::unique_ptr<Form>()>& make);
 
-// The help window of the program that window belongs to.
+// The help window of the program that window belongs to, at that window's
+// zoom and following it; Ctrl++, Ctrl+- and Ctrl+0 zoom the help itself.
 void showHelp(QWidget* window);
+// The help window's zoom in percent (one of kZoomSteps): its text and size.
+int helpZoom(const QTextBrowser& help);
+void setHelpZoom(QTextBrowser& help, int percent);
 // The About box, modal to the window but not holding up its handlers.
 void showAbout(QWidget* window);
 

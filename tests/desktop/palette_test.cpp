@@ -8,6 +8,7 @@
 #include "app.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QDir>
 #include <QListWidget>
 #include <QProcess>
@@ -155,6 +156,39 @@ TEST_P(ProgramHelp, F1ShowsTheProgramsPage) {
     // The help window keeps the light look too.
     EXPECT_EQ(help->palette().color(QPalette::Base).rgb(), qRgb(255, 255, 255));
     EXPECT_EQ(help->palette().color(QPalette::Text).rgb(), qRgb(0, 0, 0));
+}
+
+TEST_P(ProgramHelp, TheHelpOpensAtTheProgramsZoomFollowsItAndZoomsWithItsOwnKeys) {
+    const HelpCase& c = GetParam();
+    std::unique_ptr<common::Form> w = c.make();
+    common::installProgramKeys(*w, *c.program);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // The help's text size at 100 %, in pixels, as the application's font gives it.
+    const double base = QFontInfo(QApplication::font("QTextBrowser")).pixelSize();
+    auto textPixels = [](const QTextBrowser* h) { return double(QFontInfo(h->font()).pixelSize()); };
+    w->setZoom(200);
+    common::showHelp(w.get());
+    QTextBrowser* help = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && qobject_cast<QTextBrowser*>(t)) help = qobject_cast<QTextBrowser*>(t);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_NEAR(textPixels(help), 2 * base, 1) << "opens at the program's 200 %";
+    EXPECT_EQ(help->size(), QSize(1280, 1200));
+    QTest::keyClick(help, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(textPixels(help), 1.5 * base, 1) << "Ctrl+- on the help";
+    EXPECT_EQ(w->zoom(), 200) << "the help's keys leave the program's window";
+    QTest::keyClick(help, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(help, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_NEAR(textPixels(help), 2.5 * base, 1) << "Ctrl++ twice";
+    QTest::keyClick(help, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_NEAR(textPixels(help), base, 0) << "Ctrl+0";
+    EXPECT_EQ(help->size(), QSize(640, 600));
+    w->setZoom(125);
+    EXPECT_NEAR(textPixels(help), 1.25 * base, 1) << "follows the program's zoom";
+    EXPECT_EQ(common::helpZoom(*help), 125);
+    help->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
