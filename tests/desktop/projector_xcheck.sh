@@ -3,7 +3,8 @@
 # manager): a zoom of 250 % remembered from a larger screen, the Ctrl++ key and
 # --zoom 300 each give the largest step that fits (150 % for all three
 # windows), with the whole window on the screen; --zoom says so on standard
-# error.
+# error. Then once more under a small window manager (twm, when installed),
+# whose frame and title bar count as part of the window.
 # Usage: projector_xcheck.sh BUILD_DIR
 # Prints "FAIL: ..." for every failed check and exits non-zero then.
 set -uo pipefail
@@ -11,7 +12,8 @@ build="$(realpath "${1:?usage: projector_xcheck.sh BUILD_DIR}")"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../support/xlib.sh"
 work=$(mktemp -d)
-trap 'xstop; rm -rf "$work"' EXIT
+WM_PID=""
+trap '[ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; xstop; rm -rf "$work"' EXIT
 export XSCREEN=1024x768x24
 xstart || { echo "FAIL: no X server"; exit 1; }
 
@@ -74,6 +76,46 @@ check() {  # NAME TITLE WIDTH HEIGHT
 check vantrel "Vantrel version 2.02" 9855 4260
 check orbisk "Simple Lossless Transmission Line Impedance Solutions" 8250 7110
 check travel "Traveling Waves" 10050 7365
+
+# --- under a window manager: its frame is part of the window ---------------
+# The outer frame's place and size, "inside" when all of it is on the screen.
+frame_on_screen() {
+  local parent x y w h
+  parent=$(xwininfo -tree -id "$1" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  read -r x y w h <<<"$(xwininfo -id "$parent" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')"
+  if [ "$h" -le "$(size "$1" | cut -dx -f2)" ]; then echo "no frame (${w}x${h})"
+  elif [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ]; then echo inside
+  else echo "outside: ${w}x${h} at $x,$y"; fi
+}
+if command -v twm >/dev/null; then
+  # Windows placed where they ask, with a title bar and a border.
+  printf 'RandomPlacement\nUsePPosition "on"\nBorderWidth 2\n' >"$work/twmrc"
+  twm -f "$work/twmrc" >/dev/null 2>&1 &
+  WM_PID=$!
+  sleep 1
+  wm_check() {  # NAME TITLE WIDTH HEIGHT
+    local name=$1 title=$2 W=$3 H=$4
+    mkdir -p "$XDG_CONFIG_HOME/rflineteaching"
+    printf '[General]\nzoom=250\n' >"$XDG_CONFIG_HOME/rflineteaching/$name.conf"
+    if start "$name" "$title"; then
+      sleep 0.5
+      expect "$name under a window manager: remembered 250 % opens at 150 %" "$(size "$WIN")" "$(zoomed "$W" "$H" 150)"
+      expect "$name under a window manager: the framed window on the screen" "$(frame_on_screen "$WIN")" "inside"
+      xkey ctrl+plus
+      sleep 0.3
+      expect "$name under a window manager: Ctrl++ keeps it" "$(size "$WIN")" "$(zoomed "$W" "$H" 150)"
+      expect "$name under a window manager: after Ctrl++, on the screen" "$(frame_on_screen "$WIN")" "inside"
+      stop
+    fi
+    rm -f "$XDG_CONFIG_HOME/rflineteaching/$name.conf"
+  }
+  wm_check vantrel "Vantrel version 2.02" 9855 4260
+  wm_check orbisk "Simple Lossless Transmission Line Impedance Solutions" 8250 7110
+  wm_check travel "Traveling Waves" 10050 7365
+else
+  echo "projector_xcheck: no twm, the checks under a window manager are left out" >&2
+fi
 
 echo "projector real windows: $PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]
