@@ -352,6 +352,8 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
         a->setText(QStringLiteral("%1 %").arg(step));
         a->setCheckable(true);
         a->setChecked(step == window.zoom());
+        // A step larger than the screen holds is there but cannot be chosen.
+        a->setEnabled(step <= window.fittingZoom());
         steps->addAction(a);
     }
     zoom->addSeparator();

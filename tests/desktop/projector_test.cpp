@@ -9,15 +9,19 @@
 #include "zoom.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -95,6 +99,33 @@ TEST_P(Projector, KeysMenuAndSetZoomStopAtTheLargestStepThatFits) {
     EXPECT_EQ(w->fittingZoom(), fit);
     QTest::keyClick(w.get(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(w->zoom(), common::nextZoomStep(fit, -1));
+}
+
+TEST_P(Projector, TheMenuOffersOnlyTheStepsThatFit) {
+    std::unique_ptr<common::Form> w = GetParam().make();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const int fit = fitting(*w);
+    std::map<QString, bool> enabled;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions()) {
+            if (a->text() == QLatin1String("Zoom in")) enabled[a->text()] = a->isEnabled();
+            if (QMenu* steps = a->menu())
+                for (QAction* s : steps->actions())
+                    if (!s->isSeparator()) enabled[s->text()] = s->isEnabled();
+        }
+        menu->close();
+    });
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w.get(), &e);
+    QApplication::processEvents();
+    ASSERT_EQ(enabled.size(), 8u);
+    for (int step : common::kZoomSteps)
+        EXPECT_EQ(enabled[QStringLiteral("%1 %").arg(step)], step <= fit) << step;
+    EXPECT_TRUE(enabled[QStringLiteral("Fit to screen")]);
+    EXPECT_TRUE(enabled[QStringLiteral("Zoom in")]) << "from 100 %";
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeWindows, Projector, testing::ValuesIn(kPrograms),
