@@ -6,12 +6,14 @@
 
 #include "rfl_version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QTextBrowser>
@@ -67,12 +69,6 @@ CommandLine failure(const ProgramInfo& info, const QString& what) {
     return c;
 }
 
-// One help window per program, closed with the program's window.
-QHash<QString, QPointer<QTextBrowser>>& helpWindows() {
-    static QHash<QString, QPointer<QTextBrowser>> windows;
-    return windows;
-}
-
 }  // namespace
 
 const ProgramInfo& programOf(const QWidget* widget) {
@@ -82,6 +78,40 @@ const ProgramInfo& programOf(const QWidget* widget) {
     for (const ProgramInfo* p : kPrograms)
         if (name == latin(p->name)) return *p;
     return kVantrel;
+}
+
+namespace {
+
+// One help window per program, closed with the program's window.
+QHash<QString, QPointer<QTextBrowser>>& helpWindows() {
+    static QHash<QString, QPointer<QTextBrowser>> windows;
+    return windows;
+}
+
+// The help window's size at 100 %, logical pixels.
+constexpr QSize kHelpSize(640, 600);
+constexpr const char* kHelpZoomProperty = "rflZoom";
+
+}  // namespace
+
+int helpZoom(const QTextBrowser& help) {
+    const int z = help.property(kHelpZoomProperty).toInt();
+    return z ? z : 100;
+}
+
+void setHelpZoom(QTextBrowser& help, int percent) {
+    percent = boundedZoom(percent);
+    if (percent == helpZoom(help)) return;
+    help.setProperty(kHelpZoomProperty, percent);
+    // The text in the application's font times the zoom; the window as much
+    // larger as the available area of its screen holds.
+    QFont f = QApplication::font(&help);
+    if (f.pixelSize() > 0) f.setPixelSize(zoomedFontPixels(f.pixelSize(), percent));
+    else f.setPointSizeF(f.pointSizeF() * percent / 100.0);
+    help.setFont(f);
+    QSize size = kHelpSize * (percent / 100.0);
+    if (const QScreen* s = help.screen()) size = size.boundedTo(s->availableGeometry().size() - (help.frameGeometry().size() - help.size()));
+    help.resize(size);
 }
 
 QString programVersion() { return QStringLiteral(RFL_VERSION); }
@@ -145,6 +175,11 @@ int rememberedZoom(const ProgramInfo& info) {
 
 int startZoom(const CommandLine& line, const ProgramInfo& info) {
     return line.zoom ? line.zoom : rememberedZoom(info);
+}
+
+QString zoomTooLarge(const ProgramInfo& info, int asked, int fitting) {
+    return QStringLiteral("%1: --zoom %2 does not fit this screen; opening at %3 %\n")
+        .arg(latin(info.name)).arg(asked).arg(fitting);
 }
 
 void rememberZoom(const ProgramInfo& info, int percent) {
@@ -270,6 +305,8 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     passHeldMessages();
     setUpApplication(info);
     std::unique_ptr<Form> window = make();
+    const int fitting = window->fittingZoom();
+    if (line.zoom > fitting) std::fputs(zoomTooLarge(info, line.zoom, fitting).toLocal8Bit().constData(), stderr);
     installProgram(*window, info, startZoom(line, info));
     window->show();
     return app.exec();
@@ -310,7 +347,25 @@ void showHelp(QWidget* window) {
         help->setPalette(lightPalette());
         help->setOpenExternalLinks(false);
         help->setSource(QUrl(QStringLiteral("qrc") + helpResource(info)));
-        help->resize(640, 600);
+        help->resize(kHelpSize);
+        // The help opens at its program's zoom and follows it; its own keys
+        // zoom the help alone, as they zoom the program's window there.
+        QTextBrowser* browser = help;
+        auto key = [browser](QList<QKeySequence> keys, auto zoom) {
+            auto* a = new QAction(browser);
+            a->setShortcuts(keys);
+            a->setShortcutContext(Qt::WindowShortcut);
+            QObject::connect(a, &QAction::triggered, browser, [browser, zoom] { setHelpZoom(*browser, zoom(helpZoom(*browser))); });
+            browser->addAction(a);
+        };
+        key({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            [](int z) { return nextZoomStep(z, +1); });
+        key({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [](int z) { return nextZoomStep(z, -1); });
+        key({QKeySequence(Qt::CTRL | Qt::Key_0)}, [](int) { return 100; });
+        if (auto* form = qobject_cast<Form*>(window ? window->window() : nullptr)) {
+            setHelpZoom(*browser, form->zoom());
+            QObject::connect(form, &Form::zoomChanged, browser, [browser](int z) { setHelpZoom(*browser, z); });
+        }
     }
     help->show();
     help->raise();

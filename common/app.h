@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QTextBrowser;
+
 #include <functional>
 #include <memory>
 
@@ -52,8 +54,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
 // The zoom last chosen in the program's window (100 when none or not a step).
 int rememberedZoom(const ProgramInfo& info);
 void rememberZoom(const ProgramInfo& info, int percent);
-// The zoom a window opens at: --zoom if given, else the remembered one.
+// The zoom a window opens at: --zoom if given, else the remembered one (the
+// window itself then keeps it to what fits its screen).
 int startZoom(const CommandLine& line, const ProgramInfo& info);
+// The line for standard error when --zoom asks for more than the screen
+// holds: the window opens at the fitting step instead.
+QString zoomTooLarge(const ProgramInfo& info, int asked, int fitting);
 
 // The program's icon, drawn from its SVG.
 QIcon programIcon(const ProgramInfo& info);
@@ -74,8 +80,12 @@ void installProgram(Form& window, const ProgramInfo& info, int zoom);
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<std::unique_ptr<Form>()>& make);
 
-// The help window of the program that window belongs to.
+// The help window of the program that window belongs to, at that window's
+// zoom and following it; Ctrl++, Ctrl+- and Ctrl+0 zoom the help itself.
 void showHelp(QWidget* window);
+// The help window's zoom in percent (one of kZoomSteps): its text and size.
+int helpZoom(const QTextBrowser& help);
+void setHelpZoom(QTextBrowser& help, int percent);
 // The About box, modal to the window but not holding up its handlers.
 void showAbout(QWidget* window);
 

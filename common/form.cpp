@@ -13,8 +13,12 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,7 +47,33 @@ void TextField::focusOutEvent(QFocusEvent* e) {
     setCursorPosition(0);
 }
 
+namespace {
+
+// A scroll bar whose width (or height, lying) is the style's times a zoom.
+class ZoomedScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    void setZoom(int percent) {
+        if (percent == zoom_) return;
+        zoom_ = percent;
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        QSize s = QScrollBar::sizeHint();
+        if (zoom_ == 100) return s;
+        int& extent = orientation() == Qt::Vertical ? s.rwidth() : s.rheight();
+        extent = zoomedPixels(extent * kTwipsPerPixel, zoom_);
+        return s;
+    }
+private:
+    int zoom_ = 100;
+};
+
+}  // namespace
+
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setVerticalScrollBar(new ZoomedScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new ZoomedScrollBar(Qt::Horizontal, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     // A choice by keyboard or mouse changes the current row: that is a Click.
     // A mouse click on the entry already chosen changes nothing but is a Click too.
@@ -56,6 +86,11 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
         if (changedByPress_) changedByPress_ = false;
         else emit Click();
     });
+}
+
+void ListBox::setZoom(int percent) {
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        if (auto* zoomed = dynamic_cast<ZoomedScrollBar*>(bar)) zoomed->setZoom(percent);
 }
 
 QString ListBox::Text() const {
@@ -91,6 +126,35 @@ void setColors(QWidget* w, QPalette::ColorRole backRole, QRgb back, QRgb fore) {
         pal.setColor(QPalette::ButtonText, QColor::fromRgb(fore));
     }
     w->setPalette(pal);
+}
+
+// True when a caption in that font and horizontal alignment shows all of its
+// text inside a box of that size: on one line, the ink of its glyphs within
+// the box where the alignment puts them; wrapping, its lines as the label
+// lays them out within the box.
+bool captionFits(const QFont& font, const QString& text, QSize box, Qt::Alignment align, bool wrap) {
+    const QFontMetrics fm(font);
+    if (wrap) {
+        const QRect laid = fm.boundingRect(QRect(QPoint(), box), Qt::TextWordWrap | (align & Qt::AlignHorizontal_Mask), text);
+        return QRect(QPoint(), box).contains(laid);
+    }
+    const QRect ink = fm.tightBoundingRect(text);
+    const int advance = fm.horizontalAdvance(text);
+    const int x = (align & Qt::AlignRight) ? box.width() - advance
+                  : (align & Qt::AlignHCenter) ? (box.width() - advance) / 2 : 0;
+    return x + ink.left() >= 0 && x + ink.right() < box.width() && fm.ascent() + ink.bottom() < box.height();
+}
+
+// The box a caption is drawn in: a label's contents, a button's face inside
+// its frame and margins.
+QSize captionBox(QWidget* w) {
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
+    }
+    return w->contentsRect().size();
 }
 
 bool takesFocus(const ControlSpec& c) {
@@ -186,15 +250,35 @@ void Form::placeControls() {
         const ControlSpec& c = p.row;
         auto* surface = qobject_cast<Surface*>(p.widget);
         // A surface's Print scales its text with the surface's own zoom.
-        p.widget->setFont(controlFont(c.flags, surface ? 100 : zoom_));
         p.widget->setGeometry(zoomedRect(c.left, c.top, c.width, c.height, zoom_));
+        p.widget->setFont(surface ? controlFont(c.flags) : fittedFont(p));
         if (surface) {
             if (surface->zoom() != zoom_ / 100.0) surface->setZoom(zoom_ / 100.0);
         } else if (auto* l = qobject_cast<Lamp*>(p.widget)) {
             l->setZoom(zoom_ / 100.0);
+        } else if (auto* list = qobject_cast<ListBox*>(p.widget)) {
+            list->setZoom(zoom_);
         }
     }
     setFixedSize(zoomedPixels(form_.width, zoom_), zoomedPixels(form_.height, zoom_));
+}
+
+QFont Form::fittedFont(const Placed& p) const {
+    QFont font = controlFont(p.row.flags, zoom_);
+    // At 100 % the table's font as it has always been. Zoomed, hinting makes
+    // small text relatively narrower than large text, so a caption that just
+    // fits its box at 100 % can be a few pixels too wide at the zoomed size:
+    // it takes the largest whole pixel size that fits, down to the 100 % one.
+    if (zoom_ == 100 || !(p.widget->inherits("QLabel") || p.widget->inherits("QPushButton"))) return font;
+    const auto* label = qobject_cast<const QLabel*>(p.widget);
+    const QString text = label ? label->text() : static_cast<const QPushButton*>(p.widget)->text();
+    const bool wrap = label && label->wordWrap();
+    const Qt::Alignment align = label ? label->alignment() : Qt::AlignHCenter;
+    const QSize box = captionBox(p.widget);
+    const int least = controlFont(p.row.flags).pixelSize();
+    while (font.pixelSize() > least && !captionFits(font, text, box, align, wrap))
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
 
 void Form::centre() {
@@ -250,7 +334,10 @@ void Form::showEvent(QShowEvent* e) {
     if (activated_) return;
     activated_ = true;
     // The window's Activate runs once it is on the screen.
-    QTimer::singleShot(0, this, [this] { if (!ended_) Activate(); });
+    QTimer::singleShot(0, this, [this] {
+        refitToScreen();
+        if (!ended_) Activate();
+    });
 }
 
 // Closing the window by End and by the desktop go the same way: closeEvent
@@ -263,8 +350,11 @@ void Form::closeEvent(QCloseEvent* e) {
     QCoreApplication::exit(0);
 }
 
-void Form::setZoom(int percent) {
-    percent = boundedZoom(percent);
+void Form::setZoom(int percent) { applyZoom(percent, true); }
+
+void Form::applyZoom(int percent, bool announce) {
+    // No larger than the window with its frame fits on its screen.
+    percent = std::min(boundedZoom(percent), fittingZoom());
     if (percent == zoom_) return;
     // The window frame the desktop adds, measured before the window changes size.
     const QSize frame = frameGeometry().size() - size();
@@ -275,7 +365,24 @@ void Form::setZoom(int percent) {
     setUpdatesEnabled(updates);
     if (isVisible()) keepOnScreen(frame);
     else if (form_.centred && !activated_) centre();
-    emit zoomChanged(zoom_);
+    if (announce) emit zoomChanged(zoom_);
+}
+
+void Form::refitToScreen() {
+    // A desktop adds its frame once the window is on the screen, or changes
+    // it later: the zoom and the place are checked again with that frame. A
+    // zoom made smaller here is the screen's limit, not the user's choice,
+    // and is not announced.
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == knownFrame_) return;
+    knownFrame_ = frame;
+    if (zoom_ > fittingZoom()) applyZoom(fittingZoom(), false);
+    keepOnScreen(frame);
+}
+
+void Form::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (isVisible()) refitToScreen();
 }
 
 void Form::zoomIn() { setZoom(nextZoomStep(zoom_, +1)); }

@@ -86,6 +86,8 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent = nullptr);
     QString Text() const;
+    // The window's zoom in percent: the scroll bars grow with it.
+    void setZoom(int percent);
 signals:
     void Click();
 private:
@@ -125,8 +127,10 @@ public:
     // The zoom in percent, between the first and the last of kZoomSteps:
     // places, sizes and fonts of every control come from the table times the
     // zoom, and the surfaces are drawn again at the new scale. Fields keep
-    // their texts, cursors and selections, and the focus stays where it is;
-    // a window that grows is moved back onto the screen's available area.
+    // their texts, cursors and selections, and the focus stays where it is.
+    // The zoom is at most the largest step at which the window with its
+    // frame fits the available area of its screen, and a window that grows
+    // is moved back onto that area.
     void setZoom(int percent);
     int zoom() const { return zoom_; }
     // One zoom step larger or smaller; back to 100 %.
@@ -150,6 +154,7 @@ protected:
     virtual void Activate() {}
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     // The window's menu of pictures, zoom, help and About; over a drawing its
     // picture entries are for that drawing.
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -158,8 +163,15 @@ private:
     [[noreturn]] void missingControl(const char* name, const char* type) const;
     QWidget* buildControl(const ControlSpec& c);
     void placeControls();
+    struct Placed;
+    // A control's font at the window's zoom; a caption's made to fit its box.
+    QFont fittedFont(const Placed& p) const;
     void centre();
     void keepOnScreen(QSize frame);
+    // The zoom limited to the screen; announced as zoomChanged or not.
+    void applyZoom(int percent, bool announce);
+    // The zoom and the place checked again once the desktop's frame is known.
+    void refitToScreen();
     void addShortcuts();
     struct Placed {
         ControlSpec row;
@@ -171,6 +183,7 @@ private:
     bool activated_ = false;
     bool ended_ = false;
     int zoom_ = 100;
+    QSize knownFrame_;            // the desktop's frame last checked against the screen, pixels
 };
 
 // The font of a control with these flags, at a zoom in percent.

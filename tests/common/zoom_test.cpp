@@ -8,6 +8,7 @@
 #include "zoom.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -168,6 +169,27 @@ TEST(ZoomForm, ALampIsARoundOutlinedDiscAtEveryZoom) {
         int dark = 0;
         for (int x = 0; x < d / 2; ++x) dark += qRed(image.pixel(x, d / 2)) < 128 && qGreen(image.pixel(x, d / 2)) < 128;
         EXPECT_NEAR(dark, 2 * percent / 100, 1) << percent;
+    }
+}
+
+TEST(ZoomForm, AListsScrollBarGrowsWithTheZoom) {
+    constexpr ControlSpec table[] = {{"List", Kind::List, "", 120, 120, 1935, 1815, 0}};
+    common::Form form(kForm, table);
+    auto* list = form.require<common::ListBox>("List");
+    for (int i = 0; i < 60; ++i) list->addItem(QStringLiteral("Entry %1").arg(i));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const int at100 = list->verticalScrollBar()->width();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    ASSERT_GT(at100, 5);
+    for (int percent : {125, 200, 300, 100}) {
+        form.setZoom(percent);
+        QApplication::processEvents();
+        const QScrollBar* bar = list->verticalScrollBar();
+        EXPECT_NEAR(bar->width(), at100 * percent / 100.0, 1) << percent;
+        // The entries' area gives way to it: the bar lies inside the list, beside the entries.
+        EXPECT_LE(list->viewport()->width() + bar->width(), list->width()) << percent;
+        EXPECT_TRUE(list->rect().contains(bar->geometry())) << percent;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "lamp.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QDir>
 #include <QListWidget>
 #include <QMessageBox>
@@ -160,6 +161,39 @@ TEST_P(ProgramHelp, F1ShowsTheProgramsPage) {
     // The help window keeps the light look too.
     EXPECT_EQ(help->palette().color(QPalette::Base).rgb(), qRgb(255, 255, 255));
     EXPECT_EQ(help->palette().color(QPalette::Text).rgb(), qRgb(0, 0, 0));
+}
+
+TEST_P(ProgramHelp, TheHelpOpensAtTheProgramsZoomFollowsItAndZoomsWithItsOwnKeys) {
+    const HelpCase& c = GetParam();
+    std::unique_ptr<common::Form> w = c.make();
+    common::installProgramKeys(*w, *c.program);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // The help's text size at 100 %, in pixels, as the application's font gives it.
+    const double base = QFontInfo(QApplication::font("QTextBrowser")).pixelSize();
+    auto textPixels = [](const QTextBrowser* h) { return double(QFontInfo(h->font()).pixelSize()); };
+    w->setZoom(200);
+    common::showHelp(w.get());
+    QTextBrowser* help = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && qobject_cast<QTextBrowser*>(t)) help = qobject_cast<QTextBrowser*>(t);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_NEAR(textPixels(help), 2 * base, 1) << "opens at the program's 200 %";
+    EXPECT_EQ(help->size(), QSize(1280, 1200));
+    QTest::keyClick(help, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(textPixels(help), 1.5 * base, 1) << "Ctrl+- on the help";
+    EXPECT_EQ(w->zoom(), 200) << "the help's keys leave the program's window";
+    QTest::keyClick(help, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(help, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_NEAR(textPixels(help), 2.5 * base, 1) << "Ctrl++ twice";
+    QTest::keyClick(help, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_NEAR(textPixels(help), base, 0) << "Ctrl+0";
+    EXPECT_EQ(help->size(), QSize(640, 600));
+    w->setZoom(125);
+    EXPECT_NEAR(textPixels(help), 1.25 * base, 1) << "follows the program's zoom";
+    EXPECT_EQ(common::helpZoom(*help), 125);
+    help->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -384,7 +418,10 @@ protected:
     ProgramRun run(const char* binary, const QStringList& arguments, int waitMs = 20000) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The test's own offscreen screen (CTest gives a desk-sized one), else the plain offscreen platform.
+        if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).startsWith(QLatin1String("offscreen")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         p.setProcessEnvironment(env);
@@ -402,6 +439,7 @@ protected:
         r.err = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
     }
+    QString platform;       // a platform of the test's own, e.g. a small offscreen screen
     QTemporaryDir config;   // settings of the test's own
     QTemporaryDir runtime;  // made 0700, as the runtime directory must be
 };
@@ -504,6 +542,18 @@ TEST_F(BuiltPrograms, AZoomStepOpensTheWindow) {
         ProgramRun r = run(binary, {QStringLiteral("--zoom"), QStringLiteral("150")}, 1500);
         EXPECT_FALSE(r.finished) << name << ": " << r.err.toStdString();
         EXPECT_EQ(r.err.toStdString(), "") << name;
+    }
+}
+
+TEST_F(BuiltPrograms, AZoomLargerThanTheScreenSaysSoInOneLineAndOpensAtTheLargestThatFits) {
+    // On a 1024 x 768 screen each window fits at 150 % at most.
+    platform = QStringLiteral(RFL_PROJECTOR_SCREEN);
+    for (const auto& [name, binary] : kBinaries) {
+        ProgramRun r = run(binary, {QStringLiteral("--zoom"), QStringLiteral("300")}, 1500);
+        EXPECT_FALSE(r.finished) << name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), name + std::string(": --zoom 300 does not fit this screen; opening at 150 %\n"));
+        ProgramRun fits = run(binary, {QStringLiteral("--zoom"), QStringLiteral("150")}, 1500);
+        EXPECT_EQ(fits.err.toStdString(), "") << name;
     }
 }
 

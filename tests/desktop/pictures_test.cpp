@@ -25,12 +25,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,9 +165,16 @@ TEST_P(WindowPictures, TwoHundredPercentDoublesTheWindowAndOneHundredRestoresItE
         EXPECT_NEAR(big.top(), 2 * rect.top(), 1) << name.toStdString();
         EXPECT_NEAR(big.width(), 2 * rect.width(), 2) << name.toStdString();
         EXPECT_NEAR(big.height(), 2 * rect.height(), 2) << name.toStdString();
-        // Texts twice as large; a drawing's text grows with the drawing itself.
+        // Texts twice as large, a caption that would not fit its box at that
+        // size a little smaller; a drawing's text grows with the drawing itself.
         const bool drawing = qobject_cast<Surface*>(window->findChild<QWidget*>(name)) != nullptr;
-        EXPECT_EQ(zoomed.controls.at(name).second, drawing ? font : 2 * font) << name.toStdString();
+        const int size = zoomed.controls.at(name).second;
+        if (drawing) {
+            EXPECT_EQ(size, font) << name.toStdString();
+        } else {
+            EXPECT_LE(size, 2 * font) << name.toStdString();
+            EXPECT_GE(size, 2 * font - 2) << name.toStdString();
+        }
     }
     EXPECT_EQ(zoomed.drawings.at(main->objectName()).size(), main->innerSize());
 
@@ -285,8 +295,8 @@ TEST_P(WindowPictures, PictureFilesAreNamedAfterTheProgramAndTheDrawing) {
 }
 
 TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
-    const QStringList expected{"Copy picture", "Save picture as\u2026", "Save window as\u2026", "Print\u2026", "Zoom",
-                               "Help", "About"};
+    const QStringList expected{"Copy picture", "Save picture as\u2026", "Save window as\u2026", "Print\u2026", "Zoom in",
+                               "Zoom out", "Zoom", "Help", "About", "Quit"};
     // Over the main drawing, over every other drawing and over a label of the window.
     QApplication::clipboard()->clear();
     auto* label = window->require<QLabel>(GetParam().label);
@@ -326,6 +336,67 @@ TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
         EXPECT_TRUE(common::zoomedPixels(table.width(), next) + frame.width() > avail.width() ||
                     common::zoomedPixels(table.height(), next) + frame.height() > avail.height())
             << "the next step " << next << " fits too";
+    }
+}
+
+// The style option an entry of an open menu is drawn with (its text with the
+// shortcut after a tab when that is shown).
+struct MenuOptions : QMenu {
+    static QStyleOptionMenuItem of(QMenu& menu, QAction* a) {
+        QStyleOptionMenuItem option;
+        static_cast<MenuOptions&>(menu).initStyleOption(&option, a);
+        option.rect = menu.actionGeometry(a);
+        return option;
+    }
+};
+
+// An entry as the menu's style draws it, in a box widened by extra pixels.
+QImage drawnEntry(QMenu& menu, QAction* a, int extra) {
+    QStyleOptionMenuItem option = MenuOptions::of(menu, a);
+    option.rect = QRect(QPoint(), option.rect.size() + QSize(extra, 0));
+    option.state &= ~QStyle::State_Selected;
+    QImage image(option.rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    menu.style()->drawControl(QStyle::CE_MenuItem, &option, &p, &menu);
+    return image;
+}
+
+TEST_P(WindowPictures, MenuEntriesShowTheirShortcutsAndAllOfTheirTextAtEveryZoom) {
+    auto* label = window->require<QLabel>(GetParam().label);
+    const std::map<QString, QString> shortcuts{
+        {"Copy picture", "Ctrl+Shift+C"}, {"Save picture as\u2026", "Ctrl+S"}, {"Print\u2026", "Ctrl+P"},
+        {"Zoom in", "Ctrl++"}, {"Zoom out", "Ctrl+-"}, {"100 %", "Ctrl+0"}, {"Help", "F1"}, {"Quit", "Ctrl+Q"}};
+    for (int zoom : common::kZoomSteps) {
+        window->setZoom(zoom);
+        ASSERT_EQ(window->zoom(), zoom);
+        int shown = 0;
+        contextMenu(label, QPoint(2, 2), [&](QMenu& m) {
+            QMenu* steps = entry(m, "Zoom")->menu();
+            ASSERT_NE(steps, nullptr);
+            for (QMenu* menu : {&m, steps}) {
+                EXPECT_GE(menu->font().pixelSize() > 0 ? menu->font().pixelSize() : menu->font().pointSizeF() * 4 / 3,
+                          QApplication::font(menu).pointSizeF() * 4 / 3 * zoom / 100 - 1) << zoom;
+                for (QAction* a : menu->actions()) {
+                    if (a->isSeparator()) continue;
+                    const std::string what = a->text().toStdString() + " at " + std::to_string(zoom) + " %";
+                    const QStyleOptionMenuItem option = MenuOptions::of(*menu, a);
+                    const auto key = shortcuts.find(a->text());
+                    if (key != shortcuts.end()) {
+                        EXPECT_EQ(option.text, a->text() + '\t' + key->second) << what;
+                        ++shown;
+                    }
+                    // The text is drawn as it is in a much wider menu: not cut short.
+                    const QImage drawn = drawnEntry(*menu, a, 0);
+                    const QImage wide = drawnEntry(*menu, a, 400);
+                    const int text = option.reservedShortcutWidth ? drawn.width() - option.reservedShortcutWidth - 24
+                                                                  : drawn.width() * 2 / 3;
+                    const QRect left(0, 0, text, drawn.height());
+                    EXPECT_TRUE(drawn.copy(left) == wide.copy(left)) << what << ": the text is cut";
+                }
+            }
+        });
+        EXPECT_EQ(shown, int(shortcuts.size())) << zoom;
     }
 }
 
