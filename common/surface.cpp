@@ -1135,7 +1135,6 @@ void Surface::drawText(const Extra& x, QRgb color) {
     afterDraw(kOpsPerClockCheck);
 }
 
-void Surface::Print(double value) { Print(QString::fromStdString(num::printedNumber(value))); }
 
 void Surface::Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing) {
     ensureSize();

@@ -13,6 +13,7 @@
 // onto any painter (SVG, PDF, print).
 #pragma once
 
+#include "canvas.h"
 #include "dot.h"
 
 #include <QElapsedTimer>
@@ -39,23 +40,12 @@ namespace common {
 // its vector pictures.
 using PictureDrawing = std::function<void(QPainter&)>;
 
-// How Line draws: a line, a box outline (inside filled as for Circle), or a box
-// filled with the line's color.
-enum class LineForm { Line, Box, FilledBox };
-
-class Surface : public QWidget {
+class Surface : public QWidget, public Canvas {
     Q_OBJECT
 public:
     explicit Surface(QWidget* parent = nullptr);
 
-    // --- drawing state; holds for all later drawing ---------------------------
-    int DrawWidth = 1;               // pen width of Line, Circle and PSet, pixels
-    QRgb ForeColor = 0xff000000;     // color used when a call names none
-    QRgb FillColor = 0xff000000;     // inside of boxes and full circles
-    int FillStyle = 1;               // 0 solid, 1 transparent (the start)
-    bool FontBold = false;           // bold text for Print
-    double CurrentX = 0;             // Print's upper-left corner, user units
-    double CurrentY = 0;
+    // The drawing state (DrawWidth, ForeColor, ...) is the Canvas's.
 
     // Background color, used by Cls and around a picture.
     void setBackColor(QRgb c);
@@ -66,37 +56,38 @@ public:
 
     // --- operations ------------------------------------------------------------
     // User coordinates: (x1, y1) is the upper-left inner corner, (x2, y2) the lower-right.
-    void Scale(float x1, float y1, float x2, float y2);
+    void Scale(float x1, float y1, float x2, float y2) override;
     // Clears to the background color; CurrentX and CurrentY become 0.
-    void Cls();
+    void Cls() override;
     // A line, a box or a filled box between two corners.
     void Line(float x1, float y1, float x2, float y2, std::optional<QRgb> color = {},
-              LineForm form = LineForm::Line);
+              LineForm form = LineForm::Line) override;
     // A full circle; its inside is filled with FillColor when FillStyle is 0.
     // The radius is in horizontal user units and the circle is round on screen.
-    void Circle(float x, float y, float radius, std::optional<QRgb> color = {});
+    void Circle(float x, float y, float radius, std::optional<QRgb> color = {}) override;
     // An arc counter-clockwise (in user coordinates) from start to end, radians.
-    void Circle(float x, float y, float radius, std::optional<QRgb> color, float start, float end);
+    void Circle(float x, float y, float radius, std::optional<QRgb> color, float start, float end) override;
     // A dot DrawWidth pixels wide.
-    void PSet(float x, float y, std::optional<QRgb> color = {});
+    void PSet(float x, float y, std::optional<QRgb> color = {}) override;
     // Many dots of one color and the current DrawWidth, in order: the same
     // pixels as one PSet per dot.
-    void PSets(std::span<const Dot> dots, std::optional<QRgb> color = {});
+    void PSets(std::span<const Dot> dots, std::optional<QRgb> color = {}) override;
     // The same for a fixed list of dots that the caller keeps (a grid computed
     // once): the surface keeps a reference to it instead of a copy, and where
     // its one-pixel dots fall at the present scale. The list must not change
     // once handed over.
-    void PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<QRgb> color = {});
+    void PSets(std::shared_ptr<const std::vector<Dot>> dots, std::optional<QRgb> color = {}) override;
     // A few dots each of its own color (colors[i] for dots[i]) and the current
     // DrawWidth, in order, each over the earlier ones: the same pixels and the
     // same replay as one PSet per dot, with the cost of one call (an
     // animation's column of waves): up to four dots at one x are one entry of
     // the record. Dots beyond the colors are left out.
-    void PSets(std::span<const Dot> dots, std::span<const QRgb> colors);
+    void PSets(std::span<const Dot> dots, std::span<const QRgb> colors) override;
     // Text in ForeColor with its upper-left corner at (CurrentX, CurrentY), no background.
     void Print(const QString& text);
+    void Print(std::string_view text) override { Print(QString::fromUtf8(text.data(), qsizetype(text.size()))); }
     // A number as a printed number: blank or minus, plain number text, blank.
-    void Print(double value);
+    using Canvas::Print;
     // Shows a picture from the upper-left corner (one image pixel per screen pixel);
     // earlier drawing is gone, the rest of the surface is background. A
     // picture with a drawing of its own is drawn by it at other scales (sharp
@@ -135,7 +126,7 @@ public:
     // Number of synchronous screen pushes made during long handlers.
     int pushCount() const { return pushes_; }
     // Pushes the changed part to the screen now if any is pending.
-    void flush();
+    void flush() override;
     // Inner user area in logical pixels (at the zoom).
     QSize innerSize() const;
     // Inner user area in logical pixels at 100 %: what render() draws on.

@@ -1,0 +1,9 @@
+#include "canvas.h"
+
+#include "numbers.h"
+
+namespace common {
+
+void Canvas::Print(double value) { Print(num::printedNumber(value)); }
+
+}  // namespace common
