@@ -16,6 +16,7 @@ for f in "$program" "$wm_close" "$ping"; do
   [ -x "$f" ] || { echo "FAIL: $f not built"; exit 1; }
 done
 source "$(dirname "$0")/../support/xlib.sh"
+source "$(dirname "$0")/run_watch.sh"
 work=$(mktemp -d)
 COVER_PID=""
 cleanup() { [ -n "$COVER_PID" ] && kill "$COVER_PID" 2>/dev/null; xstop; rm -rf "$work"; }
@@ -24,7 +25,6 @@ xstart || { echo "FAIL: no X server"; exit 1; }
 
 # Client coordinates of the controls (twips / 15 + half the size).
 PLOT="56 24"; EXIT="56 48"; MAG="224 25"; REPS="104 89"; SPEED="208 89"; SWR="572 89"
-PLOTBOX="641x377+16+104"
 
 start() {  # starts Travel; sets APP_PID and win
   "$program" & APP_PID=$!
@@ -43,15 +43,6 @@ wait_end() {
   wait "$APP_PID"; STATUS=$?
   APP_PID=""
 }
-plotbox() { convert "$1" -crop "$PLOTBOX" +repage "$2"; }
-# True when the Plotbox changes within 0.3 s: the animation is running.
-moving() {
-  xshot "$win" "$work/a.png"; sleep 0.3; xshot "$win" "$work/b.png"
-  plotbox "$work/a.png" "$work/a.png"; plotbox "$work/b.png" "$work/b.png"
-  [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)" != "0" ]
-}
-# Waits until the animation stands still (at most 20 s).
-settle() { for _ in $(seq 60); do moving || return 0; done; return 1; }
 number_near() {  # number_near WHAT TEXT VALUE TOLERANCE
   awk -v t="$2" -v v="$3" -v d="$4" 'BEGIN { exit !(t + 0 > v - d && t + 0 < v + d) }' \
     && expect "$1" ok ok || expect "$1" "[$2]" "about $3"

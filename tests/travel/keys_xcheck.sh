@@ -15,13 +15,13 @@ for f in "$program" "$wm_close"; do
   [ -x "$f" ] || { echo "FAIL: $f not built"; exit 1; }
 done
 source "$(dirname "$0")/../support/xlib.sh"
+source "$(dirname "$0")/run_watch.sh"
 work=$(mktemp -d)
 trap 'xstop; rm -rf "$work"' EXIT
 xstart || { echo "FAIL: no X server"; exit 1; }
 
 # Client coordinates of the controls at 100 % (twips / 15 + half the size).
 PLOT="56 24"; SPEED="208 89"
-PLOTBOX="641x377+16+104"
 
 size() { xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p'; }
 # Waits a little for the window to take a size, then prints the size it has.
@@ -49,15 +49,6 @@ wait_shown() {
 clipboard_has_image() {
   xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'image/png' && echo image || echo none
 }
-plotbox() { convert "$1" -crop "$PLOTBOX" +repage "$2"; }
-# True when the Plotbox changes within 0.3 s: the animation is running.
-moving() {
-  xshot "$win" "$work/a.png"; sleep 0.3; xshot "$win" "$work/b.png"
-  plotbox "$work/a.png" "$work/a.png"; plotbox "$work/b.png" "$work/b.png"
-  [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)" != "0" ]
-}
-# Waits until the animation stands still (at most 20 s).
-settle() { for _ in $(seq 60); do moving || return 0; done; return 1; }
 # The window takes the keyboard (no window manager gives it back after a dialog).
 focus() { xdotool windowfocus --sync "$win"; sleep 0.1; }
 # Plot pressed with a real click; the keys typed right after it, while the
