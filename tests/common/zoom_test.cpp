@@ -6,6 +6,7 @@
 #include "pictures.h"
 #include "surface.h"
 #include "zoom.h"
+#include "orbisk_program.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -258,7 +259,7 @@ TEST(PictureFiles, AreNamedAfterTheProgramAndTheDrawingNotTheCaption) {
     constexpr common::FormSpec kForm{"A caption: with/odd * characters", 0xffffffff, 3000, 2000, false};
     constexpr ControlSpec table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
     common::Form form(kForm, table);
-    common::installProgramKeys(form, common::kOrbisk);
+    common::installProgramKeys(form, orbisk::kProgram);
     auto* chart = form.require<common::Surface>("Chart");
     EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Png), "orbisk-chart.png") << "the objectName until named";
     chart->setPictureName("smith");

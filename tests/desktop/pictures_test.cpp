@@ -5,6 +5,9 @@
 #include "orbisk_window.h"
 #include "travel_window.h"
 #include "vantrel_window.h"
+#include "orbisk_program.h"
+#include "travel_program.h"
+#include "vantrel_program.h"
 
 #include "app.h"
 #include "pictures.h"
@@ -52,6 +55,7 @@ using common::Surface;
 
 struct WindowCase {
     const char* name;
+    const common::ProgramInfo* program;  // whose menu and keys the window gets, as its program gives them
     std::function<std::unique_ptr<Form>()> make;
     const char* mainSurface;  // objectName of the drawing the window's picture entries mean
     const char* field;        // a field the student types into
@@ -64,18 +68,18 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 void click(Form& w, const char* button) { QTest::mouseClick(w.require<QPushButton>(button), Qt::LeftButton); }
 
 const WindowCase kWindows[] = {
-    {"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, "Slide", "PositionVar", "Label1",
+    {"Vantrel", &vantrel::kProgram, [] { return std::make_unique<vantrel::VantrelWindow>(); }, "Slide", "PositionVar", "Label1",
      [](Form& w) {
          // Activate has drawn the carriage; a termination lights the meter and the lamps.
          auto* list = w.require<common::ListBox>("Load");
          list->setCurrentRow(6);
      }},
-    {"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC", "Realvalue", "LabelReal",
+    {"Orbisk", &orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC", "Realvalue", "LabelReal",
      [](Form& w) {
          click(w, "FullSC");
          click(w, "Plot");
      }},
-    {"Travel",
+    {"Travel", &travel::kProgram,
      [] {
          auto w = std::make_unique<travel::TravelWindow>();
          w->setPaced(false);
@@ -105,6 +109,7 @@ class WindowPictures : public testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
         window = GetParam().make();
+        common::installProgramKeys(*window, *GetParam().program);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::qWait(20);  // Activate runs once the window is on the screen
@@ -283,12 +288,11 @@ TEST_P(WindowPictures, TheCopyAtTwiceTheSizeIsDrawnAtThatSize) {
 // Saved pictures are offered under the program's and the drawing's names.
 TEST_P(WindowPictures, PictureFilesAreNamedAfterTheProgramAndTheDrawing) {
     static const std::map<std::string, std::pair<const common::ProgramInfo*, std::map<QString, QString>>> kNames = {
-        {"Vantrel", {&common::kVantrel, {{"Slide", "vantrel-line.png"}, {"Meter", "vantrel-meter.png"}}}},
-        {"Orbisk", {&common::kOrbisk, {{"SC", "orbisk-chart.png"}}}},
-        {"Travel", {&common::kTravel, {{"Plotbox", "travel-waves.png"}}}},
+        {"Vantrel", {&vantrel::kProgram, {{"Slide", "vantrel-line.png"}, {"Meter", "vantrel-meter.png"}}}},
+        {"Orbisk", {&orbisk::kProgram, {{"SC", "orbisk-chart.png"}}}},
+        {"Travel", {&travel::kProgram, {{"Plotbox", "travel-waves.png"}}}},
     };
     const auto& [program, drawings] = kNames.at(GetParam().name);
-    common::installProgramKeys(*window, *program);
     for (const auto& [name, file] : drawings)
         EXPECT_EQ(common::defaultFileName(*window->require<Surface>(name.toLatin1().constData()), common::PictureFormat::Png), file);
     EXPECT_EQ(common::defaultFileName(*window, common::PictureFormat::Png), QLatin1String(program->name) + "-window.png");
