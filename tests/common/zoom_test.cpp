@@ -4,6 +4,7 @@
 #include "form.h"
 #include "lamp.h"
 #include "pictures.h"
+#include "program.h"
 #include "surface.h"
 #include "zoom.h"
 #include "orbisk_program.h"
@@ -267,6 +268,32 @@ TEST(PictureFiles, AreNamedAfterTheProgramAndTheDrawingNotTheCaption) {
     EXPECT_EQ(common::defaultFileName(form, PictureFormat::Png), "orbisk-window.png");
     chart->setPictureName("a/b: c*?");
     EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Pdf), "orbisk-a_b_ c__.pdf");
+}
+
+// A window of no program is named after its drawing alone; a name that would
+// start with a dot (a hidden file, or ".." itself) loses its dots, and
+// nothing left gives "picture".
+TEST(PictureFiles, ADrawingOfNoProgramIsNamedAfterItselfAndNeverHidden) {
+    using common::PictureFormat;
+    constexpr common::FormSpec kForm{"No program", 0xffffffff, 3000, 2000, false};
+    constexpr ControlSpec table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
+    common::Form form(kForm, table);
+    auto* chart = form.require<common::Surface>("Chart");
+    ASSERT_EQ(common::programOf(&form), nullptr);
+    const struct {
+        const char* pictureName;
+        const char* file;
+    } cases[] = {
+        {"smith", "smith.png"},
+        {".profile", "profile.png"},
+        {"..", "picture.png"},
+        {"...chart.", "chart..png"},
+    };
+    for (const auto& c : cases) {
+        chart->setPictureName(c.pictureName);
+        EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Png), c.file) << c.pictureName;
+    }
+    EXPECT_EQ(common::defaultFileName(form, PictureFormat::Png), "window.png");
 }
 
 }  // namespace

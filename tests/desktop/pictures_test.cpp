@@ -33,6 +33,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
@@ -499,8 +500,18 @@ TEST_P(WindowPictures, SavedPicturesHoldTheDrawing) {
     ASSERT_TRUE(common::savePicture(*main, pdf, &error)) << error.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.read(5).startsWith("%PDF")) << "not a PDF";
+    const QByteArray document = file.readAll();
+    EXPECT_TRUE(document.startsWith("%PDF")) << "not a PDF";
     EXPECT_GT(file.size(), 500);
+    // One page the drawing's size as a 96-DPI screen shows it: 72 points per
+    // inch, so three quarters of a point per pixel.
+    const QRegularExpressionMatch page =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"))
+            .match(QString::fromLatin1(document));
+    ASSERT_TRUE(page.hasMatch()) << "no page size";
+    const QSize drawing = main->baseInnerSize();
+    EXPECT_NEAR(page.captured(1).toDouble(), drawing.width() * 72.0 / 96.0, 1.0);
+    EXPECT_NEAR(page.captured(2).toDouble(), drawing.height() * 72.0 / 96.0, 1.0);
 }
 
 TEST_P(WindowPictures, AFileThatCannotBeWrittenGivesTheReasonAndNoFile) {
