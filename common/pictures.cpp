@@ -33,6 +33,9 @@ namespace {
 
 constexpr double kScreenDpi = 96;  // logical pixels per inch
 constexpr double kPointsPerInch = 72;
+// Copies and the window's picture are made at least as large as the window
+// shows them at this zoom, sharp enough for a printed worksheet.
+constexpr double kPictureZoom = 2.0;  // 200 %
 
 // The size of a surface's user area at 100 %, logical pixels: the area its
 // vector drawing covers.
@@ -96,7 +99,7 @@ void paintWindow(Form& window, QPainter& p, bool vectorDrawings) {
     }
 }
 
-// Paints content of that size scaled to fit area, centred across it and at its top.
+// Paints content of that size scaled to fit area, centered across it and at its top.
 void paintFitted(QPainter& p, QSizeF content, QRectF area, const std::function<void(QPainter&)>& paint) {
     const double k = std::min(area.width() / content.width(), area.height() / content.height());
     p.save();
@@ -283,7 +286,7 @@ QImage windowImage(Form& window, double scale) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-double windowPrintScale(const Form& window) { return std::max(1.0, 200.0 / window.zoom()); }
+double windowPrintScale(const Form& window) { return std::max(1.0, kPictureZoom * 100.0 / window.zoom()); }
 
 QImage drawingImage(const Surface& surface, double scale) {
     if (!(scale > 0) || scale == surface.zoom()) return surface.userImage();
@@ -301,7 +304,7 @@ QImage drawingImage(const Surface& surface, double scale) {
     return image;
 }
 
-double copyScale(const Surface& surface) { return std::max(2.0, surface.zoom()); }
+double copyScale(const Surface& surface) { return std::max(kPictureZoom, surface.zoom()); }
 
 void copyPicture(const Surface& surface) {
     QGuiApplication::clipboard()->setImage(drawingImage(surface, copyScale(surface)));

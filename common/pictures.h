@@ -66,7 +66,7 @@ void copyPicture(const Surface& surface);
 Surface* surfaceAt(const QWidget& window, QPoint globalPos);
 // Prints a drawing (as vectors on white), or the whole window (as it looks,
 // its drawings as vectors), scaled to fit the printable area of the page and
-// centred at its top.
+// centered at its top.
 bool printPicture(const Surface& surface, QPrinter& printer);
 bool printWindow(Form& window, QPrinter& printer);
 // Prints the drawing, or the whole window when surface is null, into a PDF

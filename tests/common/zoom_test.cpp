@@ -166,7 +166,7 @@ TEST(ZoomForm, ALampIsARoundOutlinedDiscAtEveryZoom) {
         form.setZoom(percent);
         const QImage image = lamp->grab().toImage();
         const int d = std::min(lamp->width(), lamp->height());
-        // Red at the centre; the outline across the left edge is 2 pixels times the zoom.
+        // Red at the center; the outline across the left edge is 2 pixels times the zoom.
         EXPECT_EQ(image.pixel(d / 2, d / 2) | 0xff000000u, qRgb(255, 0, 0)) << percent;
         int dark = 0;
         for (int x = 0; x < d / 2; ++x) dark += qRed(image.pixel(x, d / 2)) < 128 && qGreen(image.pixel(x, d / 2)) < 128;

@@ -283,7 +283,7 @@ TEST(Shell, IconsDrawFromTheirSvg) {
     }
 }
 
-TEST(Shell, AboutTellsNameVersionLicenceAndTheThreePrograms) {
+TEST(Shell, AboutTellsNameVersionLicenseAndTheThreePrograms) {
     const QString text = common::aboutText(orbisk::kProgram);
     for (const char* w : {"Orbisk 1.0", "Smith-chart calculator", "MIT License", "Vantrel", "Travel", "Copyright"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(w))) << w;

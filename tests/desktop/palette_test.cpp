@@ -128,7 +128,7 @@ TEST(Shell, DarkDesktopLeavesTheListSelectionAndFocusMarksLight) {
     list->setFocus();
     list->setCurrentRow(2);
     QApplication::processEvents();
-    // The chosen entry in the light look's blue, its text white; the list's face its own grey.
+    // The chosen entry in the light look's blue, its text white; the list's face its own gray.
     EXPECT_EQ(list->palette().color(QPalette::Highlight).rgb(), qRgb(0x30, 0x8c, 0xc6));
     EXPECT_EQ(list->palette().color(QPalette::HighlightedText).rgb(), qRgb(255, 255, 255));
     EXPECT_EQ(list->palette().color(QPalette::Base).rgb(), qRgb(224, 224, 224));

@@ -54,6 +54,9 @@ namespace {
 using common::Form;
 using common::Surface;
 
+// The small disk's page, bytes: its free space comes in whole pages.
+constexpr qint64 kDiskPage = 4096;
+
 struct WindowCase {
     const char* name;
     const common::ProgramInfo* program;  // whose menu and keys the window gets, as its program gives them
@@ -607,7 +610,7 @@ TEST_P(WindowPictures, ASaveOrPrintThatFailsKeepsTheOldFileAndSaysWhy) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(old);
         }
-        ASSERT_TRUE(disk.leaveFree(std::min<qint64>(size / 2, 8192) / 4096 * 4096)) << name;
+        ASSERT_TRUE(disk.leaveFree(std::min<qint64>(size / 2, 2 * kDiskPage) / kDiskPage * kDiskPage)) << name;
         EXPECT_FALSE(write(onDisk, &error)) << name;
         EXPECT_EQ(error.toStdString(), "The disk is full.") << name;
         EXPECT_TRUE(bytesOf(onDisk) == old) << name << ": the old file changed";
@@ -732,7 +735,7 @@ TEST_P(WindowPictures, PrintToAFileAsksBeforeReplacingAndOnAFullDiskKeepsTheOldF
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    ASSERT_TRUE(disk.leaveFree(4096));
+    ASSERT_TRUE(disk.leaveFree(kDiskPage));
     // Ctrl+P, the print dialog's "Print to File (PDF)" at that name, Print;
     // the question for the existing file, Yes; then the warning.
     QString overwrite, warning;
@@ -887,10 +890,10 @@ TEST_P(WindowPictures, PrintingWritesTheWindowOrTheDrawing) {
 // Ctrl+P over a drawing prints that drawing, elsewhere (over a label, or over
 // a control stacked on a drawing) the whole window.
 TEST_P(WindowPictures, CtrlPPrintsTheDrawingUnderThePointer) {
-    auto centre = [](QWidget* w) { return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)); };
-    for (Surface* s : window->findChildren<Surface*>()) EXPECT_EQ(common::surfaceAt(*window, centre(s)), s);
-    EXPECT_EQ(common::surfaceAt(*window, centre(window->require<QLabel>(GetParam().label))), nullptr);
-    for (auto* b : window->findChildren<QPushButton*>()) EXPECT_EQ(common::surfaceAt(*window, centre(b)), nullptr);
+    auto center = [](QWidget* w) { return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)); };
+    for (Surface* s : window->findChildren<Surface*>()) EXPECT_EQ(common::surfaceAt(*window, center(s)), s);
+    EXPECT_EQ(common::surfaceAt(*window, center(window->require<QLabel>(GetParam().label))), nullptr);
+    for (auto* b : window->findChildren<QPushButton*>()) EXPECT_EQ(common::surfaceAt(*window, center(b)), nullptr);
 }
 
 // The vector pictures of the dotted drawings: Orbisk's full chart (the grid's
