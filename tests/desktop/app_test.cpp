@@ -4,6 +4,8 @@
 #include "form.h"
 #include "help.h"
 #include "palette.h"
+#include "pictures.h"
+#include "program.h"
 #include "orbisk_program.h"
 #include "travel_program.h"
 #include "vantrel_program.h"
@@ -287,6 +289,26 @@ TEST(Shell, AboutTellsNameVersionLicenseAndTheThreePrograms) {
     const QString text = common::aboutText(orbisk::kProgram);
     for (const char* w : {"Orbisk 1.0", "Smith-chart calculator", "MIT License", "Vantrel", "Travel", "Copyright"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(w))) << w;
+}
+
+// --- the program of a window -----------------------------------------------
+
+// Each window answers for the program installed on it, also beside another
+// program's window in the same process; a window of no program has none, and
+// its help and About ask for nothing.
+TEST(Shell, EachWindowKnowsItsOwnProgram) {
+    common::Form measuring(kFormSpec, kTable), chart(kFormSpec, kTable), bare(kFormSpec, kTable);
+    common::installProgramKeys(measuring, vantrel::kProgram);
+    common::installProgramKeys(chart, orbisk::kProgram);
+    EXPECT_EQ(common::programOf(measuring.require<QWidget>("Field")), &vantrel::kProgram);
+    EXPECT_EQ(common::programOf(&chart), &orbisk::kProgram);
+    EXPECT_EQ(common::programOf(&bare), nullptr);
+    EXPECT_EQ(common::defaultFileName(measuring, common::PictureFormat::Png), "vantrel-window.png");
+    EXPECT_EQ(common::defaultFileName(chart, common::PictureFormat::Png), "orbisk-window.png");
+    const int before = QApplication::topLevelWidgets().size();
+    common::showHelp(&bare);
+    common::showAbout(&bare);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
 }
 
 // --- keys on a window -------------------------------------------------------
