@@ -1,23 +1,16 @@
 #include "app.h"
 
 #include "form.h"
+#include "help.h"
 #include "palette.h"
 #include "settings.h"
+#include "window_menu.h"
+#include "zoom.h"
 
-#include "rfl_version.h"
-
-#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QHash>
-#include <QMessageBox>
-#include <QPointer>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyleFactory>
-#include <QTextBrowser>
-#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,8 +25,6 @@ namespace common {
 namespace {
 
 constexpr const char* kOrganization = "rflineteaching";
-constexpr const char* kProgramProperty = "rflProgram";
-const ProgramInfo* const kPrograms[] = {&kVantrel, &kOrbisk, &kTravel};
 
 QString latin(const char* s) { return QString::fromLatin1(s); }
 
@@ -70,51 +61,6 @@ CommandLine failure(const ProgramInfo& info, const QString& what) {
 }
 
 }  // namespace
-
-const ProgramInfo& programOf(const QWidget* widget) {
-    const QWidget* window = widget ? widget->window() : nullptr;
-    QString name = window ? window->property(kProgramProperty).toString() : QString();
-    if (name.isEmpty()) name = QCoreApplication::applicationName();
-    for (const ProgramInfo* p : kPrograms)
-        if (name == latin(p->name)) return *p;
-    return kVantrel;
-}
-
-namespace {
-
-// One help window per program, closed with the program's window.
-QHash<QString, QPointer<QTextBrowser>>& helpWindows() {
-    static QHash<QString, QPointer<QTextBrowser>> windows;
-    return windows;
-}
-
-// The help window's size at 100 %, logical pixels.
-constexpr QSize kHelpSize(640, 600);
-constexpr const char* kHelpZoomProperty = "rflZoom";
-
-}  // namespace
-
-int helpZoom(const QTextBrowser& help) {
-    const int z = help.property(kHelpZoomProperty).toInt();
-    return z ? z : 100;
-}
-
-void setHelpZoom(QTextBrowser& help, int percent) {
-    percent = boundedZoom(percent);
-    if (percent == helpZoom(help)) return;
-    help.setProperty(kHelpZoomProperty, percent);
-    // The text in the application's font times the zoom; the window as much
-    // larger as the available area of its screen holds.
-    QFont f = QApplication::font(&help);
-    if (f.pixelSize() > 0) f.setPixelSize(zoomedFontPixels(f.pixelSize(), percent));
-    else f.setPointSizeF(f.pointSizeF() * percent / 100.0);
-    help.setFont(f);
-    QSize size = kHelpSize * (percent / 100.0);
-    if (const QScreen* s = help.screen()) size = size.boundedTo(s->availableGeometry().size() - (help.frameGeometry().size() - help.size()));
-    help.resize(size);
-}
-
-QString programVersion() { return QStringLiteral(RFL_VERSION); }
 
 CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info) {
     QCommandLineParser parser;
@@ -188,13 +134,8 @@ void rememberZoom(const ProgramInfo& info, int percent) {
     writeZoomSetting(settingsFile(latin(info.name)), percent);
 }
 
-QIcon programIcon(const ProgramInfo& info) {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(latin(info.desktopId)));
-}
-
-QString helpResource(const ProgramInfo& info) { return QStringLiteral(":/help/%1.html").arg(latin(info.name)); }
-
 void setUpApplication(const ProgramInfo& info) {
+    setRunningProgram(info);
     QCoreApplication::setOrganizationName(latin(kOrganization));
     QCoreApplication::setApplicationName(latin(info.name));
     QCoreApplication::setApplicationVersion(programVersion());
@@ -208,7 +149,7 @@ void setUpApplication(const ProgramInfo& info) {
 }
 
 void installProgramKeys(Form& window, const ProgramInfo& info) {
-    window.setProperty(kProgramProperty, latin(info.name));
+    setProgramOf(window, info);
     window.setWindowIcon(programIcon(info));
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &window);
     help->setContext(Qt::WindowShortcut);
@@ -217,9 +158,8 @@ void installProgramKeys(Form& window, const ProgramInfo& info) {
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &window);
     quit->setContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QShortcut::activated, &window, [&window] { window.close(); });
-    // The help window goes with the program's window.
-    const QString name = latin(info.name);
-    QObject::connect(&window, &QObject::destroyed, [name] { delete helpWindows().take(name).data(); });
+    closeHelpWith(window, info);
+    installWindowMenu(window);
 }
 
 void installProgram(Form& window, const ProgramInfo& info, int zoom) {
@@ -310,82 +250,6 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     installProgram(*window, info, startZoom(line, info));
     window->show();
     return app.exec();
-}
-
-QString aboutText(const ProgramInfo& info, const QString& caption) {
-    // A title that names a version ("Vantrel version 2.02 (...)") numbers the
-    // program's own edition, which is not the package's version: say which is which.
-    const QRegularExpressionMatch edition =
-        QRegularExpression(QStringLiteral("\\bversion\\s+(\\S+)")).match(caption);
-    const QString versions =
-        edition.hasMatch()
-            ? QStringLiteral("<p>%1 is the version of the package. The window's title names version %2: "
-                             "that is the edition of %3 itself, which the package's version leaves as it is.</p>")
-                  .arg(programVersion(), edition.captured(1).toHtmlEscaped(), latin(info.title))
-            : QStringLiteral("<p>%1 is the version of the package.</p>").arg(programVersion());
-    return QStringLiteral(
-               "<h3>%1 %2</h3>"
-               "<p>%1 is %3.</p>"
-               "%4"
-               "<p>It is one of three teaching programs about radio-frequency transmission lines: "
-               "Vantrel, a slotted measuring-line simulator; Orbisk, a Smith-chart calculator; "
-               "and Travel, a traveling-wave animator.</p>"
-               "<p>Copyright 2026 The RF line teaching developers.<br>"
-               "Free software under the MIT License.</p>"
-               "<p>Press F1 in the window for the help.</p>")
-        .arg(latin(info.title), programVersion(), latin(info.summary), versions);
-}
-
-void showHelp(QWidget* window) {
-    const ProgramInfo& info = programOf(window);
-    QPointer<QTextBrowser>& help = helpWindows()[latin(info.name)];
-    if (!help) {
-        help = new QTextBrowser;
-        help->setObjectName(QStringLiteral("help"));
-        help->setWindowTitle(QStringLiteral("%1 Help").arg(latin(info.title)));
-        help->setWindowIcon(programIcon(info));
-        help->setPalette(lightPalette());
-        help->setOpenExternalLinks(false);
-        help->setSource(QUrl(QStringLiteral("qrc") + helpResource(info)));
-        help->resize(kHelpSize);
-        // The help opens at its program's zoom and follows it; its own keys
-        // zoom the help alone, as they zoom the program's window there.
-        QTextBrowser* browser = help;
-        auto key = [browser](QList<QKeySequence> keys, auto zoom) {
-            auto* a = new QAction(browser);
-            a->setShortcuts(keys);
-            a->setShortcutContext(Qt::WindowShortcut);
-            QObject::connect(a, &QAction::triggered, browser, [browser, zoom] { setHelpZoom(*browser, zoom(helpZoom(*browser))); });
-            browser->addAction(a);
-        };
-        key({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-            [](int z) { return nextZoomStep(z, +1); });
-        key({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [](int z) { return nextZoomStep(z, -1); });
-        key({QKeySequence(Qt::CTRL | Qt::Key_0)}, [](int) { return 100; });
-        if (auto* form = qobject_cast<Form*>(window ? window->window() : nullptr)) {
-            setHelpZoom(*browser, form->zoom());
-            QObject::connect(form, &Form::zoomChanged, browser, [browser](int z) { setHelpZoom(*browser, z); });
-        }
-    }
-    help->show();
-    help->raise();
-    help->activateWindow();
-}
-
-void showAbout(QWidget* window) {
-    const ProgramInfo& info = programOf(window);
-    // Modal to its window only, and without a nested event loop: the window's
-    // handlers and the event loop's end are not held up by it.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(latin(info.title)),
-                                aboutText(info, window ? window->window()->windowTitle() : QString()),
-                                QMessageBox::Ok, window ? window->window() : nullptr);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("about"));
-    box->setTextFormat(Qt::RichText);
-    box->setIconPixmap(programIcon(info).pixmap(64, 64));
-    box->setWindowIcon(programIcon(info));
-    box->setPalette(lightPalette());
-    box->open();
 }
 
 }  // namespace common

@@ -1,13 +1,12 @@
-// What the three programs share around their window: the command line, the
-// application's look and identity, the remembered zoom, help and the About box.
+// What a program does around its window: the command line, the application's
+// look and identity, the remembered zoom, and the window's keys and menu.
+// The program itself (its ProgramInfo and its window) is passed in.
 #pragma once
 
-#include <QIcon>
+#include "program.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
-
-class QTextBrowser;
 
 #include <functional>
 #include <memory>
@@ -15,27 +14,6 @@ class QTextBrowser;
 namespace common {
 
 class Form;
-
-struct ProgramInfo {
-    const char* name;          // command name and settings name, e.g. "vantrel"
-    const char* title;         // "Vantrel"
-    const char* desktopId;     // "org.rflineteaching.Vantrel"
-    const char* summary;       // one line of what it teaches, for --help and About
-};
-
-// The three programs.
-inline constexpr ProgramInfo kVantrel{"vantrel", "Vantrel", "org.rflineteaching.Vantrel",
-                                      "the slotted measuring-line simulator"};
-inline constexpr ProgramInfo kOrbisk{"orbisk", "Orbisk", "org.rflineteaching.Orbisk",
-                                     "a Smith-chart calculator for lossless transmission lines"};
-inline constexpr ProgramInfo kTravel{"travel", "Travel", "org.rflineteaching.Travel",
-                                     "the traveling-wave animator"};
-
-// The program a widget's window belongs to: the one installed on it, else the running one.
-const ProgramInfo& programOf(const QWidget* widget);
-
-// The programs' version, "1.0".
-QString programVersion();
 
 // What the command line asks for.
 struct CommandLine {
@@ -61,39 +39,22 @@ int startZoom(const CommandLine& line, const ProgramInfo& info);
 // holds: the window opens at the fitting step instead.
 QString zoomTooLarge(const ProgramInfo& info, int asked, int fitting);
 
-// The program's icon, drawn from its SVG.
-QIcon programIcon(const ProgramInfo& info);
-
 // The application's fixed look and identity: the Fusion style, the light
 // palette, the program's icon and names.
 void setUpApplication(const ProgramInfo& info);
 
-// F1 (help) and Ctrl+Q (quit, as closing the window does) on the window, and
-// its icon.
+// Ties the window to its program, gives it the program's icon, F1 (help),
+// Ctrl+Q (quit, as closing the window does), the context menu and the
+// picture keys (installWindowMenu).
 void installProgramKeys(Form& window, const ProgramInfo& info);
 // The keys, then the zoom (percent; 100 leaves the window as built), and
 // every zoom chosen later in the window remembered.
 void installProgram(Form& window, const ProgramInfo& info, int zoom);
 
-// Parses the command line, builds the window with make(), shows it and runs
-// the event loop; returns the program's exit status.
+// The program's main: parses the command line, sets up the application as
+// info's, builds the window with make(), installs the program on it, shows
+// it and runs the event loop; returns the program's exit status.
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<std::unique_ptr<Form>()>& make);
-
-// The help window of the program that window belongs to, at that window's
-// zoom and following it; Ctrl++, Ctrl+- and Ctrl+0 zoom the help itself.
-void showHelp(QWidget* window);
-// The help window's zoom in percent (one of kZoomSteps): its text and size.
-int helpZoom(const QTextBrowser& help);
-void setHelpZoom(QTextBrowser& help, int percent);
-// The About box, modal to the window but not holding up its handlers.
-void showAbout(QWidget* window);
-
-// The About box's text: name, version, what it is, the licence. caption is
-// the window's title; a "version N" in it is named as the program's own
-// edition beside the package's version.
-QString aboutText(const ProgramInfo& info, const QString& caption = QString());
-// The resource of the program's help page.
-QString helpResource(const ProgramInfo& info);
 
 }  // namespace common

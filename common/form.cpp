@@ -3,14 +3,12 @@
 #include "lamp.h"
 #include "numbers.h"
 #include "palette.h"
-#include "pictures.h"
 #include "surface.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMoveEvent>
@@ -303,15 +301,6 @@ void Form::addShortcuts() {
     add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &Form::zoomIn);
     add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Form::zoomOut);
     add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Form::resetZoom);
-    // Ctrl+C stays the fields' copy; the window's picture is Ctrl+Shift+C.
-    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [this] {
-        if (const Surface* s = mainSurface(*this)) copyPicture(*s);
-    });
-    add({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
-        if (const Surface* s = mainSurface(*this)) askSavePicture(*this, *s);
-    });
-    // Over a drawing Ctrl+P prints that drawing, elsewhere the whole window.
-    add({QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { askPrint(*this, surfaceAt(*this, QCursor::pos())); });
 }
 
 void Form::missingControl(const char* name, const char* type) const {
@@ -321,8 +310,7 @@ void Form::missingControl(const char* name, const char* type) const {
 
 void Form::describe(std::span<const AccessibleText> texts) {
     for (const AccessibleText& t : texts) {
-        QWidget* w = control<QWidget>(t.control);
-        if (!w) continue;
+        QWidget* w = require<QWidget>(t.control);
         // Captions keep their layout blanks; a spoken name does not need them.
         w->setAccessibleName(QString::fromUtf8(t.name).simplified());
         if (t.description) w->setAccessibleDescription(QString::fromUtf8(t.description));
@@ -411,7 +399,7 @@ void Form::contextMenuEvent(QContextMenuEvent* e) {
     Surface* target = nullptr;
     for (QWidget* w = childAt(e->pos()); w && w != this && !target; w = w->parentWidget())
         target = qobject_cast<Surface*>(w);
-    execWindowMenu(*this, target, e->globalPos());
+    emit menuRequested(target, e->globalPos());
     e->accept();
 }
 

@@ -17,15 +17,13 @@
 
 namespace common {
 
-inline constexpr int kTwipsPerPixel = 15;
+class Surface;
+
 // The windows' font: a sans serif at 8.25 point (11 pixels at 96 DPI); the
 // large bold of the two "-" buttons is 9.75 point (13 pixels).
 inline constexpr const char* kFontFamily = "Liberation Sans";
 inline constexpr int kFontPixels = 11;
 inline constexpr int kLargeFontPixels = 13;
-
-// Twips to logical pixels.
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 
 enum class Kind { Label, TextField, Button, List, Lamp, Surface };
 
@@ -148,6 +146,10 @@ public:
 signals:
     // The zoom changed to percent (not sent when it stayed).
     void zoomChanged(int percent);
+    // The window's context menu is asked for at a global position, over the
+    // drawing target (null elsewhere); the program's shell answers it
+    // (installWindowMenu).
+    void menuRequested(common::Surface* target, QPoint globalPos);
 
 protected:
     // Runs once, when the window has first been shown.
@@ -155,8 +157,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
-    // The window's menu of pictures, zoom, help and About; over a drawing its
-    // picture entries are for that drawing.
+    // Asks for the window's menu (menuRequested), over a drawing for that drawing.
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:

@@ -4,17 +4,19 @@
 // A handler that animates for seconds must keep answering the desktop
 // (repaints, the "are you alive" ping, a close request) but must not run other
 // handlers in between. Letting every event through and holding this window's
-// mouse, key, wheel, touch, tablet, context-menu and input-method events does
-// both: the desktop's close request (which the toolkit's own "no user input"
-// flag would hold back with the clicks) goes through at once, while the clicks
-// and keys wait.
+// mouse, key, wheel, context-menu and input-method events does both: the
+// desktop's close request (which the toolkit's own "no user input" flag would
+// hold back with the clicks) goes through at once, while the clicks and keys
+// wait. Touch and pen events pass: the window's widgets take none, and the
+// toolkit turns each into mouse events, which are held.
 //
 // Input that comes from the window system is held where it reaches the
 // window's native window, before the toolkit picks the widget under the mouse
 // or moves the focus; given back there, the toolkit routes it then as it
 // would have routed it on arrival: a press on a button's place presses that
 // button, and a field that loses the focus to it runs its LostFocus first.
-// Input sent straight to a widget goes back to that widget. A key that is
+// Input sent straight to a widget goes back to that widget; text from an input
+// method goes to the widget that has the focus when it comes back. A key that is
 // one of the window's shortcuts is matched on arrival, with the keyboard's own
 // codes of it (Ctrl and + is Ctrl+Shift+=), and its shortcut runs in the key's
 // place when the input comes back.

@@ -15,7 +15,7 @@ struct RoleColors {
 };
 
 // The colors the windows have always been drawn in: the classic light desktop
-// look of grey faces (239, 239, 239), white fields and black text.
+// look of gray faces (239, 239, 239), white fields and black text.
 constexpr RoleColors kRoles[] = {
     {QPalette::WindowText, 0xff000000, 0xffbebebe},
     {QPalette::Button, 0xffefefef, 0xffefefef},

@@ -1,20 +1,17 @@
 #include "pictures.h"
 
-#include "app.h"
+#include "program.h"
 #include "form.h"
 #include "safe_write.h"
 #include "surface.h"
 
 #include <QAbstractScrollArea>
-#include <QAction>
-#include <QActionGroup>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,9 +20,7 @@
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProxyStyle>
 #include <QStandardPaths>
-#include <QStyleFactory>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -38,6 +33,9 @@ namespace {
 
 constexpr double kScreenDpi = 96;  // logical pixels per inch
 constexpr double kPointsPerInch = 72;
+// Copies and the window's picture are made at least as large as the window
+// shows them at this zoom, sharp enough for a printed worksheet.
+constexpr double kPictureZoom = 2.0;  // 200 %
 
 // The size of a surface's user area at 100 %, logical pixels: the area its
 // vector drawing covers.
@@ -101,7 +99,7 @@ void paintWindow(Form& window, QPainter& p, bool vectorDrawings) {
     }
 }
 
-// Paints content of that size scaled to fit area, centred across it and at its top.
+// Paints content of that size scaled to fit area, centered across it and at its top.
 void paintFitted(QPainter& p, QSizeF content, QRectF area, const std::function<void(QPainter&)>& paint) {
     const double k = std::min(area.width() / content.width(), area.height() / content.height());
     p.save();
@@ -244,7 +242,12 @@ QString withExtension(const QString& file, PictureFormat format) {
 QString defaultFileName(const QWidget& drawingOrWindow, PictureFormat format) {
     const auto* surface = qobject_cast<const Surface*>(&drawingOrWindow);
     const QString what = surface ? surface->pictureName() : QStringLiteral("window");
-    const QString title = QLatin1String(programOf(&drawingOrWindow).name) + (what.isEmpty() ? QString() : u'-' + what);
+    // A window of no program (a bare test window) is named after the drawing alone.
+    const ProgramInfo* program = programOf(&drawingOrWindow);
+    QStringList parts;
+    if (program) parts << QLatin1String(program->name);
+    if (!what.isEmpty()) parts << what;
+    const QString title = parts.join(u'-');
     QString name;
     for (const QChar c : title.simplified()) {
         const bool keep = c.isLetterOrNumber() || c == ' ' || c == '-' || c == '.' || c == '(' || c == ')' || c == ',';
@@ -283,7 +286,7 @@ QImage windowImage(Form& window, double scale) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-double windowPrintScale(const Form& window) { return std::max(1.0, 200.0 / window.zoom()); }
+double windowPrintScale(const Form& window) { return std::max(1.0, kPictureZoom * 100.0 / window.zoom()); }
 
 QImage drawingImage(const Surface& surface, double scale) {
     if (!(scale > 0) || scale == surface.zoom()) return surface.userImage();
@@ -301,7 +304,7 @@ QImage drawingImage(const Surface& surface, double scale) {
     return image;
 }
 
-double copyScale(const Surface& surface) { return std::max(2.0, surface.zoom()); }
+double copyScale(const Surface& surface) { return std::max(kPictureZoom, surface.zoom()); }
 
 void copyPicture(const Surface& surface) {
     QGuiApplication::clipboard()->setImage(drawingImage(surface, copyScale(surface)));
@@ -447,88 +450,6 @@ void askPrint(Form& window, const Surface* surface) {
     }
     const bool printed = surface ? printPicture(*surface, printer) : printWindow(window, printer);
     if (!printed) QMessageBox::warning(&window, QStringLiteral("Not printed"), QStringLiteral("The printer could not be started."));
-}
-
-namespace {
-
-// The menus' look at a zoom: the Fusion style sizes an entry for its text with
-// a check column of fixed width but draws the column as wide as 0.79 of the
-// entry's height, so with a zoomed font the text was cut in the middle
-// ("Fit t\u2026creen"). Zoomed menus give each entry that difference more.
-class ZoomedMenuStyle : public QProxyStyle {
-public:
-    ZoomedMenuStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override {
-        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
-        if (type == CT_MenuItem) s.rwidth() += std::max(0, static_cast<int>(s.height() * 0.79) - 21);
-        return s;
-    }
-};
-
-// A popup has no parent font: it grows with the window for the projector.
-void zoomMenu(QMenu& menu, int zoom) {
-    if (zoom == 100) return;
-    static ZoomedMenuStyle* style = new ZoomedMenuStyle;  // lives as long as the program
-    menu.setStyle(style);
-    QFont f = menu.font();
-    if (f.pixelSize() > 0) f.setPixelSize(zoomedFontPixels(f.pixelSize(), zoom));
-    else f.setPointSizeF(f.pointSizeF() * zoom / 100.0);
-    menu.setFont(f);
-}
-
-}  // namespace
-
-void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
-    Surface* picture = target ? target : mainSurface(window);
-    const bool isMain = picture && picture == mainSurface(window);
-    QMenu menu(&window);
-    zoomMenu(menu, window.zoom());
-    auto entry = [&](QMenu& m, const char* text, const std::function<void()>& run, QKeySequence keys = {}) {
-        QAction* a = m.addAction(QString::fromUtf8(text));
-        // The shortcut is shown where it does what the entry does, in this
-        // context menu too (the desktop's default may hide it there).
-        a->setShortcut(keys);
-        a->setShortcutVisibleInContextMenu(true);
-        QObject::connect(a, &QAction::triggered, &window, run);
-        return a;
-    };
-    entry(menu, kCopyPictureText, [picture] { copyPicture(*picture); },
-          isMain ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) : QKeySequence())->setEnabled(picture);
-    entry(menu, kSavePictureText, [&window, picture] { askSavePicture(window, *picture); },
-          isMain ? QKeySequence(Qt::CTRL | Qt::Key_S) : QKeySequence())->setEnabled(picture);
-    entry(menu, kSaveWindowText, [&window] { askSaveWindow(window); });
-    // Over a drawing Print prints that drawing; elsewhere the whole window, as Ctrl+P does.
-    entry(menu, kPrintText, [&window, target] { askPrint(window, target); },
-          target ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_P));
-    menu.addSeparator();
-    const int larger = std::min(nextZoomStep(window.zoom(), +1), window.fittingZoom());
-    entry(menu, kZoomInText, [&window] { window.zoomIn(); }, QKeySequence(Qt::CTRL | Qt::Key_Plus))
-        ->setEnabled(larger > window.zoom());
-    entry(menu, kZoomOutText, [&window] { window.zoomOut(); }, QKeySequence(Qt::CTRL | Qt::Key_Minus))
-        ->setEnabled(window.zoom() > kMinZoom);
-    QMenu* zoom = menu.addMenu(QString::fromUtf8(kZoomText));
-    zoomMenu(*zoom, window.zoom());
-    auto* steps = new QActionGroup(zoom);
-    for (int step : kZoomSteps) {
-        QAction* a = entry(*zoom, "", [&window, step] { window.setZoom(step); },
-                           step == 100 ? QKeySequence(Qt::CTRL | Qt::Key_0) : QKeySequence());
-        a->setText(QStringLiteral("%1 %").arg(step));
-        a->setCheckable(true);
-        a->setChecked(step == window.zoom());
-        // A step larger than the screen holds is there but cannot be chosen.
-        a->setEnabled(step <= window.fittingZoom());
-        steps->addAction(a);
-    }
-    zoom->addSeparator();
-    entry(*zoom, kFitToScreenText, [&window] { window.setZoom(window.fittingZoom()); });
-    menu.addSeparator();
-    entry(menu, kHelpText, [&window] { showHelp(&window); }, QKeySequence(Qt::Key_F1));
-    entry(menu, kAboutText, [&window] { showAbout(&window); });
-    menu.addSeparator();
-    // As Ctrl+Q and closing the window: the program ends.
-    entry(menu, kQuitText, [&window] { window.close(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    menu.exec(globalPos);
 }
 
 }  // namespace common

@@ -1,9 +1,8 @@
 // Pictures of a window for worksheets: its drawings copied, saved as PNG, SVG
-// or PDF, the whole window saved as a PNG for print, and printing; and the
-// window's context menu that offers them with the zoom, help and About.
+// or PDF, the whole window saved as a PNG for print, and printing.
 //
-// The writing is done by plain functions that take a file name; the menu and
-// the shortcuts only ask for the name and call them.
+// The writing is done by plain functions that take a file name; the window's
+// menu and keys (window_menu.h) only ask for the name and call them.
 #pragma once
 
 #include <QImage>
@@ -67,7 +66,7 @@ void copyPicture(const Surface& surface);
 Surface* surfaceAt(const QWidget& window, QPoint globalPos);
 // Prints a drawing (as vectors on white), or the whole window (as it looks,
 // its drawings as vectors), scaled to fit the printable area of the page and
-// centred at its top.
+// centered at its top.
 bool printPicture(const Surface& surface, QPrinter& printer);
 bool printWindow(Form& window, QPrinter& printer);
 // Prints the drawing, or the whole window when surface is null, into a PDF
@@ -85,22 +84,4 @@ void askSavePicture(Form& window, const Surface& surface);
 void askSaveWindow(Form& window);
 // Shows the print dialog and prints the drawing, or the window when null.
 void askPrint(Form& window, const Surface* surface);
-// The window's context menu at a global position; its picture entries are
-// for target, or for the window's main drawing when target is null. Each
-// entry shows its shortcut; at a zoom the menu's text grows with the window.
-void execWindowMenu(Form& window, Surface* target, QPoint globalPos);
-
-// The menu's texts.
-inline constexpr const char* kCopyPictureText = "Copy picture";
-inline constexpr const char* kSavePictureText = "Save picture as\u2026";
-inline constexpr const char* kSaveWindowText = "Save window as\u2026";
-inline constexpr const char* kPrintText = "Print\u2026";
-inline constexpr const char* kZoomInText = "Zoom in";
-inline constexpr const char* kZoomOutText = "Zoom out";
-inline constexpr const char* kZoomText = "Zoom";
-inline constexpr const char* kFitToScreenText = "Fit to screen";
-inline constexpr const char* kHelpText = "Help";
-inline constexpr const char* kAboutText = "About";
-inline constexpr const char* kQuitText = "Quit";
-
 }  // namespace common

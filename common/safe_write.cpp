@@ -15,6 +15,11 @@
 namespace common {
 namespace {
 
+// Names tried for the new file before giving up: a taken random name is rare.
+constexpr int kTemporaryNameAttempts = 16;
+// The digits and letters of the random part of that name.
+constexpr int kTemporaryNameBase = 36;
+
 // Writes all bytes, resuming after a short write; false with errno set when
 // the system took fewer than all of them.
 bool writeAll(int fd, const char* data, size_t size) {
@@ -41,7 +46,7 @@ bool fail(QString* error, int errorNumber) {
 
 // The new file's name: hidden, beside the old one, unlikely to be taken.
 QByteArray temporaryName(const QByteArray& name) {
-    return '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".new";
+    return '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), kTemporaryNameBase) + ".new";
 }
 
 // Writes the new file in the folder and gives it the name; mode is the old
@@ -49,7 +54,7 @@ QByteArray temporaryName(const QByteArray& name) {
 bool replaceAt(int folder, const QByteArray& name, const QByteArray& bytes, mode_t mode, QString* error) {
     QByteArray temporary;
     int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
         temporary = temporaryName(name);
         fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return fail(error, errno);

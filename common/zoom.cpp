@@ -7,12 +7,13 @@
 namespace common {
 
 int zoomedPixels(int twips, int percent) {
-    if (percent == 100) return twips / 15;
-    return static_cast<int>(std::lround(static_cast<double>(twips) * percent / 1500.0));
+    if (percent == 100) return twips / kTwipsPerPixel;
+    return static_cast<int>(std::lround(static_cast<double>(twips) * percent / (kTwipsPerPixel * 100.0)));
 }
 
 QRect zoomedRect(int left, int top, int width, int height, int percent) {
-    if (percent == 100) return {left / 15, top / 15, width / 15, height / 15};
+    if (percent == 100)
+        return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
     const int l = zoomedPixels(left, percent), t = zoomedPixels(top, percent);
     const int r = zoomedPixels(left + width, percent), b = zoomedPixels(top + height, percent);
     return {l, t, r - l, b - t};

@@ -8,14 +8,18 @@
 
 namespace common {
 
+// Twips (1/1440 inch) per logical pixel at 96 DPI and 100 %.
+inline constexpr int kTwipsPerPixel = 15;
+
 // The zoom steps for a projector, in percent.
 inline constexpr int kZoomSteps[] = {100, 125, 150, 200, 250, 300};
 inline constexpr int kMinZoom = 100;
 inline constexpr int kMaxZoom = 300;
 
 // A twips coordinate in logical pixels at a zoom in percent: at 100 % the
-// whole pixels of twips / 15, as the windows have always been placed; at any
-// other zoom twips x zoom / 1500 rounded to the nearest pixel.
+// whole pixels of twips / kTwipsPerPixel, as the windows have always been
+// placed; at any other zoom twips / kTwipsPerPixel x zoom / 100 rounded to
+// the nearest pixel.
 int zoomedPixels(int twips, int percent);
 // A control's place and size from its table place and size in twips. Away
 // from 100 % the four edges are zoomed and the size is what lies between

@@ -2,7 +2,8 @@
 #include "orbisk_window.h"
 
 #include "app.h"
+#include "orbisk_program.h"
 
 int main(int argc, char** argv) {
-    return common::runProgram(argc, argv, common::kOrbisk, [] { return std::make_unique<orbisk::OrbiskWindow>(); });
+    return common::runProgram(argc, argv, orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); });
 }

@@ -1,10 +1,10 @@
-# The hardening that Debian builds its packages with, for the optimised
+# The hardening that Debian builds its packages with, for the optimized
 # builds (Release, RelWithDebInfo, MinSizeRel): stack protector, fortified
 # libc calls, stack clash protection, control-flow protection, PIE, full
 # RELRO with immediate binding.
 #
 # The flags come from dpkg-buildflags with every hardening feature on, where
-# it is installed, and from the list below otherwise; the optimisation and
+# it is installed, and from the list below otherwise; the optimization and
 # debug flags in its output are left to CMAKE_BUILD_TYPE, and the prefix map
 # (which names the directory dpkg-buildflags ran in) is left out. Flags that
 # the bookworm dpkg-buildflags does not give yet (stack clash, cf-protection)
@@ -13,7 +13,7 @@
 # Not with the sanitizers (RFL_SANITIZE), whose runtime replaces the libc
 # calls that fortification checks; the fuzz build is a project of its own
 # (fuzz/) and does not read this file.
-option(RFL_HARDEN "Build the optimised configurations with Debian's hardening flags" ON)
+option(RFL_HARDEN "Build the optimized configurations with Debian's hardening flags" ON)
 if(NOT RFL_HARDEN OR RFL_SANITIZE)
   return()
 endif()
@@ -69,11 +69,11 @@ list(REMOVE_DUPLICATES rfl_harden_link)
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-# _FORTIFY_SOURCE needs the optimiser: only the optimised configurations.
-set(rfl_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
-add_compile_options("$<${rfl_optimised}:${rfl_harden_compile};${rfl_harden_preprocess}>")
-add_link_options("$<${rfl_optimised}:${rfl_harden_link}>")
+# _FORTIFY_SOURCE needs the optimizer: only the optimized configurations.
+set(rfl_optimized $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+add_compile_options("$<${rfl_optimized}:${rfl_harden_compile};${rfl_harden_preprocess}>")
+add_link_options("$<${rfl_optimized}:${rfl_harden_link}>")
 list(JOIN rfl_harden_compile " " shown_compile)
 list(JOIN rfl_harden_preprocess " " shown_preprocess)
 list(JOIN rfl_harden_link " " shown_link)
-message(STATUS "Hardening of the optimised builds: ${shown_compile} ${shown_preprocess} ${shown_link}")
+message(STATUS "Hardening of the optimized builds: ${shown_compile} ${shown_preprocess} ${shown_link}")

@@ -5,7 +5,7 @@
 #   icons/<id>.svg             -> icons/<N>x<N>/<id>.png for N = 32 ... 256
 #   icons/16x16/<id>.xpm       -> icons/16x16/<id>.png
 # The 16-pixel icons are drawn pixel by pixel in the XPM text (one character a
-# pixel, its colour in the table above the rows): a scaled-down SVG turns to a
+# pixel, its color in the table above the rows): a scaled-down SVG turns to a
 # blur at that size.
 set -euo pipefail
 cd "$(dirname "$0")/icons"

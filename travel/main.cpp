@@ -2,7 +2,8 @@
 #include "travel_window.h"
 
 #include "app.h"
+#include "travel_program.h"
 
 int main(int argc, char** argv) {
-    return common::runProgram(argc, argv, common::kTravel, [] { return std::make_unique<travel::TravelWindow>(); });
+    return common::runProgram(argc, argv, travel::kProgram, [] { return std::make_unique<travel::TravelWindow>(); });
 }

@@ -4,6 +4,7 @@
 #include "app.h"
 #include "safe_write.h"
 #include "settings.h"
+#include "orbisk_program.h"
 
 #include "fifo_watchdog.h"
 #include "tiny_disk.h"
@@ -138,7 +139,7 @@ protected:
 
 TEST_F(SettingsFile, QSettingsReadsWhatIsWrittenAndTheOtherWayRound) {
     EXPECT_EQ(common::settingsFile("orbisk"), file);
-    common::rememberZoom(common::kOrbisk, 250);
+    common::rememberZoom(orbisk::kProgram, 250);
     EXPECT_EQ(contents(file), "[General]\nzoom=250\n");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     {
@@ -147,7 +148,7 @@ TEST_F(SettingsFile, QSettingsReadsWhatIsWrittenAndTheOtherWayRound) {
         EXPECT_EQ(qt.value("zoom").toInt(), 250);
         qt.setValue("zoom", 150);
     }
-    EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 150);
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 150);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::temp().filePath("rfl-none"));
     // The folder made for the user only.
     EXPECT_EQ(QFile::permissions(dir.filePath("rflineteaching")) & 0x0077, 0) << "others may look in";
@@ -162,7 +163,7 @@ TEST_F(SettingsFile, ValuesAreTheDigitsOfAStep) {
     };
     for (const auto& [text, zoom] : cases) {
         put(file, text);
-        EXPECT_EQ(common::rememberedZoom(common::kOrbisk), zoom) << text;
+        EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), zoom) << text;
     }
 }
 
@@ -170,8 +171,8 @@ TEST_F(SettingsFile, APipeInItsPlaceIsNotWaitedOnNorReplaced) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("rflineteaching"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     FifoWatchdog watchdog(QFile::encodeName(file).toStdString(), std::chrono::seconds(5));
-    EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 100);
-    common::rememberZoom(common::kOrbisk, 200);
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 100);
+    common::rememberZoom(orbisk::kProgram, 200);
     EXPECT_FALSE(watchdog.released()) << "the pipe was opened and waited on";
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
@@ -187,9 +188,9 @@ TEST_F(SettingsFile, AHugeFileIsNotRead) {
         f.write("zoom=200\n");
         ASSERT_TRUE(f.resize(qint64(3) << 30));  // 3 GB, sparse: no disk used
     }
-    EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 100);
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 100);
     // It is an ordinary file of ours: the next zoom chosen replaces it.
-    common::rememberZoom(common::kOrbisk, 125);
+    common::rememberZoom(orbisk::kProgram, 125);
     EXPECT_EQ(contents(file), "[General]\nzoom=125\n");
 }
 
@@ -200,8 +201,8 @@ TEST_F(SettingsFile, ALinkInItsPlaceIsNeitherReadNorWrittenThrough) {
     for (const QString& target : {other, QStringLiteral("/dev/null")}) {
         QFile::remove(file);
         ASSERT_TRUE(QFile::link(target, file));
-        EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 100) << target.toStdString();
-        common::rememberZoom(common::kOrbisk, 200);
+        EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 100) << target.toStdString();
+        common::rememberZoom(orbisk::kProgram, 200);
         EXPECT_TRUE(QFileInfo(file).isSymLink()) << target.toStdString();
         EXPECT_EQ(QFileInfo(file).symLinkTarget(), target);
     }
@@ -226,9 +227,9 @@ TEST_F(SettingsFile, NothingIsRememberedWithoutAnAbsoluteFolder) {
         c.config ? qputenv("XDG_CONFIG_HOME", c.config) : qunsetenv("XDG_CONFIG_HOME");
         c.home ? qputenv("HOME", c.home) : qunsetenv("HOME");
         EXPECT_EQ(common::settingsFile("orbisk"), QString()) << c.name;
-        common::rememberZoom(common::kOrbisk, 200);
-        EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 100) << c.name;
-        EXPECT_EQ(common::startZoom(common::CommandLine{}, common::kOrbisk), 100) << c.name;
+        common::rememberZoom(orbisk::kProgram, 200);
+        EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 100) << c.name;
+        EXPECT_EQ(common::startZoom(common::CommandLine{}, orbisk::kProgram), 100) << c.name;
         EXPECT_TRUE(common::settingsNote("orbisk").startsWith("No zoom is remembered")) << c.name;
     }
     EXPECT_EQ(entries(work.path()), QStringList()) << "written into the current folder";

@@ -4,8 +4,10 @@
 #include "form.h"
 #include "lamp.h"
 #include "pictures.h"
+#include "program.h"
 #include "surface.h"
 #include "zoom.h"
+#include "orbisk_program.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -164,7 +166,7 @@ TEST(ZoomForm, ALampIsARoundOutlinedDiscAtEveryZoom) {
         form.setZoom(percent);
         const QImage image = lamp->grab().toImage();
         const int d = std::min(lamp->width(), lamp->height());
-        // Red at the centre; the outline across the left edge is 2 pixels times the zoom.
+        // Red at the center; the outline across the left edge is 2 pixels times the zoom.
         EXPECT_EQ(image.pixel(d / 2, d / 2) | 0xff000000u, qRgb(255, 0, 0)) << percent;
         int dark = 0;
         for (int x = 0; x < d / 2; ++x) dark += qRed(image.pixel(x, d / 2)) < 128 && qGreen(image.pixel(x, d / 2)) < 128;
@@ -258,7 +260,7 @@ TEST(PictureFiles, AreNamedAfterTheProgramAndTheDrawingNotTheCaption) {
     constexpr common::FormSpec kForm{"A caption: with/odd * characters", 0xffffffff, 3000, 2000, false};
     constexpr ControlSpec table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
     common::Form form(kForm, table);
-    common::installProgramKeys(form, common::kOrbisk);
+    common::installProgramKeys(form, orbisk::kProgram);
     auto* chart = form.require<common::Surface>("Chart");
     EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Png), "orbisk-chart.png") << "the objectName until named";
     chart->setPictureName("smith");
@@ -266,6 +268,32 @@ TEST(PictureFiles, AreNamedAfterTheProgramAndTheDrawingNotTheCaption) {
     EXPECT_EQ(common::defaultFileName(form, PictureFormat::Png), "orbisk-window.png");
     chart->setPictureName("a/b: c*?");
     EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Pdf), "orbisk-a_b_ c__.pdf");
+}
+
+// A window of no program is named after its drawing alone; a name that would
+// start with a dot (a hidden file, or ".." itself) loses its dots, and
+// nothing left gives "picture".
+TEST(PictureFiles, ADrawingOfNoProgramIsNamedAfterItselfAndNeverHidden) {
+    using common::PictureFormat;
+    constexpr common::FormSpec kForm{"No program", 0xffffffff, 3000, 2000, false};
+    constexpr ControlSpec table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
+    common::Form form(kForm, table);
+    auto* chart = form.require<common::Surface>("Chart");
+    ASSERT_EQ(common::programOf(&form), nullptr);
+    const struct {
+        const char* pictureName;
+        const char* file;
+    } cases[] = {
+        {"smith", "smith.png"},
+        {".profile", "profile.png"},
+        {"..", "picture.png"},
+        {"...chart.", "chart..png"},
+    };
+    for (const auto& c : cases) {
+        chart->setPictureName(c.pictureName);
+        EXPECT_EQ(common::defaultFileName(*chart, PictureFormat::Png), c.file) << c.pictureName;
+    }
+    EXPECT_EQ(common::defaultFileName(form, PictureFormat::Png), "window.png");
 }
 
 }  // namespace

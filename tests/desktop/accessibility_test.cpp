@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "surface.h"
 
 namespace {
@@ -50,6 +52,29 @@ TEST(Accessibility, TravelControlsAreNamed) {
     travel::TravelWindow w;
     expectNamed(w, {{"magGamma", "Ref. Coeff. Mag."}, {"Speed", "Speed (1-3)"}, {"cmdPlot", "Plot"},
                     {"Plotbox", "Traveling waves"}});
+}
+
+// A misspelt control in a window's spoken texts is a fault of the program:
+// describe() names it at once instead of leaving that control unnamed.
+TEST(Accessibility, AMisspeltControlInTheSpokenTextsFailsLoudly) {
+    constexpr common::ControlSpec table[] = {
+        {"Freq", common::Kind::TextField, "", 0, 0, 600, 300, 0},
+        {"Label1", common::Kind::Label, "Frequency  (MHz)", 0, 300, 600, 300, -1},
+    };
+    common::Form form(common::FormSpec{"Spoken", qRgb(255, 255, 255), 1200, 1200, false}, table);
+    const common::AccessibleText good[] = {{"Freq", "Frequency  (MHz)", "the line's frequency"}};
+    form.describe(good);
+    EXPECT_EQ(name(form.require<QWidget>("Freq")), "Frequency (MHz)");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.require<QWidget>("Freq"))->text(QAccessible::Description),
+              "the line's frequency");
+
+    const common::AccessibleText misspelt[] = {{"Label1", "Caption"}, {"Frq", "Frequency (MHz)"}};
+    try {
+        form.describe(misspelt);
+        ADD_FAILURE() << "a misspelt control passed unnoticed";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Frq\""), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

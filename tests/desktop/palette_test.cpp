@@ -4,9 +4,13 @@
 #include "orbisk_window.h"
 #include "travel_window.h"
 #include "vantrel_window.h"
+#include "orbisk_program.h"
+#include "travel_program.h"
+#include "vantrel_program.h"
 
 #include "app.h"
 #include "form.h"
+#include "help.h"
 #include "lamp.h"
 
 #include <QApplication>
@@ -124,7 +128,7 @@ TEST(Shell, DarkDesktopLeavesTheListSelectionAndFocusMarksLight) {
     list->setFocus();
     list->setCurrentRow(2);
     QApplication::processEvents();
-    // The chosen entry in the light look's blue, its text white; the list's face its own grey.
+    // The chosen entry in the light look's blue, its text white; the list's face its own gray.
     EXPECT_EQ(list->palette().color(QPalette::Highlight).rgb(), qRgb(0x30, 0x8c, 0xc6));
     EXPECT_EQ(list->palette().color(QPalette::HighlightedText).rgb(), qRgb(255, 255, 255));
     EXPECT_EQ(list->palette().color(QPalette::Base).rgb(), qRgb(224, 224, 224));
@@ -199,11 +203,11 @@ TEST_P(ProgramHelp, TheHelpOpensAtTheProgramsZoomFollowsItAndZoomsWithItsOwnKeys
 INSTANTIATE_TEST_SUITE_P(
     Shell, ProgramHelp,
     testing::Values(
-        HelpCase{"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, &common::kVantrel,
+        HelpCase{"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, &vantrel::kProgram,
                  {"MeterOff", "Infinite", "Off Scale", "VSWR = ", "half a wavelength", "Γ = (Z − Z0) / (Z + Z0)"}},
-        HelpCase{"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, &common::kOrbisk,
+        HelpCase{"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, &orbisk::kProgram,
                  {"Infinite", "open", "quarter-wave transformer", "VSWR = (1 + |Γ|) / (1 − |Γ|)", "4π·l/λ"}},
-        HelpCase{"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &common::kTravel,
+        HelpCase{"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &travel::kProgram,
                  {"Infinite", "Undefined", "reflected wave", "standing wave", "Plot SWR Pattern?"}}),
     [](const testing::TestParamInfo<HelpCase>& i) { return std::string(i.param.name); });
 
@@ -220,9 +224,9 @@ TEST(Shell, AboutNamesThePackageVersionAndTheTitlesEdition) {
         const char* edition;  // the version in the title, or none
     };
     const Case cases[] = {
-        {"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, &common::kVantrel, "2.02"},
-        {"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, &common::kOrbisk, nullptr},
-        {"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &common::kTravel, nullptr},
+        {"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, &vantrel::kProgram, "2.02"},
+        {"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, &orbisk::kProgram, nullptr},
+        {"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &travel::kProgram, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

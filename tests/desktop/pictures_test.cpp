@@ -5,6 +5,9 @@
 #include "orbisk_window.h"
 #include "travel_window.h"
 #include "vantrel_window.h"
+#include "orbisk_program.h"
+#include "travel_program.h"
+#include "vantrel_program.h"
 
 #include "app.h"
 #include "pictures.h"
@@ -30,6 +33,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
@@ -50,8 +54,12 @@ namespace {
 using common::Form;
 using common::Surface;
 
+// The small disk's page, bytes: its free space comes in whole pages.
+constexpr qint64 kDiskPage = 4096;
+
 struct WindowCase {
     const char* name;
+    const common::ProgramInfo* program;  // whose menu and keys the window gets, as its program gives them
     std::function<std::unique_ptr<Form>()> make;
     const char* mainSurface;  // objectName of the drawing the window's picture entries mean
     const char* field;        // a field the student types into
@@ -64,18 +72,18 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 void click(Form& w, const char* button) { QTest::mouseClick(w.require<QPushButton>(button), Qt::LeftButton); }
 
 const WindowCase kWindows[] = {
-    {"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, "Slide", "PositionVar", "Label1",
+    {"Vantrel", &vantrel::kProgram, [] { return std::make_unique<vantrel::VantrelWindow>(); }, "Slide", "PositionVar", "Label1",
      [](Form& w) {
          // Activate has drawn the carriage; a termination lights the meter and the lamps.
          auto* list = w.require<common::ListBox>("Load");
          list->setCurrentRow(6);
      }},
-    {"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC", "Realvalue", "LabelReal",
+    {"Orbisk", &orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC", "Realvalue", "LabelReal",
      [](Form& w) {
          click(w, "FullSC");
          click(w, "Plot");
      }},
-    {"Travel",
+    {"Travel", &travel::kProgram,
      [] {
          auto w = std::make_unique<travel::TravelWindow>();
          w->setPaced(false);
@@ -105,6 +113,7 @@ class WindowPictures : public testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
         window = GetParam().make();
+        common::installProgramKeys(*window, *GetParam().program);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::qWait(20);  // Activate runs once the window is on the screen
@@ -283,12 +292,11 @@ TEST_P(WindowPictures, TheCopyAtTwiceTheSizeIsDrawnAtThatSize) {
 // Saved pictures are offered under the program's and the drawing's names.
 TEST_P(WindowPictures, PictureFilesAreNamedAfterTheProgramAndTheDrawing) {
     static const std::map<std::string, std::pair<const common::ProgramInfo*, std::map<QString, QString>>> kNames = {
-        {"Vantrel", {&common::kVantrel, {{"Slide", "vantrel-line.png"}, {"Meter", "vantrel-meter.png"}}}},
-        {"Orbisk", {&common::kOrbisk, {{"SC", "orbisk-chart.png"}}}},
-        {"Travel", {&common::kTravel, {{"Plotbox", "travel-waves.png"}}}},
+        {"Vantrel", {&vantrel::kProgram, {{"Slide", "vantrel-line.png"}, {"Meter", "vantrel-meter.png"}}}},
+        {"Orbisk", {&orbisk::kProgram, {{"SC", "orbisk-chart.png"}}}},
+        {"Travel", {&travel::kProgram, {{"Plotbox", "travel-waves.png"}}}},
     };
     const auto& [program, drawings] = kNames.at(GetParam().name);
-    common::installProgramKeys(*window, *program);
     for (const auto& [name, file] : drawings)
         EXPECT_EQ(common::defaultFileName(*window->require<Surface>(name.toLatin1().constData()), common::PictureFormat::Png), file);
     EXPECT_EQ(common::defaultFileName(*window, common::PictureFormat::Png), QLatin1String(program->name) + "-window.png");
@@ -495,8 +503,18 @@ TEST_P(WindowPictures, SavedPicturesHoldTheDrawing) {
     ASSERT_TRUE(common::savePicture(*main, pdf, &error)) << error.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.read(5).startsWith("%PDF")) << "not a PDF";
+    const QByteArray document = file.readAll();
+    EXPECT_TRUE(document.startsWith("%PDF")) << "not a PDF";
     EXPECT_GT(file.size(), 500);
+    // One page the drawing's size as a 96-DPI screen shows it: 72 points per
+    // inch, so three quarters of a point per pixel.
+    const QRegularExpressionMatch page =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"))
+            .match(QString::fromLatin1(document));
+    ASSERT_TRUE(page.hasMatch()) << "no page size";
+    const QSize drawing = main->baseInnerSize();
+    EXPECT_NEAR(page.captured(1).toDouble(), drawing.width() * 72.0 / 96.0, 1.0);
+    EXPECT_NEAR(page.captured(2).toDouble(), drawing.height() * 72.0 / 96.0, 1.0);
 }
 
 TEST_P(WindowPictures, AFileThatCannotBeWrittenGivesTheReasonAndNoFile) {
@@ -592,7 +610,7 @@ TEST_P(WindowPictures, ASaveOrPrintThatFailsKeepsTheOldFileAndSaysWhy) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(old);
         }
-        ASSERT_TRUE(disk.leaveFree(std::min<qint64>(size / 2, 8192) / 4096 * 4096)) << name;
+        ASSERT_TRUE(disk.leaveFree(std::min<qint64>(size / 2, 2 * kDiskPage) / kDiskPage * kDiskPage)) << name;
         EXPECT_FALSE(write(onDisk, &error)) << name;
         EXPECT_EQ(error.toStdString(), "The disk is full.") << name;
         EXPECT_TRUE(bytesOf(onDisk) == old) << name << ": the old file changed";
@@ -717,7 +735,7 @@ TEST_P(WindowPictures, PrintToAFileAsksBeforeReplacingAndOnAFullDiskKeepsTheOldF
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    ASSERT_TRUE(disk.leaveFree(4096));
+    ASSERT_TRUE(disk.leaveFree(kDiskPage));
     // Ctrl+P, the print dialog's "Print to File (PDF)" at that name, Print;
     // the question for the existing file, Yes; then the warning.
     QString overwrite, warning;
@@ -872,10 +890,10 @@ TEST_P(WindowPictures, PrintingWritesTheWindowOrTheDrawing) {
 // Ctrl+P over a drawing prints that drawing, elsewhere (over a label, or over
 // a control stacked on a drawing) the whole window.
 TEST_P(WindowPictures, CtrlPPrintsTheDrawingUnderThePointer) {
-    auto centre = [](QWidget* w) { return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)); };
-    for (Surface* s : window->findChildren<Surface*>()) EXPECT_EQ(common::surfaceAt(*window, centre(s)), s);
-    EXPECT_EQ(common::surfaceAt(*window, centre(window->require<QLabel>(GetParam().label))), nullptr);
-    for (auto* b : window->findChildren<QPushButton*>()) EXPECT_EQ(common::surfaceAt(*window, centre(b)), nullptr);
+    auto center = [](QWidget* w) { return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)); };
+    for (Surface* s : window->findChildren<Surface*>()) EXPECT_EQ(common::surfaceAt(*window, center(s)), s);
+    EXPECT_EQ(common::surfaceAt(*window, center(window->require<QLabel>(GetParam().label))), nullptr);
+    for (auto* b : window->findChildren<QPushButton*>()) EXPECT_EQ(common::surfaceAt(*window, center(b)), nullptr);
 }
 
 // The vector pictures of the dotted drawings: Orbisk's full chart (the grid's

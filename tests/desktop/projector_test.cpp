@@ -4,6 +4,9 @@
 #include "orbisk_window.h"
 #include "travel_window.h"
 #include "vantrel_window.h"
+#include "orbisk_program.h"
+#include "travel_program.h"
+#include "vantrel_program.h"
 
 #include "app.h"
 #include "zoom.h"
@@ -33,9 +36,9 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {&common::kVantrel, [] { return std::make_unique<vantrel::VantrelWindow>(); }},
-    {&common::kOrbisk, [] { return std::make_unique<orbisk::OrbiskWindow>(); }},
-    {&common::kTravel, [] { return std::make_unique<travel::TravelWindow>(); }},
+    {&vantrel::kProgram, [] { return std::make_unique<vantrel::VantrelWindow>(); }},
+    {&orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); }},
+    {&travel::kProgram, [] { return std::make_unique<travel::TravelWindow>(); }},
 };
 
 void PrintTo(const Program& p, std::ostream* os) { *os << p.info->title; }
@@ -109,6 +112,7 @@ TEST_P(Projector, KeysMenuAndSetZoomStopAtTheLargestStepThatFits) {
 
 TEST_P(Projector, TheMenuOffersOnlyTheStepsThatFit) {
     std::unique_ptr<common::Form> w = GetParam().make();
+    common::installProgramKeys(*w, *GetParam().info);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     const int fit = fitting(*w);

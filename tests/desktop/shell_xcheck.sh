@@ -35,7 +35,7 @@ first_use() {
 shoot() {
   local program="$1" title="$2" look="$3"
   shift 3
-  # The pointer where a fresh server has it (the screen's centre), not over a
+  # The pointer where a fresh server has it (the screen's center), not over a
   # button the last program's first use clicked: a hovered button looks other.
   xdotool mousemove --sync 640 512
   (cd "$build/$program" && exec env "$@" "./$program") 2>/dev/null &
@@ -76,7 +76,7 @@ for entry in "${programs[@]}"; do
     same "$program under another widget style ($stage)" "$shots/${program}_default_$stage.png" "$shots/${program}_style_$stage.png"
   done
 done
-darkest() {  # darkest FILE GEOMETRY: the least grey level in that part, 0-255
+darkest() {  # darkest FILE GEOMETRY: the least gray level in that part, 0-255
   convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:int(255*minima)]' info:
 }
 expect "Vantrel's list choice drawn in the light look's blue" "$(xpixel "$shots/vantrel_dark_used.png" 340 29)" "48,140,198"

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,67 @@ TEST(InputHold, InputHeldDuringHandingBackComesAfterTheRest) {
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(w.first->text(), "abz");
+}
+
+// A field that counts the wheel turns it gets, in eighths of a degree.
+struct WheelField : QLineEdit {
+    using QLineEdit::QLineEdit;
+    int turned = 0;
+    void wheelEvent(QWheelEvent* e) override {
+        turned += e->angleDelta().y();
+        e->accept();
+    }
+};
+
+// A wheel turned over the window during the hold, arriving at its native
+// window or sent to a widget, waits like a click and then turns what lies
+// under it, by as much as it was turned.
+TEST(InputHold, WheelTurnsAreHeldAndComeBackWhole) {
+    QWidget window;
+    window.resize(200, 60);
+    auto* field = new WheelField(&window);
+    field->setGeometry(10, 10, 180, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPointF at(100, 30);
+    auto wheel = [&](int eighths) {
+        return new QWheelEvent(at, window.mapToGlobal(at), QPoint(), QPoint(0, eighths), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+    };
+    {
+        const common::InputHold hold(&window);
+        QCoreApplication::postEvent(window.windowHandle(), wheel(120));
+        QCoreApplication::postEvent(field, wheel(-240));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field->turned, 0) << "the wheel went through during the hold";
+        EXPECT_EQ(common::InputHold::heldCount(), 2);
+    }
+    EXPECT_EQ(field->turned, 120 - 240);
+}
+
+// Text from an input method goes to the field that has the focus when it
+// comes back: a click held before it moves the focus first, as the text would
+// have followed the click on arrival.
+TEST(InputHold, InputMethodTextFollowsTheFocusOfTheHeldClickBeforeIt) {
+    FieldsWindow w;
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.first->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.first);
+    QWindow* native = w.window.windowHandle();
+    {
+        const common::InputHold hold(&w.window);
+        QTest::mouseClick(native, Qt::LeftButton, Qt::NoModifier, w.second->geometry().center());
+        // The input method sends to the focus it sees now: still the first field.
+        QInputMethodEvent text;
+        text.setCommitString(QStringLiteral("\u00e9t\u00e9"));
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &text);
+        EXPECT_EQ(w.first->text(), "");
+        EXPECT_EQ(QApplication::focusWidget(), w.first);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), w.second);
+    EXPECT_EQ(w.second->text(), QStringLiteral("\u00e9t\u00e9"));
+    EXPECT_EQ(w.first->text(), "");
 }
 
 }  // namespace

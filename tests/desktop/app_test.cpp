@@ -2,7 +2,13 @@
 // help pages, icons, the About box, F1 and Ctrl+Q on a window.
 #include "app.h"
 #include "form.h"
+#include "help.h"
 #include "palette.h"
+#include "pictures.h"
+#include "program.h"
+#include "orbisk_program.h"
+#include "travel_program.h"
+#include "vantrel_program.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,7 +46,7 @@ class CommandLineTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(CommandLineTest, Parses) {
     const ParseCase& c = GetParam();
-    const CommandLine line = common::parseCommandLine(QStringList{QStringLiteral("vantrel")} + c.arguments, common::kVantrel);
+    const CommandLine line = common::parseCommandLine(QStringList{QStringLiteral("vantrel")} + c.arguments, vantrel::kProgram);
     EXPECT_EQ(line.run, c.run);
     EXPECT_EQ(line.status, c.status);
     EXPECT_EQ(line.zoom, c.zoom);
@@ -87,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(Shell, EachProgramNamesItselfInVersionAndHelp) {
-    for (const ProgramInfo* p : {&common::kVantrel, &common::kOrbisk, &common::kTravel}) {
+    for (const ProgramInfo* p : {&vantrel::kProgram, &orbisk::kProgram, &travel::kProgram}) {
         const QString name = QString::fromLatin1(p->name);
         EXPECT_EQ(common::parseCommandLine({name, QStringLiteral("--version")}, *p).output, name + QStringLiteral(" 1.0\n"));
         const QString help = common::parseCommandLine({name, QStringLiteral("--help")}, *p).output;
@@ -134,58 +140,58 @@ protected:
 };
 
 TEST_F(ZoomMemory, RememberedPerProgramInTheTestDirectory) {
-    EXPECT_EQ(common::rememberedZoom(common::kVantrel), 100);
-    common::rememberZoom(common::kVantrel, 150);
-    common::rememberZoom(common::kTravel, 250);
-    EXPECT_EQ(common::rememberedZoom(common::kVantrel), 150);
-    EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 100);
-    EXPECT_EQ(common::rememberedZoom(common::kTravel), 250);
+    EXPECT_EQ(common::rememberedZoom(vantrel::kProgram), 100);
+    common::rememberZoom(vantrel::kProgram, 150);
+    common::rememberZoom(travel::kProgram, 250);
+    EXPECT_EQ(common::rememberedZoom(vantrel::kProgram), 150);
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 100);
+    EXPECT_EQ(common::rememberedZoom(travel::kProgram), 250);
     const QSettings written(QStringLiteral("rflineteaching"), QStringLiteral("vantrel"));
     EXPECT_TRUE(written.fileName().startsWith(dir.path())) << written.fileName().toStdString();
     EXPECT_TRUE(QFile::exists(written.fileName()));
 }
 
 TEST_F(ZoomMemory, ANonStepIsNeitherKeptNorRead) {
-    common::rememberZoom(common::kOrbisk, 200);
-    common::rememberZoom(common::kOrbisk, 175);
-    EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 200);
+    common::rememberZoom(orbisk::kProgram, 200);
+    common::rememberZoom(orbisk::kProgram, 175);
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 200);
     for (const QVariant& v : {QVariant(7), QVariant(QStringLiteral("huge")), QVariant(-150), QVariant(301)}) {
-        store(common::kOrbisk, v);
-        EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 100) << v.toString().toStdString();
+        store(orbisk::kProgram, v);
+        EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 100) << v.toString().toStdString();
     }
 }
 
 TEST_F(ZoomMemory, CommandLineBeforeMemory) {
-    common::rememberZoom(common::kTravel, 200);
+    common::rememberZoom(travel::kProgram, 200);
     CommandLine line;
-    EXPECT_EQ(common::startZoom(line, common::kTravel), 200);
+    EXPECT_EQ(common::startZoom(line, travel::kProgram), 200);
     line.zoom = 125;
-    EXPECT_EQ(common::startZoom(line, common::kTravel), 125);
+    EXPECT_EQ(common::startZoom(line, travel::kProgram), 125);
     line.zoom = 0;
-    EXPECT_EQ(common::startZoom(line, common::kVantrel), 100);
+    EXPECT_EQ(common::startZoom(line, vantrel::kProgram), 100);
 }
 
 TEST_F(ZoomMemory, WindowOpensAtTheZoomGivenAndTheCommandLineZoomIsNotKept) {
-    common::rememberZoom(common::kVantrel, 100);
+    common::rememberZoom(vantrel::kProgram, 100);
     common::Form form(kFormSpec, kTable);
-    common::installProgram(form, common::kVantrel, 150);
+    common::installProgram(form, vantrel::kProgram, 150);
     EXPECT_EQ(form.zoom(), 150);
-    EXPECT_EQ(common::rememberedZoom(common::kVantrel), 100);
+    EXPECT_EQ(common::rememberedZoom(vantrel::kProgram), 100);
 
     common::Form plain(kFormSpec, kTable);
-    common::installProgram(plain, common::kVantrel, 100);
+    common::installProgram(plain, vantrel::kProgram, 100);
     EXPECT_EQ(plain.zoom(), 100);
 }
 
 TEST_F(ZoomMemory, ZoomChosenInTheWindowIsKept) {
     common::Form form(kFormSpec, kTable);
     if (form.metaObject()->indexOfSignal("zoomChanged(int)") < 0) GTEST_SKIP() << "the window reports no zoom changes";
-    common::installProgram(form, common::kOrbisk, 100);
+    common::installProgram(form, orbisk::kProgram, 100);
     form.setZoom(200);
-    EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 200);
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 200);
     form.setZoom(125);
-    EXPECT_EQ(common::rememberedZoom(common::kOrbisk), 125);
-    EXPECT_EQ(common::rememberedZoom(common::kVantrel), 100);
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 125);
+    EXPECT_EQ(common::rememberedZoom(vantrel::kProgram), 100);
 }
 
 // --- look -------------------------------------------------------------------
@@ -234,18 +240,18 @@ struct HelpCase {
 
 TEST(Shell, HelpPagesExplainEachProgramsWords) {
     const HelpCase cases[] = {
-        {&common::kVantrel,
+        {&vantrel::kProgram,
          {"MeterOff", "Infinite", "Off Scale", "Store Reference", "Decrease Meter Gain", "half a wavelength",
           "SWR of an unknown load", "(Z&nbsp;&minus;&nbsp;Z<sub>0</sub>)&nbsp;/&nbsp;(Z&nbsp;+&nbsp;Z<sub>0</sub>)",
           "Max", "Min", "WN3", "Load 01",
           // exercise 3 worked through: which way to turn and what to type into Orbisk
           "<b>Rot. to Load</b>", "<b>10.497</b>", "<b>0.292</b>", "<b>96.2</b> and <b>110.3</b>",
           "gives 96.2 and &minus;110.3: the conjugate"}},
-        {&common::kOrbisk,
+        {&orbisk::kProgram,
          {"Infinite", "open", "Starting Marker", "Ending Marker", "Rotated Impedance", "quarter-wave transformer",
           "Rot. to Gen.", "Rot. to Load", "Full S.C.", "4&pi;&middot;l/&lambda;", "VSWR",
           "R = 10.497", "0.292 (14.6&nbsp;cm of a 50&nbsp;cm wavelength)", "rotated impedance 96.2 and 110.3", "96.2 and &minus;110.3, the conjugate"}},
-        {&common::kTravel,
+        {&travel::kProgram,
          {"Infinite", "Undefined", "incident wave", "reflected wave", "standing wave", "Plot Total Waveform?",
           "Plot SWR Pattern?", "# Reps. (1-2)", "Speed (1-3)", "SWR ="}},
     };
@@ -261,13 +267,13 @@ TEST(Shell, HelpPagesExplainEachProgramsWords) {
 }
 
 TEST(Shell, HelpPictureLoads) {
-    (void)common::programIcon(common::kVantrel);
+    (void)common::programIcon(vantrel::kProgram);
     const QImage picture(QStringLiteral(":/help/images/standing-wave.svg"));
     EXPECT_EQ(picture.size(), QSize(560, 220));
 }
 
 TEST(Shell, IconsDrawFromTheirSvg) {
-    for (const ProgramInfo* p : {&common::kVantrel, &common::kOrbisk, &common::kTravel}) {
+    for (const ProgramInfo* p : {&vantrel::kProgram, &orbisk::kProgram, &travel::kProgram}) {
         const QIcon icon = common::programIcon(*p);
         ASSERT_FALSE(icon.isNull()) << p->name;
         const QImage image = icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -279,10 +285,30 @@ TEST(Shell, IconsDrawFromTheirSvg) {
     }
 }
 
-TEST(Shell, AboutTellsNameVersionLicenceAndTheThreePrograms) {
-    const QString text = common::aboutText(common::kOrbisk);
+TEST(Shell, AboutTellsNameVersionLicenseAndTheThreePrograms) {
+    const QString text = common::aboutText(orbisk::kProgram);
     for (const char* w : {"Orbisk 1.0", "Smith-chart calculator", "MIT License", "Vantrel", "Travel", "Copyright"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(w))) << w;
+}
+
+// --- the program of a window -----------------------------------------------
+
+// Each window answers for the program installed on it, also beside another
+// program's window in the same process; a window of no program has none, and
+// its help and About ask for nothing.
+TEST(Shell, EachWindowKnowsItsOwnProgram) {
+    common::Form measuring(kFormSpec, kTable), chart(kFormSpec, kTable), bare(kFormSpec, kTable);
+    common::installProgramKeys(measuring, vantrel::kProgram);
+    common::installProgramKeys(chart, orbisk::kProgram);
+    EXPECT_EQ(common::programOf(measuring.require<QWidget>("Field")), &vantrel::kProgram);
+    EXPECT_EQ(common::programOf(&chart), &orbisk::kProgram);
+    EXPECT_EQ(common::programOf(&bare), nullptr);
+    EXPECT_EQ(common::defaultFileName(measuring, common::PictureFormat::Png), "vantrel-window.png");
+    EXPECT_EQ(common::defaultFileName(chart, common::PictureFormat::Png), "orbisk-window.png");
+    const int before = QApplication::topLevelWidgets().size();
+    common::showHelp(&bare);
+    common::showAbout(&bare);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
 }
 
 // --- keys on a window -------------------------------------------------------
@@ -291,7 +317,7 @@ class ProgramKeys : public testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<common::Form>(kFormSpec, kTable);
-        common::installProgramKeys(*form, common::kTravel);
+        common::installProgramKeys(*form, travel::kProgram);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
