@@ -89,11 +89,14 @@ frame_on_screen() {
   else echo "outside: ${w}x${h} at $x,$y"; fi
 }
 if command -v twm >/dev/null; then
-  # Windows placed where they ask, with a title bar and a border.
-  printf 'RandomPlacement\nUsePPosition "on"\nBorderWidth 2\n' >"$work/twmrc"
-  twm -f "$work/twmrc" >/dev/null 2>&1 &
+  # Windows placed where they ask, with a title bar and a border. The core X
+  # fonts by name: in a UTF-8 locale twm's default font set may not exist,
+  # and it would quit at once.
+  printf 'RandomPlacement\nUsePPosition "on"\nBorderWidth 2\nTitleFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nResizeFont "fixed"\nIconManagerFont "fixed"\n' >"$work/twmrc"
+  LC_ALL=C twm -f "$work/twmrc" >"$work/twm.log" 2>&1 &
   WM_PID=$!
   sleep 1
+  kill -0 "$WM_PID" 2>/dev/null || { echo "FAIL: twm did not start: $(cat "$work/twm.log")"; exit 1; }
   wm_check() {  # NAME TITLE WIDTH HEIGHT
     local name=$1 title=$2 W=$3 H=$4
     mkdir -p "$XDG_CONFIG_HOME/rflineteaching"
