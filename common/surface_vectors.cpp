@@ -11,8 +11,6 @@
 namespace common {
 namespace {
 
-// Device pixels; larger circles are not drawn, as on the screen.
-constexpr double kMaxRadius = 16384;
 // Logical pixels at 100 %; text placed farther off is left out.
 constexpr double kFarText = 1e6;
 // Places farther off than this many sums of the drawing's sides and a margin
@@ -20,15 +18,8 @@ constexpr double kFarText = 1e6;
 constexpr double kFarDots = 4.0;
 constexpr int kFarMargin = 64;
 
-int floorToInt(double v) { return static_cast<int>(std::floor(v)); }
 bool finite(float v) { return std::isfinite(v); }
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 
 // How closely a run's path follows its dots, logical pixels at 100 %: a
@@ -157,7 +148,7 @@ void renderRecord(QPainter& painter, const DrawingRecord& record, QSize base, QC
                 },
                 [&](const CircleOp& op) {
                     const double r = std::fabs(op.radius * sx);
-                    if (r > kMaxRadius) return;
+                    if (r > kMaxCircleRadius) return;
                     const QPointF c = at(op.x, op.y);
                     const QPen pen = penOf(op.color, op.width);
                     cover(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), pen.width(), 1);
@@ -168,7 +159,7 @@ void renderRecord(QPainter& painter, const DrawingRecord& record, QSize base, QC
                 [&](const ArcOp& op) {
                     const double r = std::fabs(op.radius * sx);
                     ScreenArc arc;
-                    if (!screenArc(op.start, op.end, sx, sy, arc) || r > kMaxRadius) return;
+                    if (!screenArc(op.start, op.end, sx, sy, arc) || r > kMaxCircleRadius) return;
                     const QPointF c = at(op.x, op.y);
                     const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
                     QPen pen = penOf(op.color, op.width);

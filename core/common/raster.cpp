@@ -10,8 +10,6 @@
 namespace common {
 namespace {
 
-int floorToInt(double v) { return static_cast<int>(std::floor(v)); }
-
 // A thin line is clipped to the buffer and one pixel around it before its
 // pixels are worked out, so the clipped ends keep the precision of the line.
 constexpr double kClipMargin = 1;  // pixels

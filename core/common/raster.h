@@ -14,6 +14,7 @@
 #include "dot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,12 @@ namespace common {
 
 // A 32-bit pixel, 0xffRRGGBB.
 using Pixel = std::uint32_t;
+
+// Device pixels; larger circles and arcs are not drawn.
+inline constexpr double kMaxCircleRadius = 16384;
+
+// The whole pixel a device coordinate lies in.
+inline int floorToInt(double v) { return static_cast<int>(std::floor(v)); }
 
 // An inclusive box of device pixels; empty when right < left or bottom < top.
 struct PixelRect {

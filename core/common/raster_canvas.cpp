@@ -10,8 +10,6 @@ namespace {
 // Pixels outside the buffer that a stroke can still reach into from its
 // centre, beyond its pen.
 constexpr double kStrokeMargin = 16;
-// Device pixels; larger circles are not drawn.
-constexpr double kMaxRadius = 16384;
 // The work of an operation drawn whole (a box, a circle, text, a picture),
 // in dots: enough for one look at the clock.
 constexpr int kWholeOperation = PushPacer::kWorkPerClockCheck;
@@ -25,16 +23,7 @@ constexpr Rgb kOpaque = 0xff000000u;
 
 bool finite(float v) { return std::isfinite(v); }
 
-int floorToInt(double v) { return static_cast<int>(std::floor(v)); }
-
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
@@ -394,7 +383,7 @@ void RasterCanvas::drawLine(const LineOp& op) {
 void RasterCanvas::drawCircle(const CircleOp& op) {
     const double cx = map_.x(op.x) - 0.5, cy = map_.y(op.y) - 0.5, r = std::fabs(op.radius * map_.sx);
     const int w = penPixels(op.width);
-    if (r > kMaxRadius) return;
+    if (r > kMaxCircleRadius) return;
     if (cx + r + w < 0 || cy + r + w < 0 || cx - r - w > buffer_.width() || cy - r - w > buffer_.height()) return;
     painter_->drawCircle(buffer_, cx, cy, r, w, op.color, op.solid ? &op.fill : nullptr);
     markDirty(floorToInt(cx - r) - w, floorToInt(cy - r) - w, floorToInt(cx + r) + w + 1, floorToInt(cy + r) + w + 1);
@@ -404,7 +393,7 @@ void RasterCanvas::drawCircle(const CircleOp& op) {
 void RasterCanvas::drawArc(const ArcOp& op) {
     const double cx = map_.x(op.x) - 0.5, cy = map_.y(op.y) - 0.5, r = std::fabs(op.radius * map_.sx);
     const int w = penPixels(op.width);
-    if (r > kMaxRadius) return;
+    if (r > kMaxCircleRadius) return;
     if (cx + r + w < 0 || cy + r + w < 0 || cx - r - w > buffer_.width() || cy - r - w > buffer_.height()) return;
     // Counter-clockwise from start to end; a start equal to the end is an arc of no length.
     ScreenArc arc;

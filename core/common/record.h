@@ -96,6 +96,14 @@ struct PictureOp {
 
 using Operation = std::variant<ScaleOp, LineOp, CircleOp, ArcOp, DotOp, DotsOp, ColumnOp, TextOp, PictureOp>;
 
+// The handlers of each kind of operation for std::visit, one lambda a kind.
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 // One kept operation.
 struct Entry {
     Operation op;
