@@ -26,6 +26,8 @@ constexpr double kFar = 1e9;     // pixels; beyond it a point is nowhere near th
 // the pen, before it falls nowhere.
 constexpr double kFarDots = 4.0;
 
+constexpr Pixel kOpaque = 0xff000000u;  // the alpha byte of every pixel
+
 // Cuts the segment down to the box; false when nothing of it is inside. The
 // first end is moved onto the side it lies beyond, then the second, x sides
 // before y sides; each move follows the slope of what is left of the line.
@@ -206,7 +208,7 @@ PixelRect writeColoredDots(PixelBuffer& b, const Mapping& m, std::span<const Dot
         for (size_t i = 0; i < dots.size(); ++i) {
             int ix, iy;
             if (!dotPixel(m, dots[i], W, H, ix, iy)) continue;
-            b.row(iy)[ix] = colors[i] | 0xff000000u;
+            b.row(iy)[ix] = colors[i] | kOpaque;
             l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), bottom = std::max(bottom, iy);
         }
         return r >= l ? PixelRect{l, t, r, bottom} : PixelRect{};
@@ -215,7 +217,7 @@ PixelRect writeColoredDots(PixelBuffer& b, const Mapping& m, std::span<const Dot
     for (size_t i = 0; i < dots.size(); ++i) {
         PixelRect box;
         if (!wideDotBox(m, dots[i], pen, b.width(), b.height(), box)) continue;
-        fillBox(b, box, colors[i] | 0xff000000u);
+        fillBox(b, box, colors[i] | kOpaque);
         all.unite(box);
     }
     return all;

@@ -380,27 +380,39 @@ void RasterCanvas::drawLine(const LineOp& op) {
     afterDraw(kWholeOperation);
 }
 
-void RasterCanvas::drawCircle(const CircleOp& op) {
-    const double cx = map_.x(op.x) - 0.5, cy = map_.y(op.y) - 0.5, r = std::fabs(op.radius * map_.sx);
-    const int w = penPixels(op.width);
-    if (r > kMaxCircleRadius) return;
-    if (cx + r + w < 0 || cy + r + w < 0 || cx - r - w > buffer_.width() || cy - r - w > buffer_.height()) return;
-    painter_->drawCircle(buffer_, cx, cy, r, w, op.color, op.solid ? &op.fill : nullptr);
-    markDirty(floorToInt(cx - r) - w, floorToInt(cy - r) - w, floorToInt(cx + r) + w + 1, floorToInt(cy + r) + w + 1);
+// Where a circle of that centre and radius (user units) and pen falls in the
+// buffer, in the painter's convention; false when it is too large to draw or
+// lies wholly outside.
+bool RasterCanvas::placeRing(float x, float y, float radius, int drawWidth, Ring& ring) const {
+    ring = {map_.x(x) - 0.5, map_.y(y) - 0.5, std::fabs(radius * map_.sx), penPixels(drawWidth)};
+    const double r = ring.r, w = ring.pen;
+    if (r > kMaxCircleRadius) return false;
+    return !(ring.cx + r + w < 0 || ring.cy + r + w < 0 || ring.cx - r - w > buffer_.width() ||
+             ring.cy - r - w > buffer_.height());
+}
+
+void RasterCanvas::ringDrawn(const Ring& ring) {
+    const int w = ring.pen;
+    markDirty(floorToInt(ring.cx - ring.r) - w, floorToInt(ring.cy - ring.r) - w, floorToInt(ring.cx + ring.r) + w + 1,
+              floorToInt(ring.cy + ring.r) + w + 1);
     afterDraw(kWholeOperation);
 }
 
+void RasterCanvas::drawCircle(const CircleOp& op) {
+    Ring ring;
+    if (!placeRing(op.x, op.y, op.radius, op.width, ring)) return;
+    painter_->drawCircle(buffer_, ring.cx, ring.cy, ring.r, ring.pen, op.color, op.solid ? &op.fill : nullptr);
+    ringDrawn(ring);
+}
+
 void RasterCanvas::drawArc(const ArcOp& op) {
-    const double cx = map_.x(op.x) - 0.5, cy = map_.y(op.y) - 0.5, r = std::fabs(op.radius * map_.sx);
-    const int w = penPixels(op.width);
-    if (r > kMaxCircleRadius) return;
-    if (cx + r + w < 0 || cy + r + w < 0 || cx - r - w > buffer_.width() || cy - r - w > buffer_.height()) return;
+    Ring ring;
+    if (!placeRing(op.x, op.y, op.radius, op.width, ring)) return;
     // Counter-clockwise from start to end; a start equal to the end is an arc of no length.
     ScreenArc arc;
     if (!screenArc(op.start, op.end, map_.sx, map_.sy, arc)) return;
-    painter_->drawArc(buffer_, cx, cy, r, arc, w, op.color);
-    markDirty(floorToInt(cx - r) - w, floorToInt(cy - r) - w, floorToInt(cx + r) + w + 1, floorToInt(cy + r) + w + 1);
-    afterDraw(kWholeOperation);
+    painter_->drawArc(buffer_, ring.cx, ring.cy, ring.r, arc, ring.pen, op.color);
+    ringDrawn(ring);
 }
 
 void RasterCanvas::drawText(const TextOp& op) {

@@ -108,6 +108,13 @@ private:
     // The drawing itself; both the calls and the replay of the record come here.
     void draw(const Operation& op);
     void drawLine(const LineOp& op);
+    // A circle's place in device pixels: centre, radius and pen.
+    struct Ring {
+        double cx, cy, r;
+        int pen;
+    };
+    bool placeRing(float x, float y, float radius, int drawWidth, Ring& ring) const;
+    void ringDrawn(const Ring& ring);
     void drawCircle(const CircleOp& op);
     void drawArc(const ArcOp& op);
     void drawDots(std::span<const Dot> dots, Rgb color, int drawWidth,

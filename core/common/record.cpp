@@ -7,9 +7,6 @@
 namespace common {
 namespace {
 
-// Entries the record holds before covered ones are first looked for, and the
-// most covered entries it keeps before removing them.
-constexpr std::size_t kFirstCompaction = 4096;
 // A compacted record looks again once it has grown this many times larger.
 constexpr std::size_t kCompactionGrowth = 8;
 // Lists of dots at least this long keep their memory for the next record, at
@@ -18,6 +15,8 @@ constexpr std::size_t kSpareListDots = 1024;
 constexpr std::size_t kSpareLists = 4;
 // Slots of the vertical-line index at the least.
 constexpr std::size_t kFirstLineSlots = 1024;
+// Slots of the compaction's table of covering lines at the least.
+constexpr std::size_t kFirstCoverSlots = 64;
 // A small list of copied dots that a wipe may cover whole.
 constexpr std::size_t kCoverableDots = 8;
 
@@ -46,8 +45,6 @@ const LineOp* wipeOf(const Entry& e) {
 }
 
 }  // namespace
-
-DrawingRecord::DrawingRecord() : compactAt_(kFirstCompaction) {}
 
 void DrawingRecord::restart(const ScaleOp* scale) {
     // The longest list of dots keeps its memory for the next drawing, which is
@@ -136,7 +133,7 @@ void DrawingRecord::compact() {
     };
     std::size_t lines = 0;
     for (const Entry& e : entries_) lines += wipeOf(e) != nullptr;
-    std::size_t capacity = 64;
+    std::size_t capacity = kFirstCoverSlots;
     while (capacity < 2 * lines) capacity *= 2;
     std::vector<Cover> covers(capacity);
     const std::size_t mask = capacity - 1;

@@ -116,6 +116,10 @@ inline int clampedWidth(int drawWidth) { return drawWidth < 1 ? 1 : drawWidth > 
 
 class DrawingRecord {
 public:
+    // Entries the record holds before covered ones are first looked for, and
+    // the most covered entries it keeps before removing them.
+    static constexpr std::size_t kFirstCompaction = 4096;
+
     // Forgets everything; the drawing that follows is in the coordinates of
     // scale, when one was set.
     void restart(const ScaleOp* scale);
@@ -158,13 +162,10 @@ private:
     std::uint32_t lineGeneration_ = 1;         // slots of other generations are empty
     std::size_t linesAt_ = 0;                  // slots in use
     std::size_t deadEntries_ = 0;              // covered entries not yet removed
-    std::size_t compactAt_;                    // record size at which covered entries are dropped
+    std::size_t compactAt_ = kFirstCompaction;  // record size at which covered entries are dropped
     std::vector<Dot>* openRun_ = nullptr;
     Rgb openColor_ = 0;
     int openWidth_ = 0;
-
-public:
-    DrawingRecord();
 };
 
 }  // namespace common

@@ -7,7 +7,9 @@
 // the raster, the record or its replay changes a hash.
 //
 // RFL_PRINT_PINS=1 prints the table rows of this run instead of failing, to
-// make the table anew after a deliberate change of the pictures.
+// make the table anew after a deliberate change of the pictures;
+// RFL_PIN_DUMP=DIR saves each step's image there (SURFACE-STEP.png), to find
+// where two builds part.
 #include "orbisk_window.h"
 #include "surface.h"
 #include "travel_window.h"
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace {
@@ -94,10 +97,24 @@ const Pin kPins[] = {
     {"travel", 150, 2, "Plotbox", 0x6e134e81696078d0ull},
 };
 
+// The unoptimised build (the sanitizers' Debug build) computes one of the
+// chart's "j2" labels one device pixel away at 150 % on a ratio of 2, where the
+// optimised build folds the arithmetic of its place at compile time: its own
+// rows, taken before the table's there.
+#ifndef __OPTIMIZE__
+const Pin kUnoptimisedPins[] = {
+    {"orbisk", 150, 2, "SC", 0x1224cd3d849bc1bbull},
+};
+#else
+const std::span<const Pin> kUnoptimisedPins;
+#endif
+
 // The running hashes of a sequence, one per surface.
 class Hashes {
 public:
     void add(const char* surface, const Surface& s) {
+        if (const char* dir = std::getenv("RFL_PIN_DUMP"))
+            s.deviceImage().save(QString("%1/%2-%3.png").arg(dir).arg(surface).arg(step_++, 3, 10, QChar('0')));
         auto [it, fresh] = hashes_.try_emplace(surface, kFnvStart);
         it->second = fnv(it->second, s.deviceImage());
     }
@@ -111,9 +128,11 @@ public:
                 continue;
             }
             const Pin* pin = nullptr;
-            for (const Pin& p : kPins)
-                if (p.program == std::string(program) && p.zoom == zoom && p.ratio == ratio && p.surface == surface)
-                    pin = &p;
+            for (std::span<const Pin> table : {std::span<const Pin>(kUnoptimisedPins), std::span<const Pin>(kPins)})
+                for (const Pin& p : table)
+                    if (!pin && p.program == std::string(program) && p.zoom == zoom && p.ratio == ratio &&
+                        p.surface == surface)
+                        pin = &p;
             ASSERT_NE(pin, nullptr) << "no pin for " << program << " " << surface << " at " << zoom << " %, ratio "
                                     << ratio;
             EXPECT_EQ(hash, pin->hash) << program << " " << surface << " at " << zoom << " %, ratio " << ratio
@@ -123,6 +142,7 @@ public:
 
 private:
     std::map<std::string, std::uint64_t> hashes_;
+    int step_ = 0;
 };
 
 int ratioOf(const QWidget& w) { return static_cast<int>(w.devicePixelRatioF() + 0.5); }
