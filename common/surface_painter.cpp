@@ -1,0 +1,121 @@
+#include "surface_painter.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace common {
+namespace {
+
+// The pen the raster engine keeps on its fast path at any scale.
+QPen cosmeticPen(Pixel color, int width, Qt::PenCapStyle cap) {
+    QPen pen(QColor::fromRgb(color), width);
+    pen.setCosmetic(true);
+    pen.setCapStyle(cap);
+    return pen;
+}
+
+}  // namespace
+
+QtPicture::QtPicture(const QImage& picture, std::shared_ptr<const PictureDrawing> pictureDrawing)
+    : image(picture), drawing(std::move(pictureDrawing)) {
+    width = image.width(), height = image.height();
+    null = image.isNull();
+    if (!null && image.format() == QImage::Format_RGB32) {
+        rows = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    }
+    hasDrawing = drawing && *drawing;
+    bytes = size_t(image.sizeInBytes());
+}
+
+QFont printFont(const QFont& base, bool bold, double scale) {
+    QFont f = base;
+    f.setBold(bold);
+    if (f.pixelSize() > 0) f.setPixelSize(static_cast<int>(std::lround(f.pixelSize() * scale)));
+    else f.setPointSizeF(f.pointSizeF() * scale);
+    return f;
+}
+
+const QImage& QtRasterPainter::image(const PixelBuffer& b) const {
+    const auto* bits = reinterpret_cast<const uchar*>(b.pixels());
+    if (image_.constBits() != bits || image_.width() != b.width() || image_.height() != b.height())
+        image_ = QImage(const_cast<uchar*>(bits), b.width(), b.height(), qsizetype(b.stride() * sizeof(Pixel)),
+                        QImage::Format_RGB32);
+    return image_;
+}
+
+void QtRasterPainter::drawCircle(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel color,
+                                 const Pixel* fill) {
+    QPainter p(&canvas(b));
+    p.setPen(cosmeticPen(color, pen, Qt::SquareCap));
+    if (fill) p.setBrush(QColor::fromRgb(*fill));
+    p.drawEllipse(QPointF(cx, cy), r, r);
+}
+
+void QtRasterPainter::drawArc(PixelBuffer& b, double cx, double cy, double r, const ScreenArc& arc, int pen,
+                              Pixel color) {
+    const QRectF box(cx - r, cy - r, 2 * r, 2 * r);
+    QPainterPath path;
+    path.arcMoveTo(box, arc.startDegrees);
+    path.arcTo(box, arc.startDegrees, arc.sweepDegrees);
+    QPainter p(&canvas(b));
+    p.setPen(cosmeticPen(color, pen, Qt::FlatCap));
+    p.drawPath(path);
+}
+
+void QtRasterPainter::drawWideLine(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel color) {
+    QPainter p(&canvas(b));
+    p.setPen(cosmeticPen(color, pen, Qt::SquareCap));
+    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+PixelRect QtRasterPainter::drawText(PixelBuffer& b, const TextOp& text, double x, double y, double scale) {
+    const QFont f = printFont(font(text.font), text.bold, scale);
+    const QFontMetrics fm(f);
+    const QString s = QString::fromUtf8(text.text.data(), qsizetype(text.text.size()));
+    const QSize extent = fm.size(Qt::TextSingleLine, s);
+    if (!(x < b.width() && y < b.height() && x + extent.width() > 0 && y + extent.height() > 0)) return {};
+    QPainter p(&canvas(b));
+    p.setFont(f);
+    p.setPen(QColor::fromRgb(text.color));
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    // Two pixels more than the text's extent: room for the glyphs' overhang.
+    p.drawText(QRect(ix, iy, extent.width() + 2, extent.height() + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+               s);
+    return {ix, iy, ix + extent.width() + 2, iy + extent.height() + 2};
+}
+
+double QtRasterPainter::lineHeight(int font, bool bold, double scale) {
+    return QFontMetrics(printFont(this->font(font), bold, scale)).height();
+}
+
+int QtRasterPainter::currentFont() {
+    const QFont& f = widget_.font();
+    if (!fonts_.empty() && fonts_.back() == f) return int(fonts_.size() - 1);
+    const auto it = std::find(fonts_.begin(), fonts_.end(), f);
+    if (it != fonts_.end()) return int(it - fonts_.begin());
+    fonts_.push_back(f);
+    return int(fonts_.size() - 1);
+}
+
+void QtRasterPainter::drawPictureDrawing(PixelBuffer& b, const RasterPicture& picture, double scale) {
+    const auto& own = static_cast<const QtPicture&>(picture);
+    QPainter p(&canvas(b));
+    p.setClipRect(QRectF(0, 0, picture.width * scale, picture.height * scale));
+    p.scale(scale, scale);
+    (*own.drawing)(p);
+}
+
+void QtRasterPainter::drawScaledPicture(PixelBuffer& b, const RasterPicture& picture, double scale) {
+    const auto& own = static_cast<const QtPicture&>(picture);
+    QPainter p(&canvas(b));
+    // Whole steps keep the line figure's pixels sharp; other steps are smoothed.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::floor(scale));
+    p.drawImage(QRectF(0, 0, picture.width * scale, picture.height * scale), own.image);
+}
+
+}  // namespace common

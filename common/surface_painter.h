@@ -1,0 +1,68 @@
+// The desktop's part of the raster: what the core does not draw itself
+// (circles, arcs, wide diagonal lines, text, pictures at other scales) drawn
+// with QPainter on a QImage that wraps the core's pixel buffer, and the
+// surface's fonts and pictures as the record keeps them.
+#pragma once
+
+#include "raster_painter.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace common {
+
+// Draws a picture in its own pixels (one unit a pixel of the image, its
+// background included) onto a painter: the surface draws a picture that has
+// one this way at every scale but one image pixel per screen pixel, and in
+// its vector pictures.
+using PictureDrawing = std::function<void(QPainter&)>;
+
+// A picture with its image and, when it has one, its drawing.
+struct QtPicture : RasterPicture {
+    QtPicture(const QImage& picture, std::shared_ptr<const PictureDrawing> pictureDrawing);
+    QImage image;
+    std::shared_ptr<const PictureDrawing> drawing;
+};
+
+// Print's font: the surface's font, bold or not, at scale times its size.
+QFont printFont(const QFont& base, bool bold, double scale);
+
+class QtRasterPainter : public RasterPainter {
+public:
+    // Text is in the widget's font as it is at each Print.
+    explicit QtRasterPainter(const QWidget& widget) : widget_(widget) {}
+
+    void drawCircle(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel color, const Pixel* fill) override;
+    void drawArc(PixelBuffer& b, double cx, double cy, double r, const ScreenArc& arc, int pen, Pixel color) override;
+    void drawWideLine(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel color) override;
+    PixelRect drawText(PixelBuffer& b, const TextOp& text, double x, double y, double scale) override;
+    double lineHeight(int font, bool bold, double scale) override;
+    int currentFont() override;
+    void drawPictureDrawing(PixelBuffer& b, const RasterPicture& picture, double scale) override;
+    void drawScaledPicture(PixelBuffer& b, const RasterPicture& picture, double scale) override;
+
+    // A QImage (Format_RGB32) on the buffer's pixels, no copy.
+    const QImage& image(const PixelBuffer& b) const;
+    // The font a TextOp names.
+    const QFont& font(int index) const { return fonts_[size_t(index)]; }
+
+private:
+    QImage& canvas(const PixelBuffer& b) {
+        image(b);
+        return image_;
+    }
+    const QWidget& widget_;
+    std::vector<QFont> fonts_;  // each font text was drawn in, by TextOp::font
+    // On the pixels of the last buffer asked for; never copied shallowly, so
+    // that a painter on it never detaches it from the buffer.
+    mutable QImage image_;
+};
+
+}  // namespace common

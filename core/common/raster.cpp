@@ -1,0 +1,316 @@
+#include "raster.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <utility>
+
+namespace common {
+namespace {
+
+// A thin line is clipped to the buffer and one pixel around it before its
+// pixels are worked out, so the clipped ends keep the precision of the line.
+constexpr double kClipMargin = 1;  // pixels
+
+// Ends are placed on a grid of 1/64 pixel, cut toward zero; the walk along
+// the line keeps 16 fraction bits.
+constexpr double kSubpixels = 64;
+constexpr int kSubpixelBits = 6;
+constexpr int kFractionBits = 16;
+constexpr long kHalfPixel = 32;  // in 1/64 pixel
+constexpr double kFar = 1e9;     // pixels; beyond it a point is nowhere near the buffer
+
+// How far off a wide dot's centre may lie, in sums of the buffer's sides and
+// the pen, before it falls nowhere.
+constexpr double kFarDots = 4.0;
+
+constexpr Pixel kOpaque = 0xff000000u;  // the alpha byte of every pixel
+
+// Cuts the segment down to the box; false when nothing of it is inside. The
+// first end is moved onto the side it lies beyond, then the second, x sides
+// before y sides; each move follows the slope of what is left of the line.
+bool clipToBox(double& x1, double& y1, double& x2, double& y2, double left, double top, double right, double bottom) {
+    auto onX = [](double& ax, double& ay, double bx, double by, double x) {
+        ay += (x - ax) * ((by - ay) / (bx - ax));
+        ax = x;
+    };
+    auto onY = [](double& ax, double& ay, double bx, double by, double y) {
+        ax += (y - ay) * ((bx - ax) / (by - ay));
+        ay = y;
+    };
+    if ((x1 < left && x2 < left) || (x1 > right && x2 > right)) return false;
+    if (x1 < left) onX(x1, y1, x2, y2, left);
+    else if (x1 > right) onX(x1, y1, x2, y2, right);
+    if (x2 < left) onX(x2, y2, x1, y1, left);
+    else if (x2 > right) onX(x2, y2, x1, y1, right);
+    if ((y1 < top && y2 < top) || (y1 > bottom && y2 > bottom)) return false;
+    if (y1 < top) onY(x1, y1, x2, y2, top);
+    else if (y1 > bottom) onY(x1, y1, x2, y2, bottom);
+    if (y2 < top) onY(x2, y2, x1, y1, top);
+    else if (y2 > bottom) onY(x2, y2, x1, y1, bottom);
+    return true;
+}
+
+// One-pixel-wide strokes, each owning the pixels from its start up to, not
+// including, its end's.
+class ThinPen {
+public:
+    ThinPen(PixelBuffer& buffer, Pixel color) : b_(buffer), color_(color) {}
+
+    // The piece from (x1, y1) to (x2, y2); a capped end reaches half a pixel
+    // beyond the point along the line's main direction.
+    void segment(double x1, double y1, double x2, double y2, bool capStart, bool capEnd) {
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+        if (!clipToBox(x1, y1, x2, y2, -kClipMargin, -kClipMargin, b_.width() + kClipMargin,
+                       b_.height() + kClipMargin))
+            return;
+        long ax = std::lround(std::trunc(x1 * kSubpixels)), ay = std::lround(std::trunc(y1 * kSubpixels));
+        long bx = std::lround(std::trunc(x2 * kSubpixels)), by = std::lround(std::trunc(y2 * kSubpixels));
+        if (ax == bx && ay == by) return;  // shorter than the grid
+        // Walk along the main direction (x when the line is at least as wide
+        // as it is high), one pixel a step, lowest first.
+        const bool alongX = std::labs(bx - ax) >= std::labs(by - ay);
+        if (!alongX) std::swap(ax, ay), std::swap(bx, by);
+        if (ax > bx) std::swap(ax, bx), std::swap(ay, by), std::swap(capStart, capEnd);
+        const long along = bx - ax, across = by - ay;
+        const long slope = across * (1L << kFractionBits) / along;  // cut toward zero
+        long startAlong = ax, startAcross = ay * (1L << (kFractionBits - kSubpixelBits));
+        if (capStart) {
+            startAlong -= kHalfPixel;
+            startAcross -= (slope * kHalfPixel) >> kSubpixelBits;
+        }
+        const long endAlong = bx + (capEnd ? kHalfPixel : 0);
+        const long first = (startAlong + kHalfPixel) >> kSubpixelBits;
+        const long stop = (endAlong + kHalfPixel) >> kSubpixelBits;  // the first step not taken
+        // Each step's row is taken at its pixel's edge on the side the line
+        // rises toward.
+        const long sample = (first << kSubpixelBits) + (across > 0 ? kHalfPixel : 0) - startAlong;
+        long at = startAcross + ((slope * sample) >> kSubpixelBits);
+        for (long i = first; i < stop; ++i, at += slope) {
+            const long j = at >> kFractionBits;
+            if (alongX) plot(i, j);
+            else plot(j, i);
+        }
+    }
+
+    // A line of no length: a dot on the pixel nearest to the point.
+    void dot(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kFar || std::fabs(y) > kFar) return;
+        plot((std::lround(std::trunc(x * kSubpixels)) + kHalfPixel) >> kSubpixelBits,
+             (std::lround(std::trunc(y * kSubpixels)) + kHalfPixel) >> kSubpixelBits);
+    }
+
+private:
+    void plot(long x, long y) {
+        if (x >= 0 && y >= 0 && x < b_.width() && y < b_.height()) b_.row(int(y))[x] = color_;
+    }
+
+    PixelBuffer& b_;
+    Pixel color_;
+};
+
+}  // namespace
+
+void PixelBuffer::resize(int width, int height) {
+    width_ = std::max(width, 1), height_ = std::max(height, 1);
+    pixels_.assign(size_t(width_) * size_t(height_), 0);
+    ++generation_;
+}
+
+PixelRect PixelBuffer::fillRect(int left, int top, int right, int bottom, Pixel color) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_ - 1);
+    bottom = std::min(bottom, height_ - 1);
+    if (right < left || bottom < top) return {};
+    Pixel* p = row(top) + left;
+    const std::ptrdiff_t s = stride();
+    if (left == right) {
+        // A one-pixel column, as an animation's wipe: walk down it.
+        for (int y = top; y <= bottom; ++y, p += s) *p = color;
+    } else if (right - left == 1) {
+        // A two-pixel band (the wipe and the dots of a 2-pixel pen): one
+        // 8-byte write a row.
+        const std::uint64_t two = std::uint64_t(color) << 32 | color;
+        for (int y = top; y <= bottom; ++y, p += s) std::memcpy(p, &two, sizeof two);
+    } else if (right - left < 4) {
+        // A narrow band (a wide pen's wipe, a wide dot): a few pixels a row.
+        const int n = right - left + 1;
+        for (int y = top; y <= bottom; ++y, p += s)
+            for (int i = 0; i < n; ++i) p[i] = color;
+    } else {
+        for (int y = top; y <= bottom; ++y, p += s) std::fill(p, p + (right - left + 1), color);
+    }
+    return {left, top, right, bottom};
+}
+
+void PixelBuffer::drawThinLine(double x1, double y1, double x2, double y2, Pixel color, bool squareEnds) {
+    ThinPen pen(*this, color);
+    if (x1 == x2 && y1 == y2) {
+        pen.dot(x1, y1);
+        return;
+    }
+    pen.segment(x1, y1, x2, y2, squareEnds, squareEnds);
+}
+
+bool wideDotBox(const Mapping& m, const Dot& d, int pen, int width, int height, PixelRect& box) {
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) return false;
+    const double dx = m.x(d.x), dy = m.y(d.y);
+    const double limit = kFarDots * (width + height + pen);
+    if (std::fabs(dx) > limit || std::fabs(dy) > limit) return false;
+    // The pixel holding the point, widened as the stroke of a box edge is.
+    const int lo = (pen - 1) / 2;
+    box.left = std::max(floorToInt(dx) - lo, 0), box.top = std::max(floorToInt(dy) - lo, 0);
+    box.right = std::min(floorToInt(dx) - lo + pen - 1, width - 1);
+    box.bottom = std::min(floorToInt(dy) - lo + pen - 1, height - 1);
+    return !box.empty();
+}
+
+PixelRect writeDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, Pixel color) {
+    const double W = b.width(), H = b.height();
+    Pixel* const pixels = b.pixels();
+    const std::ptrdiff_t stride = b.stride();
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, bottom = INT_MIN;
+    for (const Dot& d : dots) {
+        int ix, iy;
+        if (!dotPixel(m, d, W, H, ix, iy)) continue;
+        pixels[iy * stride + ix] = color;
+        l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), bottom = std::max(bottom, iy);
+    }
+    return r >= l ? PixelRect{l, t, r, bottom} : PixelRect{};
+}
+
+namespace {
+
+void fillBox(PixelBuffer& b, const PixelRect& box, Pixel c) {
+    for (int y = box.top; y <= box.bottom; ++y) std::fill(b.row(y) + box.left, b.row(y) + box.right + 1, c);
+}
+
+}  // namespace
+
+PixelRect writeWideDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, int pen, Pixel color) {
+    PixelRect all;
+    for (const Dot& d : dots) {
+        PixelRect box;
+        if (!wideDotBox(m, d, pen, b.width(), b.height(), box)) continue;
+        fillBox(b, box, color);
+        all.unite(box);
+    }
+    return all;
+}
+
+PixelRect writeColoredDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, const Pixel* colors, int pen) {
+    if (pen == 1) {
+        const double W = b.width(), H = b.height();
+        int l = INT_MAX, t = INT_MAX, r = INT_MIN, bottom = INT_MIN;
+        for (size_t i = 0; i < dots.size(); ++i) {
+            int ix, iy;
+            if (!dotPixel(m, dots[i], W, H, ix, iy)) continue;
+            b.row(iy)[ix] = colors[i] | kOpaque;
+            l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), bottom = std::max(bottom, iy);
+        }
+        return r >= l ? PixelRect{l, t, r, bottom} : PixelRect{};
+    }
+    PixelRect all;
+    for (size_t i = 0; i < dots.size(); ++i) {
+        PixelRect box;
+        if (!wideDotBox(m, dots[i], pen, b.width(), b.height(), box)) continue;
+        fillBox(b, box, colors[i] | kOpaque);
+        all.unite(box);
+    }
+    return all;
+}
+
+DotPlaces placeDots(std::shared_ptr<const std::vector<Dot>> list, const Mapping& m, const PixelBuffer& b) {
+    DotPlaces p;
+    p.mapping = m;
+    p.width = b.width(), p.height = b.height();
+    const double W = p.width, H = p.height;
+    const std::vector<Dot>& dots = *list;
+    p.offsets.reserve(dots.size());
+    for (size_t i = 0; i < dots.size();) {
+        const size_t end = std::min(dots.size(), i + kDotsPerChunk);
+        int l = INT_MAX, t = INT_MAX, r = INT_MIN, bottom = INT_MIN;
+        for (; i < end; ++i) {
+            int ix, iy;
+            if (!dotPixel(m, dots[i], W, H, ix, iy)) continue;
+            p.offsets.push_back(static_cast<std::uint32_t>(iy * b.stride() + ix));
+            l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), bottom = std::max(bottom, iy);
+        }
+        p.chunkEnds.push_back(static_cast<std::uint32_t>(p.offsets.size()));
+        p.chunkBounds.push_back(r >= l ? PixelRect{l, t, r, bottom} : PixelRect{});
+    }
+    p.list = std::move(list);
+    return p;
+}
+
+// Cohen-Sutherland.
+bool clipSegment(double& x1, double& y1, double& x2, double& y2, double lox, double loy, double hix, double hiy) {
+    auto code = [&](double x, double y) {
+        return (x < lox ? 1 : 0) | (x > hix ? 2 : 0) | (y < loy ? 4 : 0) | (y > hiy ? 8 : 0);
+    };
+    int c1 = code(x1, y1), c2 = code(x2, y2);
+    for (int round = 0; round < 8; ++round) {
+        if (!(c1 | c2)) return true;
+        if (c1 & c2) return false;
+        const int out = c1 ? c1 : c2;
+        double x, y;
+        if (out & 1) {
+            x = lox;
+            y = y1 + (y2 - y1) * ((lox - x1) / (x2 - x1));
+        } else if (out & 2) {
+            x = hix;
+            y = y1 + (y2 - y1) * ((hix - x1) / (x2 - x1));
+        } else if (out & 4) {
+            y = loy;
+            x = x1 + (x2 - x1) * ((loy - y1) / (y2 - y1));
+        } else {
+            y = hiy;
+            x = x1 + (x2 - x1) * ((hiy - y1) / (y2 - y1));
+        }
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        if (out == c1) {
+            x1 = x, y1 = y, c1 = code(x1, y1);
+        } else {
+            x2 = x, y2 = y, c2 = code(x2, y2);
+        }
+    }
+    return !(c1 | c2);
+}
+
+namespace {
+
+// The counter-clockwise span of an arc from start to end, radians, in (0, 2 pi];
+// 0 for an arc of no length. Angles that differ by whole turns within the
+// precision of single-precision angles are a full circle, not an arc of a few
+// ten-millionths of a radian.
+double arcSpan(float start, float end) {
+    if (start == end) return 0;
+    constexpr double fullTurn = 2 * std::numbers::pi;
+    const double d = double(end) - double(start);
+    const double turns = std::nearbyint(d / fullTurn);
+    const float big = std::max({std::fabs(start), std::fabs(end), float(fullTurn)});
+    const double ulp = double(std::nextafter(big, INFINITY)) - big;
+    if (turns != 0 && std::fabs(d - turns * fullTurn) <= 4 * ulp) return fullTurn;
+    double span = std::fmod(d, fullTurn);
+    if (span < 0) span += fullTurn;
+    return span;
+}
+
+}  // namespace
+
+bool screenArc(float start, float end, double sx, double sy, ScreenArc& arc) {
+    const double span = arcSpan(start, end);
+    if (span == 0) return false;
+    // User angles to the screen's: a mirrored axis mirrors the angle and turns the direction.
+    const double sgnX = sx > 0 ? 1 : -1, sgnY = sy < 0 ? 1 : -1;
+    const double a0 = std::atan2(sgnY * std::sin(double(start)), sgnX * std::cos(double(start)));
+    const double toDeg = 180.0 / std::numbers::pi;
+    arc.startDegrees = a0 * toDeg;
+    arc.sweepDegrees = span * sgnX * sgnY * toDeg;
+    return true;
+}
+
+}  // namespace common

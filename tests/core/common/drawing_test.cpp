@@ -1,0 +1,173 @@
+// The core's drawing without a toolkit: the raster canvas on its own pixel
+// buffer, its record and its push pacing, with a painter that only counts
+// what is handed to it.
+#include "raster_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace common;
+
+constexpr Rgb kWhite = 0xffffffff, kBlack = 0xff000000, kRed = 0xffff0000;
+
+// Counts the painter's operations; text is one line 10 pixels high.
+struct CountingPainter : RasterPainter {
+    int circles = 0, arcs = 0, wideLines = 0, texts = 0;
+    void drawCircle(PixelBuffer&, double, double, double, int, Pixel, const Pixel*) override { ++circles; }
+    void drawArc(PixelBuffer&, double, double, double, const ScreenArc&, int, Pixel) override { ++arcs; }
+    void drawWideLine(PixelBuffer&, double, double, double, double, int, Pixel) override { ++wideLines; }
+    PixelRect drawText(PixelBuffer&, const TextOp&, double x, double y, double) override {
+        ++texts;
+        return {int(x), int(y), int(x) + 10, int(y) + 10};
+    }
+    double lineHeight(int, bool, double scale) override { return 10 * scale; }
+    int currentFont() override { return 0; }
+    void drawPictureDrawing(PixelBuffer&, const RasterPicture&, double) override {}
+    void drawScaledPicture(PixelBuffer&, const RasterPicture&, double) override {}
+};
+
+// A 200 x 100 canvas with x from 0 to 200 and y from 100 down to 0, pushing
+// into a counter.
+class TestCanvas : public RasterCanvas {
+public:
+    TestCanvas() {
+        setPainter(&painter);
+        setDevice(200, 100, 1);
+        Scale(0, 100, 200, 0);
+        Cls();
+        flush();
+    }
+    // The posted push arrives (the shell's event loop runs).
+    void arrive() { pushPosted(); }
+    Pixel at(int x, int y) const { return buffer().pixels()[y * buffer().stride() + x]; }
+    int count(Pixel c) const {
+        const Pixel* p = buffer().pixels();
+        return int(std::count(p, p + buffer().stride() * buffer().height(), c));
+    }
+    CountingPainter painter;
+    int posted = 0;
+    std::vector<PixelRect> shown;
+
+protected:
+    void ensureBuffer(bool) override {}
+    void postPush() override { ++posted; }
+    void showDirty(const PixelRect& r) override { shown.push_back(r); }
+    void redrawn() override {}
+};
+
+TEST(RasterCanvas, WritesDotsLinesAndBoxesItselfAndHandsTheRestToThePainter) {
+    TestCanvas c;
+    c.PSet(10.5f, 90.5f, kRed);  // the pixel holding the point: column 10, row 9
+    EXPECT_EQ(c.at(10, 9), kRed);
+    c.Line(20, 80, 60, 80, kBlack);  // a row, both ends included
+    EXPECT_EQ(c.at(20, 20), kBlack);
+    EXPECT_EQ(c.at(60, 20), kBlack);
+    EXPECT_EQ(c.at(61, 20), kWhite);
+    c.Line(100, 10, 120, 30, kBlack, LineForm::FilledBox);
+    EXPECT_EQ(c.at(110, 80), kBlack);
+    c.Line(0, 0, 199, 99, kRed);  // a one-pixel diagonal: the core's own
+    EXPECT_EQ(c.painter.wideLines, 0);
+    c.DrawWidth = 3;
+    c.Line(0, 99, 199, 0, kRed);
+    c.Circle(50, 50, 20);
+    c.Circle(50, 50, 20, {}, 0, 1);
+    c.Print("text");
+    EXPECT_EQ(c.painter.wideLines, 1);
+    EXPECT_EQ(c.painter.circles, 1);
+    EXPECT_EQ(c.painter.arcs, 1);
+    EXPECT_EQ(c.painter.texts, 1);
+    // The next line starts at the left edge, one line (10 pixels) further down.
+    EXPECT_EQ(c.CurrentX, 0);
+    EXPECT_EQ(c.CurrentY, -10);
+}
+
+TEST(RasterCanvas, AKeptListDrawsThePixelsOfOnePSetPerDotAgainAtAnotherZoom) {
+    auto dots = std::make_shared<std::vector<Dot>>();
+    for (int i = 0; i < 3000; ++i) dots->push_back({float(i % 200) + 0.25f, float(i % 97) + 0.5f});
+    TestCanvas kept, single;
+    kept.PSets(std::shared_ptr<const std::vector<Dot>>(dots), kRed);
+    for (const Dot& d : *dots) single.PSet(d.x, d.y, kRed);
+    EXPECT_TRUE(std::equal(kept.buffer().pixels(), kept.buffer().pixels() + 200 * 100, single.buffer().pixels()));
+    EXPECT_EQ(kept.record().size(), 2u);  // the scale and the list
+    // Drawn again from the record at twice the scale: the same as drawn there.
+    ASSERT_TRUE(kept.setZoom(2));
+    ASSERT_TRUE(kept.setDevice(400, 200, 1));
+    TestCanvas twice;
+    twice.setZoom(2);
+    twice.setDevice(400, 200, 1);
+    twice.Scale(0, 100, 200, 0);
+    for (const Dot& d : *dots) twice.PSet(d.x, d.y, kRed);
+    EXPECT_TRUE(std::equal(kept.buffer().pixels(), kept.buffer().pixels() + 400 * 200, twice.buffer().pixels()));
+}
+
+TEST(DrawingRecord, AWipeDropsTheColumnItCoversAndTheRecordStaysBounded) {
+    TestCanvas c;
+    // An animation: each frame wipes each column and draws its dots.
+    for (int frame = 0; frame < 200; ++frame)
+        for (int x = 0; x < 50; ++x) {
+            c.Line(float(x), 100, float(x), 0, kWhite);
+            const Dot dots[] = {{float(x), float(frame % 90)}, {float(x), 50}};
+            const Rgb colors[] = {kRed, kBlack};
+            c.PSets(dots, colors);
+        }
+    const size_t live = std::count_if(c.record().entries().begin(), c.record().entries().end(),
+                                      [](const Entry& e) { return !e.dead; });
+    EXPECT_EQ(live, 1u + 2 * 50) << "the scale and the last frame's wipe and column at each x";
+    EXPECT_LT(c.record().size(), 20000u / 2) << "covered frames are dropped";
+    EXPECT_EQ(c.count(kBlack), 50);
+}
+
+TEST(DrawingRecord, ConsecutiveDotsOfOneStateAreOneEntry) {
+    TestCanvas c;
+    for (int i = 0; i < 100; ++i) c.PSet(float(i), 10, kRed);
+    c.PSet(5, 5, kBlack);
+    c.DrawWidth = 2;
+    c.PSet(6, 6, kBlack);
+    ASSERT_EQ(c.record().size(), 4u);  // scale, the red run, a black dot, a wider black dot
+    const auto* run = std::get_if<DotsOp>(&c.record().entries()[1].op);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->dots().size(), 100u);
+    EXPECT_TRUE(std::holds_alternative<DotOp>(c.record().entries()[2].op));
+}
+
+TEST(PushPacer, PostsOncePerBatchAndPushesAtDisplayRateDuringLongDrawing) {
+    TestCanvas c;
+    std::int64_t ms = 0;
+    c.setPushClock([&ms] { return ms; });
+    c.arrive();
+    c.posted = 0;
+    c.shown.clear();
+    for (int i = 0; i < 10 * PushPacer::kWorkPerClockCheck; ++i) {
+        c.PSet(float(i % 200), 50, kRed);
+        if (i % PushPacer::kWorkPerClockCheck == 0) ms += 5;  // 5 ms per 256 dots
+    }
+    EXPECT_EQ(c.posted, 1);
+    // 50 ms of drawing, the clock looked at every 256 dots (every 5 ms): a
+    // push at 20 and at 40 ms, once 16 ms have passed since the last.
+    EXPECT_EQ(c.pushCount(), 2);
+    EXPECT_EQ(c.shown.size(), 2u);
+    c.flush();
+    EXPECT_EQ(c.shown.size(), 3u);
+    c.flush();  // nothing pending: nothing shown
+    EXPECT_EQ(c.shown.size(), 3u);
+}
+
+TEST(ScreenArc, MirroredAxesMirrorTheAngleAndTurnTheDirection) {
+    ScreenArc arc;
+    ASSERT_TRUE(screenArc(0, 1, 1, -1, arc));  // y upward: as on paper
+    EXPECT_DOUBLE_EQ(arc.startDegrees, 0);
+    EXPECT_NEAR(arc.sweepDegrees, 57.2957795, 1e-6);
+    ASSERT_TRUE(screenArc(0, 1, 1, 1, arc));  // y downward: clockwise on the screen
+    EXPECT_NEAR(arc.sweepDegrees, -57.2957795, 1e-6);
+    EXPECT_FALSE(screenArc(2, 2, 1, -1, arc));
+    ASSERT_TRUE(screenArc(0, float(2 * 3.14159265358979), 1, -1, arc));  // whole turns are a full circle
+    EXPECT_NEAR(arc.sweepDegrees, 360, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// The drawings of the three programs pinned to the pixel: each program's long
+// sequences (every termination in Vantrel with probe and gain steps, the chart
+// with plots and rotations both ways in Orbisk, whole runs in Travel) at every
+// zoom step, each surface's device image hashed after every step into one
+// running hash per surface, and the hashes compared with a table made from
+// the drawing as it was before its layers were split. A change anywhere in
+// the raster, the record or its replay changes a hash.
+//
+// RFL_PRINT_PINS=1 prints the table rows of this run instead of failing, to
+// make the table anew after a deliberate change of the pictures;
+// RFL_PIN_DUMP=DIR saves each step's image there (SURFACE-STEP.png), to find
+// where two builds part.
+#include "orbisk_window.h"
+#include "surface.h"
+#include "travel_window.h"
+#include "vantrel_window.h"
+#include "zoom.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace {
+
+using common::Surface;
+
+// FNV-1a, 64 bits, over the size and the visible pixels of a device image
+// (row padding left out), continuing from h.
+std::uint64_t fnv(std::uint64_t h, const QImage& image) {
+    auto add = [&h](const uchar* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    };
+    const int size[2] = {image.width(), image.height()};
+    add(reinterpret_cast<const uchar*>(size), sizeof size);
+    for (int y = 0; y < image.height(); ++y) add(image.constScanLine(y), size_t(image.width()) * 4);
+    return h;
+}
+constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ull;
+
+// One row of the table: a surface's running hash after a program's sequence
+// at a zoom and a device pixel ratio (1, or 2 under QT_SCALE_FACTOR=2).
+struct Pin {
+    const char* program;
+    int zoom;  // percent
+    int ratio;
+    const char* surface;
+    std::uint64_t hash;
+};
+
+const Pin kPins[] = {
+    {"vantrel", 100, 1, "Meter", 0xe7accb7e2f4c26edull},
+    {"vantrel", 100, 1, "Slide", 0xee04fe9735bb163cull},
+    {"vantrel", 125, 1, "Meter", 0x1d736a7047ce979cull},
+    {"vantrel", 125, 1, "Slide", 0x646b5a2c4ff9706full},
+    {"vantrel", 150, 1, "Meter", 0xcdf8f5356d4fae9full},
+    {"vantrel", 150, 1, "Slide", 0x8a0e5f0e8b94fd0full},
+    {"vantrel", 200, 1, "Meter", 0x968fe6b0ce542d9aull},
+    {"vantrel", 200, 1, "Slide", 0xfb185ea3b63ff20aull},
+    {"vantrel", 250, 1, "Meter", 0x15b85962c8a0a9d4ull},
+    {"vantrel", 250, 1, "Slide", 0xda3e7ff9132e95e2ull},
+    {"vantrel", 300, 1, "Meter", 0xf5f84ac1f08fe47bull},
+    {"vantrel", 300, 1, "Slide", 0x6214d8f4a9dfde97ull},
+    {"orbisk", 100, 1, "SC", 0xcd0290b512c65b5dull},
+    {"orbisk", 125, 1, "SC", 0x51fec311fbbfc48aull},
+    {"orbisk", 150, 1, "SC", 0x651379321ba9257eull},
+    {"orbisk", 200, 1, "SC", 0xd3a65106c1adb413ull},
+    {"orbisk", 250, 1, "SC", 0xd3e8e1c5be15a119ull},
+    {"orbisk", 300, 1, "SC", 0x21987adf5e35a1e7ull},
+    {"travel", 100, 1, "Plotbox", 0xce0bec391018ef87ull},
+    {"travel", 125, 1, "Plotbox", 0xf2dfcae73015ced5ull},
+    {"travel", 150, 1, "Plotbox", 0xa463708164ecaae0ull},
+    {"travel", 200, 1, "Plotbox", 0x004e44ed172c71f0ull},
+    {"travel", 250, 1, "Plotbox", 0x03b2b4d6972e333dull},
+    {"travel", 300, 1, "Plotbox", 0xb69cda2dad331c01ull},
+    {"vantrel", 100, 2, "Meter", 0x970034aee8e9bfabull},
+    {"vantrel", 100, 2, "Slide", 0x41b0bf8c1841fa8dull},
+    {"vantrel", 125, 2, "Meter", 0x9690ae41c2c75187ull},
+    {"vantrel", 125, 2, "Slide", 0xa442e42f8830f505ull},
+    {"vantrel", 150, 2, "Meter", 0x3047b97e76d285c8ull},
+    {"vantrel", 150, 2, "Slide", 0xbb28a38e3fa854cdull},
+    {"orbisk", 100, 2, "SC", 0x578170c3b2613d73ull},
+    {"orbisk", 125, 2, "SC", 0xe3e080634b6dc614ull},
+    {"orbisk", 150, 2, "SC", 0x3e99f0754675392bull},
+    {"travel", 100, 2, "Plotbox", 0x6f9d0d7c48568086ull},
+    {"travel", 125, 2, "Plotbox", 0x786287d50929b9dfull},
+    {"travel", 150, 2, "Plotbox", 0x6e134e81696078d0ull},
+};
+
+// The unoptimised build (the sanitizers' Debug build) computes one of the
+// chart's "j2" labels one device pixel away at 150 % on a ratio of 2, where the
+// optimised build folds the arithmetic of its place at compile time: its own
+// rows, taken before the table's there.
+#ifndef __OPTIMIZE__
+const Pin kUnoptimisedPins[] = {
+    {"orbisk", 150, 2, "SC", 0x1224cd3d849bc1bbull},
+};
+#else
+const std::span<const Pin> kUnoptimisedPins;
+#endif
+
+// The running hashes of a sequence, one per surface.
+class Hashes {
+public:
+    void add(const char* surface, const Surface& s) {
+        if (const char* dir = std::getenv("RFL_PIN_DUMP"))
+            s.deviceImage().save(QString("%1/%2-%3.png").arg(dir).arg(surface).arg(step_++, 3, 10, QChar('0')));
+        auto [it, fresh] = hashes_.try_emplace(surface, kFnvStart);
+        it->second = fnv(it->second, s.deviceImage());
+    }
+    // Compares with the table (or prints the rows).
+    void check(const char* program, int zoom, int ratio) const {
+        const bool print = std::getenv("RFL_PRINT_PINS") != nullptr;
+        for (const auto& [surface, hash] : hashes_) {
+            if (print) {
+                std::printf("    {\"%s\", %d, %d, \"%s\", 0x%016llxull},\n", program, zoom, ratio, surface.c_str(),
+                            static_cast<unsigned long long>(hash));
+                continue;
+            }
+            const Pin* pin = nullptr;
+            for (std::span<const Pin> table : {std::span<const Pin>(kUnoptimisedPins), std::span<const Pin>(kPins)})
+                for (const Pin& p : table)
+                    if (!pin && p.program == std::string(program) && p.zoom == zoom && p.ratio == ratio &&
+                        p.surface == surface)
+                        pin = &p;
+            ASSERT_NE(pin, nullptr) << "no pin for " << program << " " << surface << " at " << zoom << " %, ratio "
+                                    << ratio;
+            EXPECT_EQ(hash, pin->hash) << program << " " << surface << " at " << zoom << " %, ratio " << ratio
+                                       << ": pixels changed";
+        }
+    }
+
+private:
+    std::map<std::string, std::uint64_t> hashes_;
+    int step_ = 0;
+};
+
+int ratioOf(const QWidget& w) { return static_cast<int>(w.devicePixelRatioF() + 0.5); }
+
+// Clicks into a field, types its new text over the old one.
+void type(common::Form& form, const char* name, const char* text) {
+    QLineEdit* f = form.control<QLineEdit>(name);
+    ASSERT_NE(f, nullptr) << name;
+    QTest::mouseClick(f, Qt::LeftButton);
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_Delete);
+    QTest::keyClicks(f, QString::fromLatin1(text));
+}
+
+void click(common::Form& form, const char* name) {
+    QWidget* b = form.control<QWidget>(name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Shows the window at the zoom; false when it could not take it.
+bool showAt(common::Form& form, int zoom) {
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return false;
+    QApplication::processEvents();  // Activate
+    form.setZoom(zoom);
+    QApplication::processEvents();
+    return form.zoom() == zoom;
+}
+
+// The screen (smaller at a scale factor of 2) holds the window at that zoom.
+#define SHOW_AT(form, zoom)                                                        \
+    do {                                                                           \
+        if ((form).fittingZoom() < (zoom)) GTEST_SKIP() << "does not fit the screen"; \
+        ASSERT_TRUE(showAt(form, zoom));                                           \
+    } while (0)
+
+class PixelPin : public testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Zoom, PixelPin, testing::ValuesIn(common::kZoomSteps),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+TEST_P(PixelPin, Vantrel) {
+    const int zoom = GetParam();
+    vantrel::VantrelWindow w;
+    SHOW_AT(w, zoom);
+    const Surface& slide = *w.control<Surface>("Slide");
+    const Surface& meter = *w.control<Surface>("Meter");
+    Hashes hashes;
+    auto step = [&] {
+        hashes.add("Slide", slide);
+        hashes.add("Meter", meter);
+    };
+    step();
+    auto* list = w.control<common::ListBox>("Load");
+    // Every termination, with the probe moved both ways by both steps and
+    // the gain changed; the reference stored now and then.
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        ASSERT_EQ(list->Text(), item->text());
+        step();
+        for (const char* button : {"incCM", "incMM", "incMM", "decCM", "decMM", "Mshiftdown", "Mshiftup", "Mshiftup"}) {
+            click(w, button);
+            step();
+        }
+        if (i % 7 == 0) {
+            click(w, "StoreRef");
+            step();
+        }
+    }
+    type(w, "PositionVar", "47.3");
+    click(w, "incMM");
+    step();
+    type(w, "Freq", "1250");
+    click(w, "decCM");
+    step();
+    // What the record draws again at 100 %.
+    if (zoom != 100) {
+        w.setZoom(100);
+        step();
+    }
+    hashes.check("vantrel", zoom, ratioOf(w));
+}
+
+TEST_P(PixelPin, Orbisk) {
+    const int zoom = GetParam();
+    orbisk::OrbiskWindow w;
+    SHOW_AT(w, zoom);
+    const Surface& chart = *w.control<Surface>("SC");
+    Hashes hashes;
+    auto step = [&] { hashes.add("SC", chart); };
+    for (const char* grid : {"Real", "Imaginary", "FullSC"}) {
+        click(w, grid);
+        step();
+    }
+    // Loads and lengths that send the rotation round every part of the chart,
+    // across angle 0, nearly round the whole circle and off its edge.
+    struct Rotation {
+        const char* R;
+        const char* X;
+        const char* L;
+        const char* button;
+    };
+    const Rotation rotations[] = {
+        {"100", "0", "0.125", "RotatetoGen"},   {"25", "25", "0.3", "RotatetoLoad"},
+        {"50", "-80", "0.07", "RotatetoGen"},   {"10", "3", "0.49", "RotatetoGen"},
+        {"300", "200", "0.21", "RotatetoLoad"}, {"70", "10", "0.44", "RotatetoLoad"},
+        {"1", "0.5", "0.2", "RotatetoGen"},     {"2000", "-10", "0.33", "RotatetoGen"},
+        {"45", "45", "0.0125", "RotatetoLoad"}, {"0", "50", "0.25", "RotatetoGen"},
+    };
+    for (const Rotation& r : rotations) {
+        type(w, "Realvalue", r.R);
+        type(w, "Imagvalue", r.X);
+        click(w, "Plot");
+        step();
+        type(w, "Length", r.L);
+        click(w, r.button);
+        step();
+    }
+    type(w, "Zo", "75");
+    type(w, "Realvalue", "30");
+    type(w, "Imagvalue", "-20");
+    click(w, "Plot");
+    step();
+    click(w, "Imaginary");
+    step();
+    type(w, "Length", "0.1");
+    click(w, "RotatetoLoad");
+    step();
+    click(w, "FullSC");
+    click(w, "RotatetoGen");
+    step();
+    if (zoom != 100) {
+        w.setZoom(100);
+        step();
+    }
+    hashes.check("orbisk", zoom, ratioOf(w));
+}
+
+TEST_P(PixelPin, Travel) {
+    const int zoom = GetParam();
+    travel::TravelWindow w;
+    w.setPaced(false);
+    SHOW_AT(w, zoom);
+    const Surface& plot = *w.control<Surface>("Plotbox");
+    Hashes hashes;
+    auto step = [&] { hashes.add("Plotbox", plot); };
+    // Whole runs: the defaults, a partial reflection over two periods with
+    // attenuation, no total, and no pattern.
+    click(w, "cmdPlot");
+    step();
+    type(w, "magGamma", "0.5");
+    type(w, "angGamma", "90");
+    type(w, "atten", "0.1");
+    type(w, "Reps", "2");
+    click(w, "cmdPlot");
+    step();
+    type(w, "PlotToT", "N");
+    type(w, "angGamma", "-45");
+    click(w, "cmdPlot");
+    step();
+    type(w, "PlotToT", "Y");
+    type(w, "plotSWR", "N");
+    type(w, "magGamma", "1");
+    type(w, "Reps", "1");
+    click(w, "cmdPlot");
+    step();
+    if (zoom != 100) {
+        w.setZoom(100);
+        step();
+    }
+    hashes.check("travel", zoom, ratioOf(w));
+}
+
+}  // namespace
