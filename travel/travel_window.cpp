@@ -16,7 +16,7 @@
 namespace travel {
 namespace {
 
-using common::ControlSpec;
+using common::ControlRow;
 using common::Framed;
 using common::Kind;
 
@@ -24,11 +24,11 @@ constexpr QRgb kGrey = qRgb(224, 224, 224);
 constexpr QRgb kWhite = colors::White;
 constexpr QRgb kDefault = common::kDefaultColor;  // the toolkit's own color
 
-constexpr common::FormSpec kForm{"Traveling Waves", kGrey, 10050, 7365, true};
+constexpr common::WindowRow kForm{"Traveling Waves", kGrey, 10050, 7365, true};
 
 // The window's controls: name, kind, caption, left, top, width, height (twips),
 // tab index, background, flags. Labels never take the focus.
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"cmdPlot", Kind::Button, "Plot", 360, 240, 975, 255, 1, kDefault, 0},
     {"cmdExit", Kind::Button, "Exit", 360, 600, 975, 255, 2, kDefault, 0},
     {"Label4", Kind::Label, "Ref. Coeff. Mag.", 1680, 240, 1215, 255, 3, kGrey, common::Right},

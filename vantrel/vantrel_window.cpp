@@ -19,7 +19,7 @@ namespace {
 
 using common::Bold;
 using common::Centred;
-using common::ControlSpec;
+using common::ControlRow;
 using common::Framed;
 using common::Hidden;
 using common::Kind;
@@ -30,11 +30,11 @@ constexpr QRgb kWhite = colors::White;
 constexpr QRgb kGrey = qRgb(224, 224, 224);
 constexpr QRgb kFace = common::kDefaultColor;  // the toolkit's button face
 
-constexpr common::FormSpec kForm{"Vantrel version 2.02 (Kestrand Simulator Software)", kWhite, 9855, 4260, true};
+constexpr common::WindowRow kForm{"Vantrel version 2.02 (Kestrand Simulator Software)", kWhite, 9855, 4260, true};
 
 // The window's controls: name, kind, caption, left, top, width, height (twips),
 // tab index, background, flags.
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"Label7", Kind::Label, "Choose Termination to Begin  =======>", 120, 120, 3495, 255, 27, kWhite, Bold | Centred},
     {"Label9", Kind::Label, "    (Defaults to Unterminated)", 120, 360, 2895, 255, 29, kWhite, Centred},
     {"Load", Kind::List, "", 3720, 120, 1935, 1815, 22, kGrey, Bold},

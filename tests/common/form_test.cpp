@@ -15,10 +15,10 @@
 
 namespace {
 
-using common::ControlSpec;
+using common::ControlRow;
 using common::Kind;
 
-constexpr ControlSpec kTable[] = {
+constexpr ControlRow kTable[] = {
     {"Caption", Kind::Label, "Two  blanks", 120, 120, 1500, 255, 3, qRgb(255, 255, 255), common::Bold | common::Centred},
     {"Field", Kind::TextField, "20.0", 1800, 120, 735, 285, 2, qRgb(224, 224, 224), common::Centred},
     {"Secret", Kind::TextField, "1", 120, 600, 615, 285, 1, common::kDefaultColor, common::Hidden},
@@ -30,7 +30,7 @@ constexpr ControlSpec kTable[] = {
     {"Pic", Kind::Surface, "", 120, 1600, 1500, 750, 7, qRgb(0, 0, 192), common::Framed},
 };
 
-constexpr common::FormSpec kFormSpec{"A test window", qRgb(0, 0, 192), 6000, 3000, true};
+constexpr common::WindowRow kFormSpec{"A test window", qRgb(0, 0, 192), 6000, 3000, true};
 
 class FormTest : public testing::Test {
 protected:
@@ -56,7 +56,7 @@ TEST_F(FormTest, ControlsTakeTheirPlacesTextsAndLooksFromTheTable) {
     EXPECT_EQ(form->windowTitle(), "A test window");
     EXPECT_EQ(form->size(), QSize(400, 200));
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 0, 192));
-    for (const ControlSpec& c : kTable) {
+    for (const ControlRow& c : kTable) {
         QWidget* w = form->control<QWidget>(c.name);
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(w->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15)) << c.name;
