@@ -242,6 +242,15 @@ Form::Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget*
     bindModel();
 }
 
+Form::~Form() {
+    // The widgets go after the form's own members: nothing they or the
+    // application say while they go (a focus change, a selection emptied)
+    // may reach the model or the table any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (const Placed& p : placed_) disconnect(p.widget, nullptr, this, nullptr);
+    model_.setListener({});
+}
+
 void Form::bindModel() {
     for (size_t i = 0; i < placed_.size(); ++i) {
         const ControlId id{static_cast<int>(i)};

@@ -75,14 +75,19 @@ class Form : public QWidget {
     Q_OBJECT
 public:
     Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget* parent = nullptr);
+    ~Form() override;
 
     // The controls' texts, states, focus, list entries and lamp colors.
     FormModel& model() { return model_; }
     const FormModel& model() const { return model_; }
     // The widget of a control of the table.
     QWidget* widget(ControlId id) const { return placed_[static_cast<size_t>(id.index)].widget; }
+    // The same, of that type: a control of another kind throws std::logic_error naming it.
     template <class T>
-    T& widget(ControlId id) const { return *static_cast<T*>(widget(id)); }
+    T& widget(ControlId id) const {
+        if (T* w = qobject_cast<T*>(widget(id))) return *w;
+        missingControl(placed_[static_cast<size_t>(id.index)].row.name, T::staticMetaObject.className());
+    }
     // Runs a handler on a button's Click, a list's Click or a field's LostFocus.
     void onClick(ControlId id, std::function<void()> handler);
     void onLostFocus(ControlId id, std::function<void()> handler);

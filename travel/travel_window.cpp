@@ -45,7 +45,15 @@ TravelWindow::TravelWindow(QWidget* parent)
     onLostFocus(id::plotSWR, [this] { logic_.plotSWRLostFocus(); });
 }
 
-TravelWindow::~TravelWindow() = default;
+TravelWindow::~TravelWindow() {
+    // A window that goes during a run takes its held input with it: hidden
+    // first, so that the hold drops it instead of handing it back.
+    frameTimer_.stop();
+    if (hold_) {
+        hide();
+        hold_.reset();
+    }
+}
 
 void TravelWindow::cmdPlotClick() {
     // Input waits while a run lasts; a second run can only be asked for by
