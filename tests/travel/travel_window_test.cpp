@@ -661,6 +661,18 @@ TEST_F(PacedRunTest, PlotClickDuringTheAnimationStartsOneMoreRun) {
     EXPECT_FALSE(window->animating());
 }
 
+// Plot's Click returns at once: the run goes on from the window's timer,
+// frame by frame, with the event loop running in between.
+TEST_F(PacedRunTest, PlotReturnsWhileTheRunGoesOn) {
+    clickAt("cmdPlot");
+    EXPECT_TRUE(window->animating());
+    EXPECT_EQ(window->logic().framesDrawn(), 1);  // the first frame at once, the others due later
+    EXPECT_EQ(ratio->text(), "");
+    waitForTheRun();
+    EXPECT_FALSE(window->logic().running());
+    EXPECT_NEAR(ratioNumber(), 79.6, 0.05);
+}
+
 // A double click on Plot during the animation is two clicks: two more runs.
 TEST_F(PacedRunTest, DoubleClickOnPlotDuringTheAnimationStartsTwoMoreRuns) {
     QSignalSpy runs(window.get(), &travel::TravelWindow::animationStarted);
