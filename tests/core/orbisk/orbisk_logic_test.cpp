@@ -16,17 +16,11 @@ namespace {
 
 using coretest::RecordingCanvas;
 
-class FakeShell : public common::Shell {
-public:
-    int ends = 0;
-    void End() override { ++ends; }
-};
-
 class OrbiskLogicTest : public testing::Test {
 protected:
     common::FormModel form{orbisk::kControls};
     RecordingCanvas SC{"SC"};
-    FakeShell shell;
+    coretest::CountingShell shell;
     orbisk::OrbiskLogic logic{form, SC, shell};
 
     double number(common::ControlId id) const { return form.number(id); }

@@ -1,10 +1,12 @@
-// A drawing surface for the core's tests: it draws nothing and keeps every
-// call with the drawing state it was made with, and can note each call in a
-// log shared with the other fakes, so that a test sees the order of a
-// handler's effects across the drawings, the fields and the shell.
+// A drawing surface and a shell for the core's tests. The surface draws
+// nothing and keeps every call with the drawing state it was made with, and
+// can note each call in a log shared with the other fakes, so that a test
+// sees the order of a handler's effects across the drawings, the fields and
+// the shell.
 #pragma once
 
 #include "canvas.h"
+#include "shell.h"
 
 #include <optional>
 #include <string>
@@ -97,6 +99,13 @@ private:
 
     std::string name_;
     Log* log_;
+};
+
+// A shell that counts the program's ends.
+class CountingShell : public common::Shell {
+public:
+    int ends = 0;
+    void End() override { ++ends; }
 };
 
 }  // namespace coretest

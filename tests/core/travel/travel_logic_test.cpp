@@ -15,17 +15,11 @@ namespace {
 using coretest::RecordingCanvas;
 namespace id = travel::id;
 
-class FakeShell : public common::Shell {
-public:
-    int ends = 0;
-    void End() override { ++ends; }
-};
-
 class TravelLogicTest : public testing::Test {
 protected:
     common::FormModel form{travel::kControls};
     RecordingCanvas Plotbox{"Plotbox"};
-    FakeShell shell;
+    coretest::CountingShell shell;
     travel::TravelLogic logic{form, Plotbox, shell};
 
     const std::string& text(common::ControlId c) const { return form.text(c); }
