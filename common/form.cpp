@@ -293,20 +293,18 @@ void Form::showChange(ControlId id, FormModel::Change change) {
     QWidget* w = widget(id);
     using Change = FormModel::Change;
     switch (change) {
-    case Change::Text: {
-        const QString text = QString::fromStdString(model_.text(id));
+    case Change::Text:
         if (auto* field = qobject_cast<TextField*>(w)) {
             // The field's own textChanged would tell the model what it already holds.
             showing_ = true;
             field->Write(model_.text(id));
             showing_ = false;
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(text);
+            label->setText(QString::fromStdString(model_.text(id)));
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            button->setText(text);
+            button->setText(QString::fromStdString(model_.text(id)));
         }
         break;
-    }
     case Change::Enabled:
         w->setEnabled(model_.enabled(id));
         break;
