@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -115,7 +116,7 @@ Qt::Alignment horizontal(unsigned flags) {
     return Qt::AlignLeft;
 }
 
-void setColors(QWidget* w, QPalette::ColorRole backRole, QRgb back, QRgb fore) {
+void setColors(QWidget* w, QPalette::ColorRole backRole, Rgb back, Rgb fore) {
     QPalette pal = w->palette();
     if (back != kDefaultColor) pal.setColor(backRole, QColor::fromRgb(back));
     if (fore != kDefaultColor) {
@@ -155,13 +156,9 @@ QSize captionBox(QWidget* w) {
     return w->contentsRect().size();
 }
 
-bool takesFocus(const ControlSpec& c) {
-    return c.tabIndex >= 0 && !(c.flags & Hidden) && c.kind != Kind::Label && c.kind != Kind::Lamp;
-}
-
 }  // namespace
 
-QWidget* Form::buildControl(const ControlSpec& c) {
+QWidget* Form::buildControl(const ControlRow& c) {
     const QString text = QString::fromUtf8(c.text ? c.text : "");
     QWidget* w = nullptr;
     switch (c.kind) {
@@ -216,8 +213,8 @@ QWidget* Form::buildControl(const ControlSpec& c) {
     return w;
 }
 
-Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget* parent)
-    : QWidget(parent), form_(form) {
+Form::Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget* parent)
+    : QWidget(parent), form_(form), model_(controls) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(form.caption));
     QPalette pal = lightPalette();
@@ -226,7 +223,7 @@ Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget*
     setAutoFillBackground(true);
 
     std::vector<std::pair<int, QWidget*>> order;
-    for (const ControlSpec& c : controls) {
+    for (const ControlRow& c : controls) {
         QWidget* w = buildControl(c);
         placed_.push_back({c, w});
         if (takesFocus(c)) order.emplace_back(c.tabIndex, w);
@@ -240,12 +237,128 @@ Form::Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget*
     if (!tabOrder_.isEmpty()) tabOrder_.first()->setFocus(Qt::OtherFocusReason);
     if (form_.centred) centre();
     addShortcuts();
+    bindModel();
+}
+
+Form::~Form() {
+    // The widgets go after the form's own members: nothing they or the
+    // application say while they go (a focus change, a selection emptied)
+    // may reach the model or the table any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (const Placed& p : placed_) disconnect(p.widget, nullptr, this, nullptr);
+    model_.setListener({});
+}
+
+void Form::bindModel() {
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        const ControlId id{static_cast<int>(i)};
+        QWidget* w = placed_[i].widget;
+        if (auto* field = qobject_cast<TextField*>(w)) {
+            // Every edit, typed or pasted, is in the model before any handler reads it.
+            connect(field, &QLineEdit::textChanged, this, [this, id](const QString& text) {
+                if (showing_) return;  // the model's own text coming back
+                fromUser_ = true;
+                model_.setText(id, text.toStdString());
+                fromUser_ = false;
+            });
+        } else if (auto* list = qobject_cast<ListBox*>(w)) {
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { takeSelection(id); });
+        }
+        if (w == tabOrder_.value(0)) model_.setFocus(id);
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (size_t i = 0; i < placed_.size(); ++i)
+            if (placed_[i].widget == now) {
+                fromUser_ = true;
+                model_.setFocus(ControlId{static_cast<int>(i)});
+                fromUser_ = false;
+            }
+    });
+    model_.setListener([this](ControlId id, FormModel::Change change) {
+        if (!fromUser_) showChange(id, change);
+    });
+}
+
+void Form::takeSelection(ControlId id) {
+    const auto& list = widget<ListBox>(id);
+    const QList<QListWidgetItem*> chosen = list.selectedItems();
+    fromUser_ = true;
+    model_.select(id, chosen.isEmpty() ? -1 : list.row(chosen.first()));
+    fromUser_ = false;
+}
+
+void Form::showChange(ControlId id, FormModel::Change change) {
+    QWidget* w = widget(id);
+    using Change = FormModel::Change;
+    switch (change) {
+    case Change::Text:
+        if (auto* field = qobject_cast<TextField*>(w)) {
+            // The field's own textChanged would tell the model what it already holds.
+            showing_ = true;
+            field->Write(model_.text(id));
+            showing_ = false;
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->setText(QString::fromStdString(model_.text(id)));
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            button->setText(QString::fromStdString(model_.text(id)));
+        }
+        break;
+    case Change::Enabled:
+        w->setEnabled(model_.enabled(id));
+        break;
+    case Change::Visible:
+        w->setVisible(model_.visible(id));
+        break;
+    case Change::Focus:
+        if (w && QApplication::focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+        break;
+    case Change::Entries:
+        if (auto* list = qobject_cast<ListBox*>(w)) {
+            const QSignalBlocker quiet(list);
+            list->clear();
+            for (const std::string& entry : model_.entries(id)) list->addItem(QString::fromStdString(entry));
+        }
+        break;
+    case Change::Selection:
+        if (auto* list = qobject_cast<ListBox*>(w)) {
+            // Chosen by the program, not by the user: no Click.
+            const QSignalBlocker quiet(list);
+            const int row = model_.selected(id);
+            list->clearSelection();
+            if (row >= 0) list->item(row)->setSelected(true);
+        }
+        break;
+    case Change::Fill:
+        if (auto* lamp = qobject_cast<Lamp*>(w)) lamp->setFillColor(model_.fill(id));
+        break;
+    }
+}
+
+void Form::onClick(ControlId id, std::function<void()> handler) {
+    QWidget* w = widget(id);
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
+    } else if (auto* list = qobject_cast<ListBox*>(w)) {
+        // The list says Click as its selection changes, before the model hears of the change.
+        connect(list, &ListBox::Click, this, [this, id, handler = std::move(handler)] {
+            takeSelection(id);
+            handler();
+        });
+    } else {
+        missingControl(placed_[static_cast<size_t>(id.index)].row.name, "button or list");
+    }
+}
+
+void Form::onLostFocus(ControlId id, std::function<void()> handler) {
+    auto* field = qobject_cast<TextField*>(widget(id));
+    if (!field) missingControl(placed_[static_cast<size_t>(id.index)].row.name, "TextField");
+    connect(field, &TextField::LostFocus, this, [handler = std::move(handler)] { handler(); });
 }
 
 void Form::placeControls() {
     setFont(controlFont(0, zoom_));
     for (const Placed& p : placed_) {
-        const ControlSpec& c = p.row;
+        const ControlRow& c = p.row;
         auto* surface = qobject_cast<Surface*>(p.widget);
         // A surface's Print scales its text with the surface's own zoom.
         p.widget->setGeometry(zoomedRect(c.left, c.top, c.width, c.height, zoom_));

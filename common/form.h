@@ -1,16 +1,20 @@
-// Windows built from a control table: every control's kind, name, caption,
-// place and size in twips (1/1440 inch, 15 twips per pixel at 96 DPI), tab
-// index, colors and flags is plain data, turned into widgets by one loop.
+// Windows built from a control table (controls.h): every control's kind,
+// name, caption, place and size in twips, tab index, colors and flags is plain
+// data, turned into widgets by one loop and bound to the window's form model:
+// what the user types, chooses and focuses reaches the model as it happens,
+// and every change the program's logic makes in the model shows at once.
 #pragma once
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRgb>
 #include <QString>
 #include <QWidget>
 
+#include "controls.h"
+#include "form_model.h"
 #include "zoom.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,40 +29,6 @@ inline constexpr const char* kFontFamily = "Liberation Sans";
 inline constexpr int kFontPixels = 11;
 inline constexpr int kLargeFontPixels = 13;
 
-enum class Kind { Label, TextField, Button, List, Lamp, Surface };
-
-// Flags of a control; text is left-aligned unless Centred or Right is given.
-enum Flag : unsigned {
-    Bold = 1u << 0,
-    LargeBold = 1u << 1,  // the larger bold text of the "-" buttons
-    Hidden = 1u << 2,
-    Centred = 1u << 3,
-    Right = 1u << 4,
-    Wrap = 1u << 5,       // a label that wraps within its width
-    Framed = 1u << 6,     // a surface with a sunken border
-};
-
-inline constexpr QRgb kDefaultColor = 0;  // no color given: the toolkit's own
-
-// One row of a window's control table.
-struct ControlSpec {
-    const char* name;
-    Kind kind;
-    const char* text;      // caption or initial text
-    int left, top, width, height;  // twips
-    int tabIndex;          // -1: none
-    QRgb back = kDefaultColor;
-    unsigned flags = 0;
-    QRgb fore = kDefaultColor;
-};
-
-// The window itself.
-struct FormSpec {
-    const char* caption;
-    QRgb back;
-    int width, height;     // client area, twips
-    bool centred;          // centred on the screen when it first shows
-};
 
 // A text field whose LostFocus runs when the focus moves to another control of
 // the window (before that control's Click), not when the window is deactivated
@@ -103,7 +73,23 @@ struct AccessibleText {
 class Form : public QWidget {
     Q_OBJECT
 public:
-    Form(const FormSpec& form, std::span<const ControlSpec> controls, QWidget* parent = nullptr);
+    Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget* parent = nullptr);
+    ~Form() override;
+
+    // The controls' texts, states, focus, list entries and lamp colors.
+    FormModel& model() { return model_; }
+    const FormModel& model() const { return model_; }
+    // The widget of a control of the table.
+    QWidget* widget(ControlId id) const { return placed_[static_cast<size_t>(id.index)].widget; }
+    // The same, of that type: a control of another kind throws std::logic_error naming it.
+    template <class T>
+    T& widget(ControlId id) const {
+        if (T* w = qobject_cast<T*>(widget(id))) return *w;
+        missingControl(placed_[static_cast<size_t>(id.index)].row.name, T::staticMetaObject.className());
+    }
+    // Runs a handler on a button's Click, a list's Click or a field's LostFocus.
+    void onClick(ControlId id, std::function<void()> handler);
+    void onLostFocus(ControlId id, std::function<void()> handler);
 
     // The control of that objectName, of that type; null when there is none.
     template <class T>
@@ -162,7 +148,11 @@ protected:
 
 private:
     [[noreturn]] void missingControl(const char* name, const char* type) const;
-    QWidget* buildControl(const ControlSpec& c);
+    QWidget* buildControl(const ControlRow& c);
+    // The widgets follow the model, the model the user.
+    void bindModel();
+    void showChange(ControlId id, FormModel::Change change);
+    void takeSelection(ControlId id);  // a list's selection as the user left it
     void placeControls();
     struct Placed;
     // A control's font at the window's zoom; a caption's made to fit its box.
@@ -175,11 +165,14 @@ private:
     void refitToScreen();
     void addShortcuts();
     struct Placed {
-        ControlSpec row;
+        ControlRow row;
         QWidget* widget;
     };
-    FormSpec form_;               // the window's own row: caption, colour, size in twips
-    std::vector<Placed> placed_;  // every control with its table row
+    WindowRow form_;              // the window's own row: caption, color, size in twips
+    std::vector<Placed> placed_;  // every control with its table row, in the table's order
+    FormModel model_;
+    bool fromUser_ = false;       // the model is being told what the user did
+    bool showing_ = false;        // a widget is being shown what the model holds
     QList<QWidget*> tabOrder_;
     bool activated_ = false;
     bool ended_ = false;

@@ -11,7 +11,7 @@ Lamp::Lamp(QWidget* parent) : QWidget(parent) {
     setAccessibleDescription(QStringLiteral("not lit"));
 }
 
-void Lamp::setFillColor(QRgb c) {
+void Lamp::setFillColor(Rgb c) {
     c |= 0xff000000u;
     if (c == fill_) return;
     fill_ = c;

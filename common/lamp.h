@@ -2,7 +2,7 @@
 // in it, filled with its fill color and outlined 2 pixels wide in the window-text color.
 #pragma once
 
-#include <QRgb>
+#include "colors.h"
 #include <QWidget>
 
 namespace common {
@@ -12,8 +12,8 @@ class Lamp : public QWidget {
 public:
     explicit Lamp(QWidget* parent = nullptr);
     // The color the lamp shows.
-    void setFillColor(QRgb c);
-    QRgb fillColor() const { return fill_; }
+    void setFillColor(Rgb c);
+    Rgb fillColor() const { return fill_; }
     // Lit: showing a color other than white.
     bool lit() const { return fill_ != 0xffffffffu; }
     // The window's zoom (1 = 100 %): the outline is 2 pixels times the zoom.
@@ -23,7 +23,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QRgb fill_ = 0xffffffff;
+    Rgb fill_ = 0xffffffff;
     double zoom_ = 1;
 };
 

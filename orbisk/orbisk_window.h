@@ -1,11 +1,9 @@
-// The Smith-chart calculator's window: the chart surface SC, the load, line and
-// length inputs, the grid, plot and rotation buttons, and the readouts.
+// The Smith-chart calculator's window: the controls of its table bound to the
+// form model, the chart surface SC, and every event handed to the logic.
 #pragma once
 
 #include "form.h"
-#include "smith.h"
-
-#include <optional>
+#include "orbisk_logic.h"
 
 namespace common {
 class Surface;
@@ -13,65 +11,22 @@ class Surface;
 
 namespace orbisk {
 
-// The load as typed: field numbers of Realvalue, Imagvalue and Zo (one unit of
-// impedance), read once per handler.
-struct LoadFields {
-    double R = 0;   // load resistance
-    double X = 0;   // load reactance
-    double Zo = 0;  // characteristic impedance of the line
-};
-
-class OrbiskWindow : public common::Form {
+class OrbiskWindow : public common::Form, private common::Shell {
     Q_OBJECT
 public:
     explicit OrbiskWindow(QWidget* parent = nullptr);
 
     // The chart surface, in reflection-coefficient coordinates.
     common::Surface* chart() const { return SC_; }
-
-    // Empties the five readouts; inputs and drawing stay.
-    void ClearReadouts();
-    // The circles of constant resistance, with the centre dot.
-    void DrawResistanceCircles();
-    // The resistance values printed where their circles meet the real axis.
-    void LabelResistanceCircles();
-    // The real axis and the arcs of constant reactance, with the centre dot.
-    void DrawReactanceArcs();
-    // The reactance values printed just outside the rim.
-    void LabelReactanceArcs();
-    // Realvalue, Imagvalue and Zo as field numbers.
-    LoadFields readLoad() const;
-    // The load's reflection coefficient; none when Zo is 0 or the load has no
-    // finite reflection coefficient.
-    std::optional<Gamma> ComputeGamma(const LoadFields& load) const;
-    // Marks the load g with a dot and a bold "Z".
-    void PlotLoad(const Gamma& g);
-    // Writes the reading of the load g on the wavelength scale toward the
-    // generator or the load.
-    void MarkStart(const Gamma& g, Toward toward);
-    // Rotates the load g by `length` wavelengths along its constant-VSWR
-    // circle, draws the arc and writes the readouts, the rotated impedance
-    // de-normalised to Zo; ends by plotting the load again.
-    void RotateAlongLine(const Gamma& g, Toward toward, double length, double Zo);
+    // The program's handlers and procedures.
+    OrbiskLogic& logic() { return logic_; }
+    // Closes the window and ends the program at once.
+    void End() override { Form::End(); }
 
 private:
-    // The Click of Plot and of the two rotation buttons.
-    void plotClicked();
-    void rotateClicked(Toward toward);
-    // The LostFocus checks of Realvalue and Length.
-    void checkResistance();
-    void checkLength();
 
     common::Surface* SC_;
-    common::TextField* Realvalue_;
-    common::TextField* Imagvalue_;
-    common::TextField* Zo_;
-    common::TextField* Length_;
-    common::TextField* Startmarker_;
-    common::TextField* Endmarker_;
-    common::TextField* ZrR_;
-    common::TextField* ZrI_;
-    common::TextField* ValVSWR_;
+    OrbiskLogic logic_;
 };
 
 }  // namespace orbisk

@@ -3,18 +3,11 @@
 #pragma once
 
 #include "form.h"
-#include "probe.h"
 #include "surface.h"
+#include "vantrel_logic.h"
 
 #include <QImage>
 #include <QString>
-
-namespace common {
-class Surface;
-class Lamp;
-class TextField;
-class ListBox;
-}  // namespace common
 
 namespace vantrel {
 
@@ -29,53 +22,29 @@ const QImage& builtInFigure();
 // whenever the figure shown is the program's own.
 const std::shared_ptr<const common::PictureDrawing>& figureDrawing();
 
-class VantrelWindow : public common::Form {
+class VantrelWindow : public common::Form, private VantrelShell {
     Q_OBJECT
 public:
     explicit VantrelWindow(QWidget* parent = nullptr);
 
-    // The shared procedures of the handlers. A handler reads each field it
-    // needs once and hands the numbers down to them.
-
-    // Reloads the line figure and draws the carriage at the probe position p (cm).
-    void DrawCarriage(double p);
-    // The same at the position PositionVar holds (the window's Activate).
-    void DrawCarriage();
-    // Emeas, VSWR, the meter and the lamps for one measurement.
-    void MeasureProbe(const MeasureInputs& in);
-    // The meter face for the relative reading r.
-    void DrawMeter(const double& r);
-
-    // Handlers.
-    // The termination list's Click: writes LoadPos, Zreal and Zimag, draws and
-    // measures; gives back the inputs it measured with.
-    MeasureInputs onLoadClick();
-    void onStep(double step);  // the four probe buttons: +-1 cm, +-0.1 cm
-    void onPositionVarLostFocus();
-    void onFreqLostFocus();
-    void onGain(double factor);  // 1.1 decreases the gain, 0.9 increases it
-    void onStoreRefClick();
+    // The program's handlers and procedures.
+    VantrelLogic& logic() { return logic_; }
+    // Closes the window and ends the program at once.
+    void End() override { Form::End(); }
 
 protected:
-    void Activate() override;
+    void Activate() override { logic_.FormActivate(); }
 
 private:
-    // The six fields a measurement starts from, each read once.
-    MeasureInputs readInputs() const;
+    // The line figure read again from its file; a file that is missing,
+    // unsound or not a regular file leaves the built-in copy to draw on.
+    void LoadLineFigure() override;
+    // The pause: what Slide shows so far goes to the screen now.
+    void DoEvents() override;
 
-    common::ListBox* Load_;
-    common::TextField* PositionVar_;
-    common::TextField* Freq_;
-    common::TextField* LoadPos_;
-    common::TextField* Zreal_;
-    common::TextField* Zimag_;
-    common::TextField* MaxE_;
-    common::TextField* Emeas_;
-    common::TextField* VSWR_;
     common::Surface* Slide_;
     common::Surface* Meter_;
-    common::Lamp* PeakLight_;
-    common::Lamp* ValleyLight_;
+    VantrelLogic logic_;
 };
 
 }  // namespace vantrel

@@ -33,7 +33,7 @@ void BM_Frame(benchmark::State& state) {
     const std::vector<double> times = travel::frameTimes(1);
     size_t i = 0;
     for (auto _ : state) {
-        w.window.drawFrame(model, times[i], true, sums);
+        w.window.logic().drawFrame(model, times[i], true, sums);
         i = (i + 1) % times.size();
     }
     state.SetItemsProcessed(state.iterations() * travel::kColumns);

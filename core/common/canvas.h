@@ -5,9 +5,9 @@
 // shows what is drawn (the desktop's widget, the page's canvas).
 #pragma once
 
+#include "colors.h"
 #include "dot.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,9 +15,6 @@
 #include <vector>
 
 namespace common {
-
-// A 24-bit color as 0xffRRGGBB (the alpha byte is ignored).
-using Rgb = std::uint32_t;
 
 // How Line draws: a line, a box outline (inside filled as for Circle), or a box
 // filled with the line's color.

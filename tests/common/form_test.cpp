@@ -15,10 +15,10 @@
 
 namespace {
 
-using common::ControlSpec;
+using common::ControlRow;
 using common::Kind;
 
-constexpr ControlSpec kTable[] = {
+constexpr ControlRow kTable[] = {
     {"Caption", Kind::Label, "Two  blanks", 120, 120, 1500, 255, 3, qRgb(255, 255, 255), common::Bold | common::Centred},
     {"Field", Kind::TextField, "20.0", 1800, 120, 735, 285, 2, qRgb(224, 224, 224), common::Centred},
     {"Secret", Kind::TextField, "1", 120, 600, 615, 285, 1, common::kDefaultColor, common::Hidden},
@@ -30,7 +30,7 @@ constexpr ControlSpec kTable[] = {
     {"Pic", Kind::Surface, "", 120, 1600, 1500, 750, 7, qRgb(0, 0, 192), common::Framed},
 };
 
-constexpr common::FormSpec kFormSpec{"A test window", qRgb(0, 0, 192), 6000, 3000, true};
+constexpr common::WindowRow kFormSpec{"A test window", qRgb(0, 0, 192), 6000, 3000, true};
 
 class FormTest : public testing::Test {
 protected:
@@ -56,7 +56,7 @@ TEST_F(FormTest, ControlsTakeTheirPlacesTextsAndLooksFromTheTable) {
     EXPECT_EQ(form->windowTitle(), "A test window");
     EXPECT_EQ(form->size(), QSize(400, 200));
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 0, 192));
-    for (const ControlSpec& c : kTable) {
+    for (const ControlRow& c : kTable) {
         QWidget* w = form->control<QWidget>(c.name);
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(w->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15)) << c.name;
@@ -141,6 +141,60 @@ TEST_F(FormTest, AListClicksOncePerChoiceByMouseOrKeyboard) {
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(list->Text(), "three");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr common::ControlId kFieldId = common::controlId(kTable, "Field");
+constexpr common::ControlId kListId = common::controlId(kTable, "List");
+constexpr common::ControlId kLampId = common::controlId(kTable, "Lamp");
+constexpr common::ControlId kGoId = common::controlId(kTable, "Go");
+
+// The widgets and the form model agree both ways: what the user types and
+// chooses is in the model before a handler reads it, and what a handler
+// writes into the model shows at once.
+TEST_F(FormTest, WidgetsAndTheModelAgree) {
+    common::FormModel& model = form->model();
+    EXPECT_EQ(model.text(kFieldId), "20.0");
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, "12.5");
+    EXPECT_EQ(model.text(kFieldId), "12.5");
+    EXPECT_EQ(model.number(kFieldId), 12.5);
+    EXPECT_EQ(model.focus(), kFieldId);
+
+    // A write shows from the field's first character.
+    model.writeNumber(kFieldId, 550.0 / 9);
+    EXPECT_EQ(field->text(), " 61.1111111111111");
+    EXPECT_EQ(field->cursorPosition(), 0);
+    model.setFill(kLampId, qRgb(255, 0, 0));
+    EXPECT_EQ(form->control<common::Lamp>("Lamp")->fillColor(), qRgb(255, 0, 0));
+
+    // A list's entries from the model; its Click reads the entry just chosen.
+    model.setEntries(kListId, {"WO3", "WN3"});
+    auto* list = form->control<common::ListBox>("List");
+    ASSERT_EQ(list->count(), 2);
+    std::string chosen;
+    form->onClick(kListId, [&] { chosen = std::string(model.selectedText(kListId)); });
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(chosen, "WN3");
+    EXPECT_EQ(model.focus(), kListId);
+    // A selection the program makes is no Click.
+    chosen.clear();
+    model.select(kListId, 0);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().first()->text(), "WO3");
+    EXPECT_EQ(chosen, "");
+
+    // Buttons and fields are bound by their ids; a control of another kind fails loudly.
+    int clicks = 0;
+    form->onClick(kGoId, [&] { ++clicks; });
+    QTest::mouseClick(go, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_THROW(form->onLostFocus(kGoId, [] {}), std::logic_error);
+    EXPECT_THROW(form->widget<common::TextField>(kGoId), std::logic_error);
 }
 
 }  // namespace

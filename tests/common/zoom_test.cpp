@@ -18,7 +18,7 @@
 
 namespace {
 
-using common::ControlSpec;
+using common::ControlRow;
 using common::Kind;
 
 TEST(ZoomRules, AtOneHundredPercentAPlaceIsTheWholePixelsOfTwipsOverFifteen) {
@@ -93,7 +93,7 @@ TEST(ZoomRules, FitToScreenIsTheLargestStepWhoseWholeWindowFits) {
         EXPECT_EQ(common::fittingZoom(9855, 4260, frame, c.available), c.zoom) << c.available.width() << "x" << c.available.height();
 }
 
-constexpr ControlSpec kTable[] = {
+constexpr ControlRow kTable[] = {
     {"Left", Kind::Label, "Left", 1207, 613, 1493, 253, -1, qRgb(255, 255, 255)},
     {"Right", Kind::Label, "Right", 2700, 613, 977, 253, -1, qRgb(255, 255, 0)},
     {"Field", Kind::TextField, "text", 1207, 866, 2470, 301, 0},
@@ -102,7 +102,7 @@ constexpr ControlSpec kTable[] = {
     {"Big", Kind::Button, "-", 3000, 1600, 135, 195, 2, common::kDefaultColor,
      common::LargeBold},
 };
-constexpr common::FormSpec kForm{"Zoom window", qRgb(0, 0, 192), 6000, 3000, false};
+constexpr common::WindowRow kForm{"Zoom window", qRgb(0, 0, 192), 6000, 3000, false};
 
 TEST(ZoomForm, EveryControlTakesItsZoomedPlaceAndFontAndTheWindowItsZoomedSize) {
     common::Form form(kForm, kTable);
@@ -111,7 +111,7 @@ TEST(ZoomForm, EveryControlTakesItsZoomedPlaceAndFontAndTheWindowItsZoomedSize) 
         form.setZoom(percent);
         EXPECT_EQ(form.zoom(), percent);
         EXPECT_EQ(form.size(), QSize(common::zoomedPixels(6000, percent), common::zoomedPixels(3000, percent)));
-        for (const ControlSpec& c : kTable) {
+        for (const ControlRow& c : kTable) {
             QWidget* w = form.require<QWidget>(c.name);
             EXPECT_EQ(w->geometry(), common::zoomedRect(c.left, c.top, c.width, c.height, percent)) << c.name;
             const int base = (c.flags & common::LargeBold) ? common::kLargeFontPixels : common::kFontPixels;
@@ -175,7 +175,7 @@ TEST(ZoomForm, ALampIsARoundOutlinedDiscAtEveryZoom) {
 }
 
 TEST(ZoomForm, AListsScrollBarGrowsWithTheZoom) {
-    constexpr ControlSpec table[] = {{"List", Kind::List, "", 120, 120, 1935, 1815, 0}};
+    constexpr ControlRow table[] = {{"List", Kind::List, "", 120, 120, 1935, 1815, 0}};
     common::Form form(kForm, table);
     auto* list = form.require<common::ListBox>("List");
     for (int i = 0; i < 60; ++i) list->addItem(QStringLiteral("Entry %1").arg(i));
@@ -232,14 +232,14 @@ TEST(ZoomForm, TheFocusStartsOnTheFirstTabStopAndStaysThroughShowAndZoom) {
 }
 
 TEST(ZoomForm, TheMainDrawingIsTheLargestVisibleSurface) {
-    constexpr ControlSpec table[] = {
+    constexpr ControlRow table[] = {
         {"Small", Kind::Surface, "", 0, 0, 300, 300, 0},
         {"Large", Kind::Surface, "", 600, 0, 1500, 900, 1},
         {"Hidden", Kind::Surface, "", 0, 1000, 3000, 1500, 2, common::kDefaultColor, common::Hidden},
     };
     common::Form form(kForm, table);
     EXPECT_EQ(common::mainSurface(form), form.require<common::Surface>("Large"));
-    constexpr ControlSpec none[] = {{"Field", Kind::TextField, "", 0, 0, 300, 300, 0}};
+    constexpr ControlRow none[] = {{"Field", Kind::TextField, "", 0, 0, 300, 300, 0}};
     common::Form plain(kForm, none);
     EXPECT_EQ(common::mainSurface(plain), nullptr);
 }
@@ -257,8 +257,8 @@ TEST(PictureFiles, TheFormatComesFromTheExtensionElseTheChosenFilter) {
 
 TEST(PictureFiles, AreNamedAfterTheProgramAndTheDrawingNotTheCaption) {
     using common::PictureFormat;
-    constexpr common::FormSpec kForm{"A caption: with/odd * characters", 0xffffffff, 3000, 2000, false};
-    constexpr ControlSpec table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
+    constexpr common::WindowRow kForm{"A caption: with/odd * characters", 0xffffffff, 3000, 2000, false};
+    constexpr ControlRow table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
     common::Form form(kForm, table);
     common::installProgramKeys(form, orbisk::kProgram);
     auto* chart = form.require<common::Surface>("Chart");
@@ -275,8 +275,8 @@ TEST(PictureFiles, AreNamedAfterTheProgramAndTheDrawingNotTheCaption) {
 // nothing left gives "picture".
 TEST(PictureFiles, ADrawingOfNoProgramIsNamedAfterItselfAndNeverHidden) {
     using common::PictureFormat;
-    constexpr common::FormSpec kForm{"No program", 0xffffffff, 3000, 2000, false};
-    constexpr ControlSpec table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
+    constexpr common::WindowRow kForm{"No program", 0xffffffff, 3000, 2000, false};
+    constexpr ControlRow table[] = {{"Chart", Kind::Surface, "", 0, 0, 1500, 1500, 0}};
     common::Form form(kForm, table);
     auto* chart = form.require<common::Surface>("Chart");
     ASSERT_EQ(common::programOf(&form), nullptr);

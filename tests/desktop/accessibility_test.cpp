@@ -57,11 +57,11 @@ TEST(Accessibility, TravelControlsAreNamed) {
 // A misspelt control in a window's spoken texts is a fault of the program:
 // describe() names it at once instead of leaving that control unnamed.
 TEST(Accessibility, AMisspeltControlInTheSpokenTextsFailsLoudly) {
-    constexpr common::ControlSpec table[] = {
+    constexpr common::ControlRow table[] = {
         {"Freq", common::Kind::TextField, "", 0, 0, 600, 300, 0},
         {"Label1", common::Kind::Label, "Frequency  (MHz)", 0, 300, 600, 300, -1},
     };
-    common::Form form(common::FormSpec{"Spoken", qRgb(255, 255, 255), 1200, 1200, false}, table);
+    common::Form form(common::WindowRow{"Spoken", qRgb(255, 255, 255), 1200, 1200, false}, table);
     const common::AccessibleText good[] = {{"Freq", "Frequency  (MHz)", "the line's frequency"}};
     form.describe(good);
     EXPECT_EQ(name(form.require<QWidget>("Freq")), "Frequency (MHz)");

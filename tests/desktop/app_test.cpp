@@ -110,11 +110,11 @@ TEST(Shell, VersionIsTheProjectVersion) {
 
 // --- remembered zoom --------------------------------------------------------
 
-constexpr common::ControlSpec kTable[] = {
+constexpr common::ControlRow kTable[] = {
     {"Caption", common::Kind::Label, "Words", 120, 120, 1500, 255, 1, qRgb(255, 255, 255), common::Bold},
     {"Field", common::Kind::TextField, "20.0", 1800, 120, 735, 285, 0, qRgb(224, 224, 224), common::Centred},
 };
-constexpr common::FormSpec kFormSpec{"Shell test window", qRgb(255, 255, 255), 3000, 1000, false};
+constexpr common::WindowRow kFormSpec{"Shell test window", qRgb(255, 255, 255), 3000, 1000, false};
 
 // Settings in a directory of the test's own, never the user's: the programs'
 // configuration folder, and QSettings' (which must read the same file).

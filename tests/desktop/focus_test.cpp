@@ -15,14 +15,14 @@
 
 namespace {
 
-using common::ControlSpec;
+using common::ControlRow;
 using common::Kind;
 
-constexpr ControlSpec kTable[] = {
+constexpr ControlRow kTable[] = {
     {"Field", Kind::TextField, "20", 120, 120, 735, 285, 0},
     {"Other", Kind::TextField, "x", 120, 600, 735, 285, 1},
 };
-constexpr common::FormSpec kFormSpec{"Focus", qRgb(255, 255, 255), 3000, 1500, false};
+constexpr common::WindowRow kFormSpec{"Focus", qRgb(255, 255, 255), 3000, 1500, false};
 
 class FocusMoves : public testing::Test {
 protected:

@@ -334,7 +334,7 @@ TEST_F(OrbiskWindowTest, LengthCheckReducesIntoHalfWavelength) {
 
 TEST_F(OrbiskWindowTest, ResistanceCirclesAreTheComputedDots) {
     sc->Cls();
-    window->DrawResistanceCircles();
+    window->logic().DrawResistanceCircles();
     const Mask expected = gridMask(walkedDots(true, false));
     const Mask drawn = colorMask(sc->userImage(), kGridBlue);
     EXPECT_EQ(drawn.on, expected.on);
@@ -345,7 +345,7 @@ TEST_F(OrbiskWindowTest, ResistanceCirclesAreTheComputedDots) {
 
 TEST_F(OrbiskWindowTest, ReactanceArcsAreTheComputedDotsAndTheAxis) {
     sc->Cls();
-    window->DrawReactanceArcs();
+    window->logic().DrawReactanceArcs();
     Mask expected = gridMask(walkedDots(false, true));
     const Mask drawn = colorMask(sc->userImage(), kGridBlue);
     const int axisRow = pixel(0, 0).y();

@@ -48,7 +48,13 @@ protected:
         QTest::keyClick(f, Qt::Key_Delete);
         QTest::keyClicks(f, text);
     }
-    void pressPlot() { QTest::mouseClick(button("cmdPlot"), Qt::LeftButton); }
+    void pressPlot() {
+        QTest::mouseClick(button("cmdPlot"), Qt::LeftButton);
+        waitForTheRun();
+    }
+    // A paced run goes on after Plot's Click has returned, frame by frame
+    // from the window's timer: the test waits for its end (or its stop).
+    void waitForTheRun() { ASSERT_TRUE(QTest::qWaitFor([this] { return !window->animating(); }, 20000)); }
     double ratioNumber() const { return num::fieldNumber(ratio->text().toStdString()); }
 
     // The color of the surface's pixel under a user point.
@@ -282,7 +288,7 @@ TEST_F(TravelWindowTest, FramesZoomedHaveThePixelsOfOnePSetPerDot) {
         travel::Accumulators sums;
         const std::vector<double> times = travel::frameTimes(1);
         for (size_t f = 0; f < 12; ++f) {
-            window->drawFrame(model, times[f], true, sums);
+            window->logic().drawFrame(model, times[f], true, sums);
             for (int k = 0; k < travel::kColumns; ++k) {
                 const float x = static_cast<float>(xs[k]);
                 const travel::Waves w = model.at(times[f], k);
@@ -329,7 +335,7 @@ TEST_F(TravelWindowTest, FrameIsTheWipeAndTheDotsInTheirOrder) {
         const auto& xs = travel::columnPositions();
         for (double t : {0.0, 0.37}) {
             travel::Accumulators sums;
-            window->drawFrame(model, t, true, sums);
+            window->logic().drawFrame(model, t, true, sums);
             for (int k = 0; k < travel::kColumns; ++k) {
                 const float x = static_cast<float>(xs[k]);
                 const travel::Waves w = model.at(t, k);
@@ -553,6 +559,7 @@ protected:
             meanwhile();
         });
         clickAt("cmdPlot");
+        waitForTheRun();
     }
 };
 
@@ -652,6 +659,18 @@ TEST_F(PacedRunTest, PlotClickDuringTheAnimationStartsOneMoreRun) {
     EXPECT_EQ(field("Reps")->text(), "1");
     EXPECT_NEAR(ratioNumber(), 1.01, 0.001);  // no reflection in the second run
     EXPECT_FALSE(window->animating());
+}
+
+// Plot's Click returns at once: the run goes on from the window's timer,
+// frame by frame, with the event loop running in between.
+TEST_F(PacedRunTest, PlotReturnsWhileTheRunGoesOn) {
+    clickAt("cmdPlot");
+    EXPECT_TRUE(window->animating());
+    EXPECT_EQ(window->logic().framesDrawn(), 1);  // the first frame at once, the others due later
+    EXPECT_EQ(ratio->text(), "");
+    waitForTheRun();
+    EXPECT_FALSE(window->logic().running());
+    EXPECT_NEAR(ratioNumber(), 79.6, 0.05);
 }
 
 // A double click on Plot during the animation is two clicks: two more runs.

@@ -381,7 +381,7 @@ TEST_F(VantrelTest, NeedleAngleAndOffScaleText) {
                  {0.5, 90, false}};
     Surface& m = meter();
     for (const auto& c : cases) {
-        w->DrawMeter(c.r);
+        w->logic().DrawMeter(c.r);
         const QImage img = m.userImage();
         auto blackNear = [&](double angle, double radius) {
             const QPointF p = m.toPixels(radius * std::cos(angle), radius * std::sin(angle));
@@ -403,7 +403,7 @@ TEST_F(VantrelTest, NeedleAngleAndOffScaleText) {
 TEST_F(VantrelTest, ExactlyOneCarriageAtEachPosition) {
     for (const char* p : {"20", "20.1", "2", "53", "20"}) {
         setText("PositionVar", p);
-        w->DrawCarriage();
+        w->logic().DrawCarriage();
         const double x = std::atof(p);
         const QRect upright = blackIn(slide(), -30.6, 4.6, 73.4, 3.3);
         EXPECT_NEAR(upright.left(), slide().toPixels(x - 0.5, 0).x(), 1) << p;
@@ -415,22 +415,22 @@ TEST_F(VantrelTest, ExactlyOneCarriageAtEachPosition) {
     }
     // 20.1 draws 0.1 unit to the right of 20.0.
     setText("PositionVar", "20");
-    w->DrawCarriage();
+    w->logic().DrawCarriage();
     const QImage at20 = slide().userImage();
     setText("PositionVar", "20.1");
-    w->DrawCarriage();
+    w->logic().DrawCarriage();
     EXPECT_NE(slide().userImage(), at20);
 }
 
 TEST_F(VantrelTest, AMissingOrDamagedPictureFileDrawsOnTheBuiltInFigure) {
     setText("PositionVar", "30");
-    w->DrawCarriage();
+    w->logic().DrawCarriage();
     const QImage withFile = slide().userImage();
     const QString home = QDir::currentPath();
     ASSERT_TRUE(QFile::exists(vantrel::kFigureFile)) << "tests run where the figure ships";
     QTemporaryDir dir;
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    w->DrawCarriage();  // missing
+    w->logic().DrawCarriage();  // missing
     EXPECT_EQ(slide().userImage(), withFile);
     QFile original(home + "/" + vantrel::kFigureFile);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -442,7 +442,7 @@ TEST_F(VantrelTest, AMissingOrDamagedPictureFileDrawsOnTheBuiltInFigure) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(b);
         f.close();
-        w->DrawCarriage();
+        w->logic().DrawCarriage();
         EXPECT_EQ(slide().userImage(), withFile) << b.size();
     }
     QDir::setCurrent(home);
@@ -456,7 +456,7 @@ TEST_F(VantrelTest, ThePauseAfterTheReloadRunsNoOtherHandler) {
                                                  Qt::LeftButton, Qt::NoModifier));
     QApplication::postEvent(inc, new QMouseEvent(QEvent::MouseButtonRelease, c, inc->mapToGlobal(c), Qt::LeftButton,
                                                  Qt::NoButton, Qt::NoModifier));
-    w->DrawCarriage();
+    w->logic().DrawCarriage();
     EXPECT_EQ(text("PositionVar"), "20.0");
     QApplication::processEvents();
     EXPECT_EQ(text("PositionVar"), " 21");
@@ -478,7 +478,7 @@ TEST_F(VantrelTest, MeterOffUntilTheFirstMeasurement) {
     type("PositionVar", "30");
     QTest::mouseClick(&slide(), Qt::LeftButton);
     QTest::mouseClick(&meter(), Qt::LeftButton);
-    w->DrawCarriage();
+    w->logic().DrawCarriage();
     EXPECT_EQ(text("Emeas"), "MeterOff");
     EXPECT_EQ(text("VSWR"), "MeterOff");
 
@@ -569,7 +569,7 @@ TEST_F(VantrelTest, ThePausePushesTheBareFigureToTheScreen) {
     QApplication::processEvents();  // nothing left to push
     setText("PositionVar", "30");
     slide().installEventFilter(&spy);
-    w->DrawCarriage();
+    w->logic().DrawCarriage();
     slide().removeEventFilter(&spy);
     ASSERT_FALSE(spy.shown.empty()) << "nothing reached the screen during DrawCarriage";
     EXPECT_EQ(spy.shown.front(), bare);
@@ -638,7 +638,7 @@ TEST_F(VantrelTest, TheProgramsOwnFigureIsDrawnAtTheZoomsScaleAndAsVectors) {
     }
     const QString home = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    w->DrawCarriage();
+    w->logic().DrawCarriage();
     QDir::setCurrent(home);
     ASSERT_TRUE(common::savePicture(slide(), svg, &error)) << error.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

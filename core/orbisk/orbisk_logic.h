@@ -1,0 +1,81 @@
+// The Smith-chart calculator's handlers and procedures: what each Click and
+// LostFocus does, in the program's order, reading and writing the window's
+// form model and drawing on the chart SC through the drawing interface.
+#pragma once
+
+#include "canvas.h"
+#include "form_model.h"
+#include "shell.h"
+#include "smith.h"
+
+#include <optional>
+
+namespace orbisk {
+
+// The load as typed: field numbers of Realvalue, Imagvalue and Zo (one unit of
+// impedance), read once per handler.
+struct LoadFields {
+    double R = 0;   // load resistance
+    double X = 0;   // load reactance
+    double Zo = 0;  // characteristic impedance of the line
+};
+
+class OrbiskLogic {
+public:
+    // The logic of the window whose controls are form (built from kControls),
+    // drawing its chart on SC.
+    OrbiskLogic(common::FormModel& form, common::Canvas& SC, common::Shell& shell);
+
+    // --- handlers ---------------------------------------------------------------
+    // The window's Load: the chart in reflection-coefficient coordinates.
+    void FormLoad();
+    void RealClick();
+    void ImaginaryClick();
+    void FullSCClick();
+    void PlotClick();
+    void RotatetoLoadClick();
+    void RotatetoGenClick();
+    void ExitClick();
+    // A negative resistance becomes 50.
+    void RealvalueLostFocus();
+    // The length reduced into [0, 0.5) wavelengths.
+    void LengthLostFocus();
+
+    // --- procedures -------------------------------------------------------------
+    // Empties the five readouts; inputs and drawing stay.
+    void ClearReadouts();
+    // The circles of constant resistance, with the centre dot.
+    void DrawResistanceCircles();
+    // The resistance values printed where their circles meet the real axis.
+    void LabelResistanceCircles();
+    // The real axis and the arcs of constant reactance, with the centre dot.
+    void DrawReactanceArcs();
+    // The reactance values printed just outside the rim.
+    void LabelReactanceArcs();
+    // Realvalue, Imagvalue and Zo as field numbers.
+    LoadFields readLoad() const;
+    // The load's reflection coefficient; none when Zo is 0 or the load has no
+    // finite reflection coefficient.
+    std::optional<Gamma> ComputeGamma(const LoadFields& load) const;
+    // Marks the load g with a dot and a bold "Z".
+    void PlotLoad(const Gamma& g);
+    // Writes the reading of the load g on the wavelength scale toward the
+    // generator or the load.
+    void MarkStart(const Gamma& g, Toward toward);
+    // Rotates the load g by `length` wavelengths along its constant-VSWR
+    // circle, draws the arc and writes the readouts, the rotated impedance
+    // de-normalised to Zo; ends by plotting the load again.
+    void RotateAlongLine(const Gamma& g, Toward toward, double length, double Zo);
+
+private:
+    // Both rotation buttons: the start marker, then the rotation.
+    void rotate(Toward toward);
+    // The centre dot, a matched load, in the grid's color.
+    void drawCentre();
+
+    common::FormModel& form_;
+    common::Canvas& SC_;
+    common::Shell& shell_;
+};
+
+}  // namespace orbisk
