@@ -49,7 +49,7 @@ void BM_BaselineFullChart(benchmark::State& state) {
     std::vector<qsizetype> offsets;
     offsets.reserve(kDots);
     for (int i = 0; i < kDots; ++i) {
-        // Points on circles around the centre, as the resistance circles lie.
+        // Points on circles around the center, as the resistance circles lie.
         const double a = i * 0.0137, r = 20 + (i % 160);
         const int x = static_cast<int>(192 + r * std::cos(a)), y = static_cast<int>(192 + r * std::sin(a));
         offsets.push_back(y * view.image.bytesPerLine() + x * qsizetype(sizeof(QRgb)));

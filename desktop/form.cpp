@@ -111,7 +111,7 @@ QFont controlFont(unsigned flags, int zoomPercent) {
 namespace {
 
 Qt::Alignment horizontal(unsigned flags) {
-    if (flags & Centred) return Qt::AlignHCenter;
+    if (flags & Centered) return Qt::AlignHCenter;
     if (flags & Right) return Qt::AlignRight;
     return Qt::AlignLeft;
 }
@@ -235,7 +235,7 @@ Form::Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget*
     // The focus starts on the first control of the tab order; the window takes
     // it there when it is first shown and activated.
     if (!tabOrder_.isEmpty()) tabOrder_.first()->setFocus(Qt::OtherFocusReason);
-    if (form_.centred) centre();
+    if (form_.centered) center();
     addShortcuts();
     bindModel();
 }
@@ -392,7 +392,7 @@ QFont Form::fittedFont(const Placed& p) const {
     return font;
 }
 
-void Form::centre() {
+void Form::center() {
     if (const QScreen* s = screen()) {
         const QRect avail = s->availableGeometry();
         move(avail.center() - QPoint(width() / 2, height() / 2));
@@ -465,7 +465,7 @@ void Form::applyZoom(int percent, bool announce) {
     placeControls();
     setUpdatesEnabled(updates);
     if (isVisible()) keepOnScreen(frame);
-    else if (form_.centred && !activated_) centre();
+    else if (form_.centered && !activated_) center();
     if (announce) emit zoomChanged(zoom_);
 }
 

@@ -157,7 +157,7 @@ private:
     struct Placed;
     // A control's font at the window's zoom; a caption's made to fit its box.
     QFont fittedFont(const Placed& p) const;
-    void centre();
+    void center();
     void keepOnScreen(QSize frame);
     // The zoom limited to the screen; announced as zoomChanged or not.
     void applyZoom(int percent, bool announce);

@@ -1,4 +1,4 @@
-// A lamp: a circle whose diameter is the smaller side of its rectangle, centred
+// A lamp: a circle whose diameter is the smaller side of its rectangle, centered
 // in it, filled with its fill color and outlined 2 pixels wide in the window-text color.
 #pragma once
 

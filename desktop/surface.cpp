@@ -137,7 +137,7 @@ void Surface::paintEvent(QPaintEvent* e) {
 void Surface::paintFrame(QPainter& p) const {
     if (!framed_) return;
     // A sunken 3-D border: dark outer and black inner edge at the top and left,
-    // white outer and light grey inner edge at the bottom and right; each
+    // white outer and light gray inner edge at the bottom and right; each
     // edge one pixel at 100 %, wider with the zoom.
     const int f = framePixels();
     const int w = width(), h = height();

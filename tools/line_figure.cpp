@@ -28,7 +28,7 @@ public:
             for (int c = left; c <= right; ++c) set(c, r);
     }
     void fillEllipse(int left, int top, int right, int bottom) override {
-        // The pixels whose centres lie inside.
+        // The pixels whose centers lie inside.
         const double cx = (left + right + 1) / 2.0, cy = (top + bottom + 1) / 2.0;
         const double a = (right + 1 - left) / 2.0, b = (bottom + 1 - top) / 2.0;
         for (int r = top; r <= bottom; ++r)

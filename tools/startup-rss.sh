@@ -8,7 +8,7 @@
 # is on the screen with its contents drawn. The window is looked for with
 # `xdotool search --onlyvisible` (mapped and viewable) in a tight loop, and
 # then screenshots of it are taken (`import`) until one holds more than two
-# colours: a window mapped but not yet painted is one flat colour (the X
+# colors: a window mapped but not yet painted is one flat color (the X
 # server's background), a painted one shows its controls and texts. One
 # screenshot takes about 25 ms, one search about 10 ms; that is the figure's
 # resolution. The time to start the X server itself is not counted. The first

@@ -8,11 +8,11 @@ namespace {
 
 constexpr std::int64_t kFileHeader = 14;  // bytes before the info header
 constexpr std::uint32_t kOpaque = 0xff000000;
-// A palette index beyond the colour table shows black; a one-colour table of a
+// A palette index beyond the color table shows black; a one-color table of a
 // 1-bit picture gives white for index 1.
-constexpr std::uint32_t kMissingColour = kOpaque;
-constexpr std::uint32_t kSecondMonoColour = 0xffffffff;
-constexpr std::uint32_t kMaxColours = 256;
+constexpr std::uint32_t kMissingColor = kOpaque;
+constexpr std::uint32_t kSecondMonoColor = 0xffffffff;
+constexpr std::uint32_t kMaxColors = 256;
 
 std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
     return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
@@ -34,7 +34,7 @@ struct Header {
     int width = 0;                 // pixels
     int height = 0;                // pixels; negative: rows run top down
     int bits = 0;                  // per pixel
-    std::uint32_t colours = 0;     // colours used, 0: all the depth allows
+    std::uint32_t colors = 0;     // colors used, 0: all the depth allows
     int rows() const { return height < 0 ? -height : height; }
     std::size_t stride() const { return ((std::size_t(width) * bits + 31) / 32) * 4; }  // bytes per row
 };
@@ -46,12 +46,12 @@ Header headerOf(std::span<const std::uint8_t> b) {
     h.width = static_cast<std::int32_t>(u32(b, 18));
     h.height = static_cast<std::int32_t>(u32(b, 22));
     h.bits = u16(b, 28);
-    h.colours = u32(b, 46);
+    h.colors = u32(b, 46);
     return h;
 }
 
 // Uncompressed 24- and 32-bit pixels, read straight from the rows.
-void decodeTrueColour(std::span<const std::uint8_t> b, const Header& h, Bitmap& out) {
+void decodeTrueColor(std::span<const std::uint8_t> b, const Header& h, Bitmap& out) {
     const int rows = h.rows();
     const int bytesPerPixel = h.bits / 8;
     const std::uint8_t* data = b.data() + h.dataOffset;
@@ -63,25 +63,25 @@ void decodeTrueColour(std::span<const std::uint8_t> b, const Header& h, Bitmap& 
     }
 }
 
-// 1-, 4- and 8-bit pixels through the colour table that follows the info
-// header. The rows start at the data offset, or right after the colour table
+// 1-, 4- and 8-bit pixels through the color table that follows the info
+// header. The rows start at the data offset, or right after the color table
 // when the offset points into it.
 bool decodePalette(std::span<const std::uint8_t> b, const Header& h, Bitmap& out) {
-    const std::uint32_t colours = h.colours ? h.colours : 1u << h.bits;
-    if (colours > kMaxColours) return false;
+    const std::uint32_t colors = h.colors ? h.colors : 1u << h.bits;
+    if (colors > kMaxColors) return false;
     const std::size_t tableAt = std::size_t(kFileHeader) + h.infoSize;
-    const std::size_t tableEnd = tableAt + std::size_t(colours) * 4;
+    const std::size_t tableEnd = tableAt + std::size_t(colors) * 4;
     // The table and at least one byte after it must be in the file.
     if (tableEnd >= b.size()) return false;
-    // Every index has a colour: those beyond the table show black (for 1 bit,
-    // index 1 of a one-colour table is white).
-    std::uint32_t table[kMaxColours];
-    std::fill(std::begin(table), std::end(table), kMissingColour);
-    for (std::uint32_t i = 0; i < colours; ++i) {
+    // Every index has a color: those beyond the table show black (for 1 bit,
+    // index 1 of a one-color table is white).
+    std::uint32_t table[kMaxColors];
+    std::fill(std::begin(table), std::end(table), kMissingColor);
+    for (std::uint32_t i = 0; i < colors; ++i) {
         const std::uint8_t* entry = b.data() + tableAt + 4 * i;  // blue, green, red, unused
         table[i] = rgb(entry[2], entry[1], entry[0]);
     }
-    if (h.bits == 1 && colours == 1) table[1] = kSecondMonoColour;
+    if (h.bits == 1 && colors == 1) table[1] = kSecondMonoColor;
 
     const std::size_t start = std::max<std::size_t>(h.dataOffset, tableEnd);
     const int rows = h.rows();
@@ -132,7 +132,7 @@ std::optional<Bitmap> decodeBmp(std::span<const std::uint8_t> bytes) {
     out.height = h.rows();
     out.pixels.resize(std::size_t(out.width) * std::size_t(out.height));
     if (h.bits == 24 || h.bits == 32) {
-        decodeTrueColour(bytes, h, out);
+        decodeTrueColor(bytes, h, out);
     } else if (!decodePalette(bytes, h, out)) {
         return std::nullopt;
     }

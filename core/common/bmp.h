@@ -28,7 +28,7 @@ struct Bitmap {
 bool isSoundBmp(std::span<const std::uint8_t> bytes);
 
 // Decodes the bytes as BMP (never as another format); nothing when unsound or
-// when a palette picture's colour table is broken.
+// when a palette picture's color table is broken.
 std::optional<Bitmap> decodeBmp(std::span<const std::uint8_t> bytes);
 
 }  // namespace common

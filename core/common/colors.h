@@ -24,7 +24,7 @@ inline constexpr common::Rgb Red = common::rgb(255, 0, 0);
 inline constexpr common::Rgb Green = common::rgb(0, 255, 0);
 inline constexpr common::Rgb Blue = common::rgb(0, 0, 255);
 
-// Color i of the standard 16-color palette (0 black ... 7 light grey ... 15 white).
+// Color i of the standard 16-color palette (0 black ... 7 light gray ... 15 white).
 common::Rgb QBColor(int i);
 
 }  // namespace colors

@@ -14,12 +14,12 @@ namespace common {
 
 enum class Kind { Label, TextField, Button, List, Lamp, Surface };
 
-// Flags of a control; text is left-aligned unless Centred or Right is given.
+// Flags of a control; text is left-aligned unless Centered or Right is given.
 enum Flag : unsigned {
     Bold = 1u << 0,
     LargeBold = 1u << 1,  // the larger bold text of the "-" buttons
     Hidden = 1u << 2,
-    Centred = 1u << 3,
+    Centered = 1u << 3,
     Right = 1u << 4,
     Wrap = 1u << 5,       // a label that wraps within its width
     Framed = 1u << 6,     // a surface with a sunken border
@@ -45,7 +45,7 @@ struct WindowRow {
     const char* caption;
     Rgb back;
     int width, height;  // client area, twips
-    bool centred;       // centred on the screen when it first shows
+    bool centered;       // centered on the screen when it first shows
 };
 
 // A control of a table: its row's index.

@@ -150,7 +150,7 @@ double fieldNumber(std::string_view text) {
 
 std::string fieldText(double v) {
     if (!std::isfinite(v)) return nonFiniteText(v);
-    if (v == 0) return " 0";  // also normalises -0
+    if (v == 0) return " 0";  // also normalizes -0
     std::string out(1, v < 0 ? '-' : ' ');
     return out.append(unsignedText(std::fabs(v), false));
 }

@@ -22,7 +22,7 @@ constexpr int kFractionBits = 16;
 constexpr long kHalfPixel = 32;  // in 1/64 pixel
 constexpr double kFar = 1e9;     // pixels; beyond it a point is nowhere near the buffer
 
-// How far off a wide dot's centre may lie, in sums of the buffer's sides and
+// How far off a wide dot's center may lie, in sums of the buffer's sides and
 // the pen, before it falls nowhere.
 constexpr double kFarDots = 4.0;
 

@@ -95,7 +95,7 @@ inline bool dotPixel(const Mapping& m, const Dot& d, double width, double height
     return true;
 }
 
-// The box of device pixels of a dot pen pixels wide centred on its point,
+// The box of device pixels of a dot pen pixels wide centered on its point,
 // clipped to the buffer; false when none (points not finite or far off, where
 // the pixel arithmetic would overflow, fall nowhere).
 bool wideDotBox(const Mapping& m, const Dot& d, int pen, int width, int height, PixelRect& box);

@@ -8,7 +8,7 @@ namespace common {
 namespace {
 
 // Pixels outside the buffer that a stroke can still reach into from its
-// centre, beyond its pen.
+// center, beyond its pen.
 constexpr double kStrokeMargin = 16;
 // The work of an operation drawn whole (a box, a circle, text, a picture),
 // in dots: enough for one look at the clock.
@@ -326,7 +326,7 @@ void RasterCanvas::drawLine(const LineOp& op) {
     const int lo = (w - 1) / 2, hi = w - 1 - lo;
 
     if (op.form != LineForm::Line) {
-        // Boxes are whole-pixel rectangles; the stroke is w pixels centred on the edges.
+        // Boxes are whole-pixel rectangles; the stroke is w pixels centered on the edges.
         auto clampC = [&](double v, double size) { return std::clamp(v, -m, size + m); };
         const int l = floorToInt(clampC(std::min(ax, bx), W)), r = floorToInt(clampC(std::max(ax, bx), W));
         const int t = floorToInt(clampC(std::min(ay, by), H)), b = floorToInt(clampC(std::max(ay, by), H));
@@ -380,7 +380,7 @@ void RasterCanvas::drawLine(const LineOp& op) {
     afterDraw(kWholeOperation);
 }
 
-// Where a circle of that centre and radius (user units) and pen falls in the
+// Where a circle of that center and radius (user units) and pen falls in the
 // buffer, in the painter's convention; false when it is too large to draw or
 // lies wholly outside.
 bool RasterCanvas::placeRing(float x, float y, float radius, int drawWidth, Ring& ring) const {

@@ -108,7 +108,7 @@ private:
     // The drawing itself; both the calls and the replay of the record come here.
     void draw(const Operation& op);
     void drawLine(const LineOp& op);
-    // A circle's place in device pixels: centre, radius and pen.
+    // A circle's place in device pixels: center, radius and pen.
     struct Ring {
         double cx, cy, r;
         int pen;

@@ -12,7 +12,7 @@ using common::ControlRow;
 using common::Kind;
 
 inline constexpr common::Rgb kWindowBlue = common::rgb(0, 0, 192);
-inline constexpr common::Rgb kNoteGrey = common::rgb(192, 192, 192);
+inline constexpr common::Rgb kNoteGray = common::rgb(192, 192, 192);
 
 inline constexpr common::WindowRow kWindow{"Simple Lossless Transmission Line Impedance Solutions", kWindowBlue,
                                            8250, 7110, true};
@@ -28,18 +28,18 @@ inline constexpr std::array<ControlRow, 28> kControls = {{
     {"Imaginary", Kind::Button, "Imaginary", 240, 480, 855, 255, 2},
     {"FullSC", Kind::Button, "Full S.C.", 240, 840, 855, 255, 3},
     {"Exit", Kind::Button, "Exit", 7320, 6720, 615, 255, 4},
-    {"Realvalue", Kind::TextField, "50", 2400, 120, 495, 285, 5, common::kDefaultColor, common::Centred},
-    {"Imagvalue", Kind::TextField, "0", 2400, 480, 495, 285, 6, common::kDefaultColor, common::Centred},
+    {"Realvalue", Kind::TextField, "50", 2400, 120, 495, 285, 5, common::kDefaultColor, common::Centered},
+    {"Imagvalue", Kind::TextField, "0", 2400, 480, 495, 285, 6, common::kDefaultColor, common::Centered},
     {"Plot", Kind::Button, "Plot", 2400, 840, 495, 255, 7},
-    {"Zo", Kind::TextField, "50", 6000, 120, 495, 285, 10, common::kDefaultColor, common::Centred},
-    {"Length", Kind::TextField, "0", 6000, 840, 495, 285, 12, common::kDefaultColor, common::Centred},
+    {"Zo", Kind::TextField, "50", 6000, 120, 495, 285, 10, common::kDefaultColor, common::Centered},
+    {"Length", Kind::TextField, "0", 6000, 840, 495, 285, 12, common::kDefaultColor, common::Centered},
     {"RotatetoLoad", Kind::Button, "Rot. to Load", 3240, 480, 1215, 255, 14},
     {"RotatetoGen", Kind::Button, "Rot. to Gen.", 4680, 480, 1215, 255, 15},
-    {"Startmarker", Kind::TextField, "", 7320, 600, 615, 285, 16, common::kDefaultColor, common::Centred},
-    {"Endmarker", Kind::TextField, "", 7320, 1560, 615, 285, 17, common::kDefaultColor, common::Centred},
-    {"ZrR", Kind::TextField, "", 7320, 3000, 615, 285, 22, common::kDefaultColor, common::Centred},
-    {"ZrI", Kind::TextField, "", 7320, 3720, 615, 285, 24, common::kDefaultColor, common::Centred},
-    {"ValVSWR", Kind::TextField, "", 7320, 4920, 615, 285, 27, common::kDefaultColor, common::Centred},
+    {"Startmarker", Kind::TextField, "", 7320, 600, 615, 285, 16, common::kDefaultColor, common::Centered},
+    {"Endmarker", Kind::TextField, "", 7320, 1560, 615, 285, 17, common::kDefaultColor, common::Centered},
+    {"ZrR", Kind::TextField, "", 7320, 3000, 615, 285, 22, common::kDefaultColor, common::Centered},
+    {"ZrI", Kind::TextField, "", 7320, 3720, 615, 285, 24, common::kDefaultColor, common::Centered},
+    {"ValVSWR", Kind::TextField, "", 7320, 4920, 615, 285, 27, common::kDefaultColor, common::Centered},
     {"LabelReal", Kind::Label, "Real  ", 1800, 120, 495, 255, -1, kWindowBlue, kLabel | common::Right,
      colors::White},
     {"LabelImaginary", Kind::Label, "Imaginary  ", 1440, 480, 855, 255, -1, kWindowBlue,
@@ -49,21 +49,21 @@ inline constexpr std::array<ControlRow, 28> kControls = {{
     {"LabelLength", Kind::Label, "Length of Line in Wavelengths", 3240, 840, 2655, 255, -1, kWindowBlue, kLabel,
      colors::White},
     {"LabelStartmarker", Kind::Label, "Starting Marker", 7200, 120, 855, 375, -1, kWindowBlue,
-     kLabel | common::Centred, colors::White},
+     kLabel | common::Centered, colors::White},
     {"LabelEndmarker", Kind::Label, " Ending Marker", 7200, 1080, 855, 375, -1, kWindowBlue,
-     kLabel | common::Centred, colors::White},
+     kLabel | common::Centered, colors::White},
     {"LabelRotated", Kind::Label, " Rotated Impedance", 7080, 2160, 1095, 375, -1, kWindowBlue,
-     kLabel | common::Centred, colors::White},
+     kLabel | common::Centered, colors::White},
     {"LabelZrR", Kind::Label, "Real  ", 7320, 2760, 615, 255, -1, kWindowBlue, kLabel | common::Right,
      colors::White},
     {"LabelZrI", Kind::Label, "Imaginary  ", 7200, 3480, 855, 255, -1, kWindowBlue, kLabel | common::Right,
      colors::White},
-    {"LabelVSWR", Kind::Label, " VSWR", 7200, 4680, 855, 255, -1, kWindowBlue, kLabel | common::Centred,
+    {"LabelVSWR", Kind::Label, " VSWR", 7200, 4680, 855, 255, -1, kWindowBlue, kLabel | common::Centered,
      colors::White},
     {"LabelNotes", Kind::Label,
      "Notes - No guarentee is made as to the accuracy of the results provided by this simulation. This "
      "simulation is intended for educational purposes only.",
-     120, 2280, 975, 2775, -1, kWindowBlue, common::Centred | common::Wrap, kNoteGrey},
+     120, 2280, 975, 2775, -1, kWindowBlue, common::Centered | common::Wrap, kNoteGray},
 }};
 
 // The controls by name, found in the table while compiling.

@@ -10,7 +10,7 @@ namespace orbisk {
 namespace {
 
 constexpr common::Rgb kGridBlue = common::rgb(136, 136, 255);
-constexpr common::Rgb kRadialGrey = common::rgb(144, 144, 144);
+constexpr common::Rgb kRadialGray = common::rgb(144, 144, 144);
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void OrbiskLogic::ClearReadouts() {
         form_.setText(field, {});
 }
 
-void OrbiskLogic::drawCentre() {
+void OrbiskLogic::drawCenter() {
     // 4 pixels wide; leaves the pen 1 pixel wide for the grid.
     SC_.ForeColor = kGridBlue;
     SC_.DrawWidth = 4;
@@ -87,7 +87,7 @@ void OrbiskLogic::drawCentre() {
 }
 
 void OrbiskLogic::DrawResistanceCircles() {
-    drawCentre();
+    drawCenter();
     SC_.PSets(resistanceCircleDots());
 }
 
@@ -101,7 +101,7 @@ void OrbiskLogic::LabelResistanceCircles() {
 }
 
 void OrbiskLogic::DrawReactanceArcs() {
-    drawCentre();
+    drawCenter();
     SC_.Line(-1, 0, 1, 0);  // the real axis, reactance 0
     SC_.PSets(reactanceArcDots());
 }
@@ -146,13 +146,13 @@ void OrbiskLogic::RotateAlongLine(const Gamma& g, Toward toward, double length, 
 
     common::Canvas& sc = SC_;
     sc.DrawWidth = 1;
-    sc.ForeColor = kRadialGrey;
+    sc.ForeColor = kRadialGray;
     sc.Line(0, 0, float(std::cos(rot.lowAngle)), float(std::sin(rot.lowAngle)));
     sc.DrawWidth = 2;
     sc.ForeColor = colors::Green;
     for (int i = 0; i < rot.arcCount; ++i)
         sc.Circle(0, 0, float(rot.radius), std::nullopt, float(rot.arcs[i].start), float(rot.arcs[i].end));
-    sc.ForeColor = kRadialGrey;
+    sc.ForeColor = kRadialGray;
     sc.DrawWidth = 1;
     sc.Line(0, 0, float(std::cos(rot.highAngle)), float(std::sin(rot.highAngle)));
 

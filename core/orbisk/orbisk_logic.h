@@ -44,11 +44,11 @@ public:
     // --- procedures -------------------------------------------------------------
     // Empties the five readouts; inputs and drawing stay.
     void ClearReadouts();
-    // The circles of constant resistance, with the centre dot.
+    // The circles of constant resistance, with the center dot.
     void DrawResistanceCircles();
     // The resistance values printed where their circles meet the real axis.
     void LabelResistanceCircles();
-    // The real axis and the arcs of constant reactance, with the centre dot.
+    // The real axis and the arcs of constant reactance, with the center dot.
     void DrawReactanceArcs();
     // The reactance values printed just outside the rim.
     void LabelReactanceArcs();
@@ -64,14 +64,14 @@ public:
     void MarkStart(const Gamma& g, Toward toward);
     // Rotates the load g by `length` wavelengths along its constant-VSWR
     // circle, draws the arc and writes the readouts, the rotated impedance
-    // de-normalised to Zo; ends by plotting the load again.
+    // de-normalized to Zo; ends by plotting the load again.
     void RotateAlongLine(const Gamma& g, Toward toward, double length, double Zo);
 
 private:
     // Both rotation buttons: the start marker, then the rotation.
     void rotate(Toward toward);
-    // The centre dot, a matched load, in the grid's color.
-    void drawCentre();
+    // The center dot, a matched load, in the grid's color.
+    void drawCenter();
 
     common::FormModel& form_;
     common::Canvas& SC_;

@@ -22,7 +22,7 @@ constexpr double kOpenLimit = 1e-7;
 
 std::optional<Gamma> reflectionOf(double R, double X, double Zo) {
     if (Zo == 0) return std::nullopt;
-    const double r = R / Zo, x = X / Zo;      // normalised impedance z = r + jx
+    const double r = R / Zo, x = X / Zo;      // normalized impedance z = r + jx
     const double D = (r + 1) * (r + 1) + x * x;  // |z + 1|²
     if (D == 0) return std::nullopt;          // z = −1: no reflection coefficient
     const double a = (r + 1) / D, b = -x / D;  // 1 / (z + 1) = a + jb

@@ -49,15 +49,15 @@ inline double gridFactor(int k) { return (k % 2 == 0) ? 2.5 : 2; }
 // The counter after a step: 1 → 2 → 3 → 1.
 inline int nextGridCounter(int k) { return k == 3 ? 1 : k + 1; }
 
-// Normalised resistances of the circles: 0, 0.1, 0.2, 0.5 ... 50.
+// Normalized resistances of the circles: 0, 0.1, 0.2, 0.5 ... 50.
 std::vector<double> resistanceValues();
-// Normalised reactances of the arcs (each drawn with both signs): 0.1 ... 50.
+// Normalized reactances of the arcs (each drawn with both signs): 0.1 ... 50.
 std::vector<double> reactanceValues();
 
 inline constexpr double kCircleStep = 0.0002;  // along the real axis, circles
 inline constexpr double kArcStep = 0.0005;     // along the real axis, arcs
 
-// Calls dot(x, y) for the dots of the circle of normalised resistance r, about
+// Calls dot(x, y) for the dots of the circle of normalized resistance r, about
 // (r / (r + 1), 0) with radius 1 / (r + 1): the upper and then the lower point
 // of each step along the real axis, starting one step right of the leftmost point.
 // The roots are sqrt: pow(·, 0.5) differs from it in the last bit of a double
@@ -65,16 +65,16 @@ inline constexpr double kArcStep = 0.0005;     // along the real axis, arcs
 // is drawn (tested over the whole grid).
 template <class F>
 void forEachCircleDot(double r, F&& dot) {
-    const double centre = r / (r + 1);
+    const double center = r / (r + 1);
     const double radiusSquared = 1 / ((r + 1) * (r + 1));
     for (double i = (r - 1) / (r + 1) + kCircleStep; i <= 1; i += kCircleStep) {
-        const double y = std::sqrt(radiusSquared - (i - centre) * (i - centre));
+        const double y = std::sqrt(radiusSquared - (i - center) * (i - center));
         dot(i, y);
         dot(i, -y);
     }
 }
 
-// Where the scan of the arcs of normalised reactance ±x starts: the leftmost
+// Where the scan of the arcs of normalized reactance ±x starts: the leftmost
 // point of their circles about (1, ±1/x), or the rim's for the large circles.
 inline double arcScanStart(double x) { return (x < 0.5) ? -1 : 1 - 1 / x; }
 
@@ -166,7 +166,7 @@ struct Arc {
 struct Rotation {
     std::string vswr;          // ValVSWR text
     bool moves = false;        // false: matched load or no length, nothing more
-    double radius = 0;         // |Γ|, of the arc about the centre
+    double radius = 0;         // |Γ|, of the arc about the center
     double lowAngle = 0;       // radial line at the arc's lower end
     double highAngle = 0;      // radial line at the arc's upper end
     int arcCount = 0;          // 1, or 2 when the arc crosses angle 0
@@ -179,7 +179,7 @@ struct Rotation {
 
 // Rotates the load g along its constant-VSWR circle by `length` wavelengths
 // of line toward the generator (clockwise) or the load (counter-clockwise);
-// Zo de-normalises the impedance at the far end.
+// Zo de-normalizes the impedance at the far end.
 Rotation rotationAlong(const Gamma& g, Toward toward, double length, double Zo);
 
 // Rotated impedance Zo·(1 + Γ') / (1 − Γ') as its two readouts: each rounded

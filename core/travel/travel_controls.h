@@ -9,34 +9,34 @@ namespace travel {
 using common::ControlRow;
 using common::Kind;
 
-inline constexpr common::Rgb kGrey = common::rgb(224, 224, 224);
+inline constexpr common::Rgb kGray = common::rgb(224, 224, 224);
 inline constexpr common::Rgb kWhite = colors::White;
 inline constexpr common::Rgb kDefault = common::kDefaultColor;  // the toolkit's own color
 
-inline constexpr common::WindowRow kWindow{"Traveling Waves", kGrey, 10050, 7365, true};
+inline constexpr common::WindowRow kWindow{"Traveling Waves", kGray, 10050, 7365, true};
 
 // The window's controls: name, kind, caption, left, top, width, height (twips),
 // tab index, background, flags. Labels never take the focus.
 inline constexpr ControlRow kControls[] = {
     {"cmdPlot", Kind::Button, "Plot", 360, 240, 975, 255, 1, kDefault, 0},
     {"cmdExit", Kind::Button, "Exit", 360, 600, 975, 255, 2, kDefault, 0},
-    {"Label4", Kind::Label, "Ref. Coeff. Mag.", 1680, 240, 1215, 255, 3, kGrey, common::Right},
+    {"Label4", Kind::Label, "Ref. Coeff. Mag.", 1680, 240, 1215, 255, 3, kGray, common::Right},
     {"magGamma", Kind::TextField, "1", 3000, 240, 735, 285, 4, kDefault, 0},
-    {"Label5", Kind::Label, "Ref. Coeff. Angle", 1680, 600, 1215, 255, 5, kGrey, common::Right},
+    {"Label5", Kind::Label, "Ref. Coeff. Angle", 1680, 600, 1215, 255, 5, kGray, common::Right},
     {"angGamma", Kind::TextField, "0", 3000, 600, 735, 285, 6, kDefault, 0},
-    {"attenuation", Kind::Label, "Attenuation", 4800, 240, 855, 255, 9, kGrey, common::Right},
+    {"attenuation", Kind::Label, "Attenuation", 4800, 240, 855, 255, 9, kGray, common::Right},
     {"atten", Kind::TextField, "0", 5760, 240, 855, 285, 7, kDefault, 0},
-    {"phasedelay", Kind::Label, "Phase Delay", 4680, 600, 975, 255, 10, kGrey, common::Right},
+    {"phasedelay", Kind::Label, "Phase Delay", 4680, 600, 975, 255, 10, kGray, common::Right},
     {"phase", Kind::TextField, "1.256637", 5760, 600, 855, 285, 8, kDefault, 0},
-    {"Total", Kind::Label, "Plot Total Waveform?", 7080, 240, 1575, 255, 13, kGrey, common::Right},
+    {"Total", Kind::Label, "Plot Total Waveform?", 7080, 240, 1575, 255, 13, kGray, common::Right},
     {"PlotToT", Kind::TextField, "Y", 8760, 240, 255, 285, 11, kDefault, 0},
-    {"SWRplot", Kind::Label, "Plot SWR Pattern?", 7200, 720, 1455, 255, 14, kGrey, common::Right},
+    {"SWRplot", Kind::Label, "Plot SWR Pattern?", 7200, 720, 1455, 255, 14, kGray, common::Right},
     {"plotSWR", Kind::TextField, "Y", 8760, 720, 255, 285, 12, kDefault, 0},
-    {"Label1", Kind::Label, "# Reps. (1-2)", 360, 1200, 975, 255, 18, kGrey, common::Right},
-    {"Reps", Kind::TextField, "1", 1440, 1200, 255, 285, 17, kDefault, common::Centred},
-    {"Label2", Kind::Label, "Speed (1-3)", 2040, 1200, 855, 255, 19, kGrey, common::Right},
+    {"Label1", Kind::Label, "# Reps. (1-2)", 360, 1200, 975, 255, 18, kGray, common::Right},
+    {"Reps", Kind::TextField, "1", 1440, 1200, 255, 285, 17, kDefault, common::Centered},
+    {"Label2", Kind::Label, "Speed (1-3)", 2040, 1200, 855, 255, 19, kGray, common::Right},
     {"Speed", Kind::TextField, "2", 3000, 1200, 255, 285, 20, kDefault, 0},
-    {"voltageSWR", Kind::Label, "SWR =", 7440, 1200, 615, 255, 16, kGrey, common::Right},
+    {"voltageSWR", Kind::Label, "SWR =", 7440, 1200, 615, 255, 16, kGray, common::Right},
     {"VoltSWR", Kind::TextField, "", 8160, 1200, 855, 285, 15, kDefault, 0},
     {"Plotbox", Kind::Surface, "", 240, 1560, 9615, 5655, 0, kWhite, common::Framed},
 };

@@ -106,7 +106,7 @@ void extremes(const std::array<T, kColumns>& levels, T& largest, T& smallest, in
 // A level over the largest: 0 when every level is 0, 1 for the largest itself
 // (also when it lies beyond range), NaN where the point has no value.
 template <class T>
-double normalised(T a, T largest) {
+double normalized(T a, T largest) {
     if (std::isnan(a)) return kNaN;
     if (largest == 0) return 0;
     if (a == largest) return 1;
@@ -149,7 +149,7 @@ Pattern Accumulators::pattern() const {
     if (inRange) {
         double largest, smallest;
         extremes(levels, largest, smallest, defined);
-        for (size_t k = 0; k < levels.size(); ++k) p.level[k] = normalised(levels[k], largest);
+        for (size_t k = 0; k < levels.size(); ++k) p.level[k] = normalized(levels[k], largest);
         p.largest = largest;
         p.smallest = smallest;
         readRatio(p, largest, smallest, defined);
@@ -160,7 +160,7 @@ Pattern Accumulators::pattern() const {
     for (size_t k = 0; k < wide.size(); ++k) wide[k] = std::sqrt(wideSums_[k]);
     long double largest, smallest;
     extremes(wide, largest, smallest, defined);
-    for (size_t k = 0; k < wide.size(); ++k) p.level[k] = normalised(wide[k], largest);
+    for (size_t k = 0; k < wide.size(); ++k) p.level[k] = normalized(wide[k], largest);
     p.largest = largest <= DBL_MAX ? static_cast<double>(largest) : kInf;
     p.smallest = smallest <= DBL_MAX ? static_cast<double>(smallest) : kInf;
     readRatio(p, largest, smallest, defined);

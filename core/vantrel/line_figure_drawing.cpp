@@ -87,12 +87,12 @@ void drawSource(Canvas& g, int left, int baselineRow) {
     }
 }
 
-// Writes a whole number centred on column `centre` (the text's middle pixel),
+// Writes a whole number centered on column `center` (the text's middle pixel),
 // its top row at `top`.
-void drawNumber(Canvas& g, int value, int centre, int top) {
+void drawNumber(Canvas& g, int value, int center, int top) {
     const std::string text = std::to_string(value);
     const int width = static_cast<int>(text.size()) * (glyphWidth(kDigits[0]) + 1) - 1;
-    int x = centre - width / 2;
+    int x = center - width / 2;
     for (char ch : text) {
         drawGlyph(g, kDigits[static_cast<size_t>(ch - '0')], x, top, 0, 0);
         x += glyphWidth(kDigits[0]) + 1;
@@ -111,13 +111,13 @@ void drawPost(Canvas& g, int left, int right, int top, int bottom) {
     }
 }
 
-// The feed cable: a band of constant thickness whose centre line runs level out
+// The feed cable: a band of constant thickness whose center line runs level out
 // of the word, bends down in a smooth S and runs level into the tube's left
 // end. Drawn as a one-pixel outline with a checkerboard inside (a braided
 // cable in a line drawing).
 void drawCable(Canvas& g, int left, int right, int topAtLeft, int bottomAtRight, int thickness) {
-    const double startCentre = topAtLeft + (thickness - 1) / 2.0;
-    const double endCentre = bottomAtRight - (thickness - 1) / 2.0;
+    const double startCenter = topAtLeft + (thickness - 1) / 2.0;
+    const double endCenter = bottomAtRight - (thickness - 1) / 2.0;
     // The bend takes the middle of the run; a level stretch of kLevel of the
     // length stays at either end.
     constexpr double kLevel = 0.12;
@@ -126,12 +126,12 @@ void drawCable(Canvas& g, int left, int right, int topAtLeft, int bottomAtRight,
     for (int c = left; c <= right; ++c) {
         const double t = std::clamp((c - left) / bend - kLevel / (1 - 2 * kLevel), 0.0, 1.0);
         const double s = t * t * (3 - 2 * t);                                     // smooth step 0..1
-        const double slope = 6 * t * (1 - t) * (endCentre - startCentre) / bend;  // rows per column
-        const double centre = startCentre + (endCentre - startCentre) * s;
+        const double slope = 6 * t * (1 - t) * (endCenter - startCenter) / bend;  // rows per column
+        const double center = startCenter + (endCenter - startCenter) * s;
         // Keep the thickness across the band constant where it slopes.
         const double half = (thickness - 1) / 2.0 * std::sqrt(1 + slope * slope);
-        tops.push_back(static_cast<int>(std::lround(centre - half)));
-        bottoms.push_back(static_cast<int>(std::lround(centre + half)));
+        tops.push_back(static_cast<int>(std::lround(center - half)));
+        bottoms.push_back(static_cast<int>(std::lround(center + half)));
     }
     // Whether the band covers a pixel: column c's run from its top to its bottom.
     auto inBand = [&](int c, int r) {

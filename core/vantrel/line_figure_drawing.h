@@ -27,7 +27,7 @@ public:
     // The inclusive pixel rectangle, black.
     virtual void fill(int left, int top, int right, int bottom) = 0;
     // The ellipse inscribed in the inclusive pixel rectangle, black: in the
-    // bitmap, the pixels whose centres lie inside it.
+    // bitmap, the pixels whose centers lie inside it.
     virtual void fillEllipse(int left, int top, int right, int bottom) = 0;
 };
 

@@ -8,7 +8,7 @@
 namespace vantrel {
 
 using common::Bold;
-using common::Centred;
+using common::Centered;
 using common::ControlRow;
 using common::Framed;
 using common::Hidden;
@@ -17,7 +17,7 @@ using common::LargeBold;
 using common::Wrap;
 
 inline constexpr common::Rgb kWhite = colors::White;
-inline constexpr common::Rgb kGrey = common::rgb(224, 224, 224);
+inline constexpr common::Rgb kGray = common::rgb(224, 224, 224);
 inline constexpr common::Rgb kFace = common::kDefaultColor;  // the toolkit's button face
 
 inline constexpr common::WindowRow kWindow{"Vantrel version 2.02 (Kestrand Simulator Software)", kWhite, 9855, 4260,
@@ -26,37 +26,37 @@ inline constexpr common::WindowRow kWindow{"Vantrel version 2.02 (Kestrand Simul
 // The window's controls: name, kind, caption, left, top, width, height (twips),
 // tab index, background, flags.
 inline constexpr ControlRow kControls[] = {
-    {"Label7", Kind::Label, "Choose Termination to Begin  =======>", 120, 120, 3495, 255, 27, kWhite, Bold | Centred},
-    {"Label9", Kind::Label, "    (Defaults to Unterminated)", 120, 360, 2895, 255, 29, kWhite, Centred},
-    {"Load", Kind::List, "", 3720, 120, 1935, 1815, 22, kGrey, Bold},
-    {"MaxE", Kind::TextField, "1", 120, 600, 615, 285, 18, common::rgb(255, 128, 128), Hidden | Centred},
-    {"LoadPos", Kind::TextField, "62.5", 720, 600, 615, 285, 23, common::rgb(192, 255, 192), Hidden | Centred},
-    {"Zreal", Kind::TextField, "999999", 120, 840, 615, 285, 11, common::rgb(255, 192, 255), Hidden | Centred | Bold},
-    {"Zimag", Kind::TextField, "0", 720, 840, 615, 285, 12, common::rgb(255, 192, 255), Hidden | Centred | Bold},
-    {"Label1", Kind::Label, "Frequency  (MHz)", 120, 1200, 975, 495, 7, kWhite, Bold | Centred | Wrap},
-    {"Freq", Kind::TextField, "600", 240, 1680, 735, 285, 6, kGrey, Bold | Centred},
-    {"Label3", Kind::Label, "increase  cm", 1560, 1080, 1215, 255, 24, kWhite, Bold | Centred},
-    {"Number", Kind::Label, "Position (cm)", 1200, 1365, 1215, 255, 4, kWhite, Bold | Centred},
-    {"Label5", Kind::Label, "decrease  cm", 1560, 1680, 1215, 255, 26, kWhite, Bold | Centred},
-    {"PositionVar", Kind::TextField, "20.0", 2520, 1320, 735, 285, 1, kGrey, Bold | Centred},
+    {"Label7", Kind::Label, "Choose Termination to Begin  =======>", 120, 120, 3495, 255, 27, kWhite, Bold | Centered},
+    {"Label9", Kind::Label, "    (Defaults to Unterminated)", 120, 360, 2895, 255, 29, kWhite, Centered},
+    {"Load", Kind::List, "", 3720, 120, 1935, 1815, 22, kGray, Bold},
+    {"MaxE", Kind::TextField, "1", 120, 600, 615, 285, 18, common::rgb(255, 128, 128), Hidden | Centered},
+    {"LoadPos", Kind::TextField, "62.5", 720, 600, 615, 285, 23, common::rgb(192, 255, 192), Hidden | Centered},
+    {"Zreal", Kind::TextField, "999999", 120, 840, 615, 285, 11, common::rgb(255, 192, 255), Hidden | Centered | Bold},
+    {"Zimag", Kind::TextField, "0", 720, 840, 615, 285, 12, common::rgb(255, 192, 255), Hidden | Centered | Bold},
+    {"Label1", Kind::Label, "Frequency  (MHz)", 120, 1200, 975, 495, 7, kWhite, Bold | Centered | Wrap},
+    {"Freq", Kind::TextField, "600", 240, 1680, 735, 285, 6, kGray, Bold | Centered},
+    {"Label3", Kind::Label, "increase  cm", 1560, 1080, 1215, 255, 24, kWhite, Bold | Centered},
+    {"Number", Kind::Label, "Position (cm)", 1200, 1365, 1215, 255, 4, kWhite, Bold | Centered},
+    {"Label5", Kind::Label, "decrease  cm", 1560, 1680, 1215, 255, 26, kWhite, Bold | Centered},
+    {"PositionVar", Kind::TextField, "20.0", 2520, 1320, 735, 285, 1, kGray, Bold | Centered},
     {"incCM", Kind::Button, "+", 2760, 1080, 135, 195, 9, kFace, Bold},
     {"decCM", Kind::Button, "-", 2760, 1680, 135, 195, 8, kFace, LargeBold},
     {"incMM", Kind::Button, "+", 3000, 1080, 135, 195, 2, kFace, Bold},
     {"decMM", Kind::Button, "-", 3000, 1680, 135, 195, 3, kFace, LargeBold},
-    {"Label2", Kind::Label, "mm", 3120, 1080, 375, 255, 10, kWhite, Bold | Centred},
-    {"Label4", Kind::Label, "mm", 3120, 1680, 375, 255, 25, kWhite, Bold | Centred},
+    {"Label2", Kind::Label, "mm", 3120, 1080, 375, 255, 10, kWhite, Bold | Centered},
+    {"Label4", Kind::Label, "mm", 3120, 1680, 375, 255, 25, kWhite, Bold | Centered},
     {"Mshiftdown", Kind::Button, "Decrease Meter Gain", 6000, 960, 1695, 255, 19, kFace, 0},
     {"Mshiftup", Kind::Button, "Increase Meter Gain", 6000, 1320, 1695, 255, 21, kFace, 0},
     {"StoreRef", Kind::Button, "Store Reference", 6000, 1680, 1695, 255, 15, kFace, 0},
-    {"VSWR", Kind::TextField, kMeterOff, 6120, 240, 735, 285, 13, kGrey, Centred},
-    {"Label14", Kind::Label, "SWR", 6960, 285, 495, 255, 14, kWhite, Bold | Centred},
-    {"Emeas", Kind::TextField, kMeterOff, 6120, 600, 735, 285, 16, kGrey, Centred},
+    {"VSWR", Kind::TextField, kMeterOff, 6120, 240, 735, 285, 13, kGray, Centered},
+    {"Label14", Kind::Label, "SWR", 6960, 285, 495, 255, 14, kWhite, Bold | Centered},
+    {"Emeas", Kind::TextField, kMeterOff, 6120, 600, 735, 285, 16, kGray, Centered},
     {"Label6", Kind::Label, "Voltage", 6960, 645, 735, 255, 17, kWhite, Bold},
     {"PeakLight", Kind::Lamp, "", 8040, 25, 255, 165, -1, kWhite, 0},
     {"Label10", Kind::Label, "Max", 8280, 15, 375, 255, 30, kWhite, Bold},
     {"ValleyLight", Kind::Lamp, "", 8880, 25, 255, 165, -1, kWhite, 0},
     {"Label11", Kind::Label, "Min", 9120, 15, 375, 255, 31, kWhite, Bold},
-    {"Meter", Kind::Surface, "", 7800, 240, 1935, 1695, 20, kGrey, Framed},
+    {"Meter", Kind::Surface, "", 7800, 240, 1935, 1695, 20, kGray, Framed},
     {"Slide", Kind::Surface, "", 240, 2040, 9375, 2055, 5, kWhite, 0},
     {"cmdExit", Kind::Button, "Exit", 120, 3840, 975, 255, 0, kFace, Bold},
 };

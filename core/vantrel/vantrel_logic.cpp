@@ -19,7 +19,7 @@ void VantrelLogic::start() {
     std::vector<std::string> names;
     for (std::string_view name : terminationNames()) names.emplace_back(name);
     form_.setEntries(id::Load, std::move(names));
-    // Black drawing on the figure's white and on the meter's grey.
+    // Black drawing on the figure's white and on the meter's gray.
     Slide_.ForeColor = colors::Black;
     Meter_.ForeColor = colors::Black;
 }

@@ -19,8 +19,8 @@ using common::ControlRow;
 using common::Kind;
 
 constexpr ControlRow kTable[] = {
-    {"Caption", Kind::Label, "Two  blanks", 120, 120, 1500, 255, 3, qRgb(255, 255, 255), common::Bold | common::Centred},
-    {"Field", Kind::TextField, "20.0", 1800, 120, 735, 285, 2, qRgb(224, 224, 224), common::Centred},
+    {"Caption", Kind::Label, "Two  blanks", 120, 120, 1500, 255, 3, qRgb(255, 255, 255), common::Bold | common::Centered},
+    {"Field", Kind::TextField, "20.0", 1800, 120, 735, 285, 2, qRgb(224, 224, 224), common::Centered},
     {"Secret", Kind::TextField, "1", 120, 600, 615, 285, 1, common::kDefaultColor, common::Hidden},
     {"Other", Kind::TextField, "x", 1800, 600, 735, 285, 4},
     {"Go", Kind::Button, "Go", 3000, 120, 975, 255, 0},

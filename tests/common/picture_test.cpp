@@ -33,7 +33,7 @@ void put16(QByteArray& b, int at, uint16_t v) {
 }
 
 // A BMP of the given size and depth whose pixel (x, y) has the color pattern(x, y);
-// height < 0 writes the rows top-down. 8-bit pictures get a grey palette.
+// height < 0 writes the rows top-down. 8-bit pictures get a gray palette.
 QByteArray makeBmp(int width, int height, int bits, uint32_t compression = 0) {
     const int rows = height < 0 ? -height : height;
     const int stride = ((width * bits + 31) / 32) * 4;
@@ -78,11 +78,11 @@ QImage qtReader(const QByteArray& bytes) {
     return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
-// A palette BMP: `colours` in the header (0: as many as the depth allows),
-// `entries` colours written after the info header, the rows at `offset` (by
+// A palette BMP: `colors` in the header (0: as many as the depth allows),
+// `entries` colors written after the info header, the rows at `offset` (by
 // default right after the entries), each pixel byte from a pattern that runs
 // through every index.
-QByteArray makePaletteBmp(int width, int height, int bits, uint32_t colours, int entries,
+QByteArray makePaletteBmp(int width, int height, int bits, uint32_t colors, int entries,
                           uint32_t infoSize = 40, int offset = -1) {
     const int rows = height < 0 ? -height : height;
     const int stride = ((width * bits + 31) / 32) * 4;
@@ -98,7 +98,7 @@ QByteArray makePaletteBmp(int width, int height, int bits, uint32_t colours, int
     put32(b, 22, static_cast<uint32_t>(height));
     put16(b, 26, 1);
     put16(b, 28, static_cast<uint16_t>(bits));
-    put32(b, 46, colours);
+    put32(b, 46, colors);
     for (int i = 0; i < entries; ++i) {
         b[tableAt + 4 * i] = static_cast<char>(i * 7);         // blue
         b[tableAt + 4 * i + 1] = static_cast<char>(255 - i);   // green
@@ -172,29 +172,29 @@ TEST(Picture, CoreDecoderReadsPalettePicturesAsTheGeneralReader) {
     struct Case {
         const char* name;
         int bits;
-        uint32_t colours;  // in the header
+        uint32_t colors;  // in the header
         int entries;       // written
     };
     const Case cases[] = {
-        {"1 bit, two colours", 1, 0, 2},         {"1 bit, one colour", 1, 1, 1},
-        {"1 bit, a long table", 1, 256, 256},    {"4 bits, all colours", 4, 0, 16},
-        {"4 bits, five colours", 4, 5, 5},       {"4 bits, a long table", 4, 200, 200},
-        {"8 bits, all colours", 8, 0, 256},      {"8 bits, seven colours", 8, 7, 7},
-        {"8 bits, too many colours", 8, 257, 257},
+        {"1 bit, two colors", 1, 0, 2},         {"1 bit, one color", 1, 1, 1},
+        {"1 bit, a long table", 1, 256, 256},    {"4 bits, all colors", 4, 0, 16},
+        {"4 bits, five colors", 4, 5, 5},       {"4 bits, a long table", 4, 200, 200},
+        {"8 bits, all colors", 8, 0, 256},      {"8 bits, seven colors", 8, 7, 7},
+        {"8 bits, too many colors", 8, 257, 257},
     };
     for (const Case& c : cases)
         for (int width : {1, 3, 8, 9, 33})
             for (int height : {3, -2})
-                expectAsTheGeneralReader(makePaletteBmp(width, height, c.bits, c.colours, c.entries),
+                expectAsTheGeneralReader(makePaletteBmp(width, height, c.bits, c.colors, c.entries),
                                          std::string(c.name) + " " + std::to_string(width) + "x" +
                                              std::to_string(height));
-    // The longer info headers, and a 1-bit table whose first colour is the lighter.
+    // The longer info headers, and a 1-bit table whose first color is the lighter.
     expectAsTheGeneralReader(makePaletteBmp(5, 3, 8, 0, 256, 108), "8 bits, 108-byte header");
     expectAsTheGeneralReader(makePaletteBmp(5, 3, 4, 0, 16, 124), "4 bits, 124-byte header");
     QByteArray light = makePaletteBmp(9, 2, 1, 0, 2);
     light[54] = light[55] = light[56] = char(250);
     expectAsTheGeneralReader(light, "1 bit, light first");
-    // A data offset into the colour table: the rows follow the table.
+    // A data offset into the color table: the rows follow the table.
     QByteArray inTable = makePaletteBmp(4, 2, 8, 4, 4, 40, 54);
     inTable.append("\x01\x02\x03\x00\x03\x02\x01\x00", 8);
     expectAsTheGeneralReader(inTable, "rows after the table");
@@ -203,7 +203,7 @@ TEST(Picture, CoreDecoderReadsPalettePicturesAsTheGeneralReader) {
     expectAsTheGeneralReader(cut.left(54 + 1024), "table to the end");
 }
 
-// Rows that start after the colour table (the data offset points into it)
+// Rows that start after the color table (the data offset points into it)
 // must all be in the file too. The general reader shows the rows it could not
 // read from whatever memory the image had; the core refuses the file.
 TEST(Picture, PaletteRowsCutShortAfterTheTableAreRefused) {

@@ -130,7 +130,7 @@ TEST_F(SurfaceTest, FullCircleIsRoundOnScreenWithTheRadiusInHorizontalUnits) {
 }
 
 TEST_F(SurfaceTest, ArcsRunCounterClockwiseFromStartToEnd) {
-    s.Scale(-1.25, 1, 1.25, -1);  // 80 px per unit both ways, centre at (100, 50)
+    s.Scale(-1.25, 1, 1.25, -1);  // 80 px per unit both ways, center at (100, 50)
     s.Circle(0, 0, 0.5, kRed, 0, static_cast<float>(M_PI / 2));  // the upper right quarter
     QRect r = extent(kRed);
     EXPECT_GE(r.left(), 98);
@@ -617,10 +617,10 @@ TEST(SurfaceZoom, APictureIsSharpAtWholeStepsAndSmoothBetween) {
     s.resize(150, 75);
     s.setZoom(1.5);
     const QImage mid = s.deviceImage();
-    bool grey = false;
-    for (int x = 0; x < 30; ++x) grey |= qRed(mid.pixel(x, 5)) > 0 && qRed(mid.pixel(x, 5)) < 255;
+    bool gray = false;
+    for (int x = 0; x < 30; ++x) gray |= qRed(mid.pixel(x, 5)) > 0 && qRed(mid.pixel(x, 5)) < 255;
     if (r == 1) {
-        EXPECT_TRUE(grey) << "smoothed at 150 %";
+        EXPECT_TRUE(gray) << "smoothed at 150 %";
     }
 }
 
@@ -822,7 +822,7 @@ TEST(SurfaceExport, RenderGivesTheRastersColorsAtSamplePoints) {
 }
 
 // Printed, a drawing lies on the paper's white: its own background (Vantrel's
-// grey meter) is left out, what is drawn on it stays.
+// gray meter) is left out, what is drawn on it stays.
 TEST(SurfaceExport, OnPaperTheBackgroundIsThePapersColor) {
     Surface s;
     s.resize(100, 80);

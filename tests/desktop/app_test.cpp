@@ -112,7 +112,7 @@ TEST(Shell, VersionIsTheProjectVersion) {
 
 constexpr common::ControlRow kTable[] = {
     {"Caption", common::Kind::Label, "Words", 120, 120, 1500, 255, 1, qRgb(255, 255, 255), common::Bold},
-    {"Field", common::Kind::TextField, "20.0", 1800, 120, 735, 285, 0, qRgb(224, 224, 224), common::Centred},
+    {"Field", common::Kind::TextField, "20.0", 1800, 120, 735, 285, 0, qRgb(224, 224, 224), common::Centered},
 };
 constexpr common::WindowRow kFormSpec{"Shell test window", qRgb(255, 255, 255), 3000, 1000, false};
 

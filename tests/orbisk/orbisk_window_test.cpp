@@ -28,7 +28,7 @@ namespace {
 constexpr QRgb kGridBlue = qRgb(136, 136, 255);
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kGreen = qRgb(0, 255, 0);
-constexpr QRgb kGrey = qRgb(144, 144, 144);
+constexpr QRgb kGray = qRgb(144, 144, 144);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 constexpr double kPi = 3.14159265359;
 
@@ -95,7 +95,7 @@ protected:
         const QPointF p = sc->toPixels(float(x), float(y));
         return {int(std::floor(p.x())), int(std::floor(p.y()))};
     }
-    // The pixels of dots drawn 1 pixel wide, and of the 4-pixel centre dot.
+    // The pixels of dots drawn 1 pixel wide, and of the 4-pixel center dot.
     Mask gridMask(const std::vector<common::Dot>& dots) const {
         const QImage img = sc->userImage();
         Mask m(img.width(), img.height());
@@ -401,7 +401,7 @@ TEST_P(GridViewTest, ShowsItsGridAndLabelsAndClearsReadouts) {
     const QImage img = sc->userImage();
     EXPECT_EQ(colorMask(img, kGreen).count(), 0);
     EXPECT_EQ(colorMask(img, kBlack).count(), 0);
-    EXPECT_EQ(colorMask(img, kGrey).count(), 0);
+    EXPECT_EQ(colorMask(img, kGray).count(), 0);
 
     // Red: exactly the labels of the view.
     auto ref = referenceSurface();
@@ -471,18 +471,18 @@ TEST_P(GridPixelsTest, ViewIsTheDirectDrawingPixelForPixel) {
     ASSERT_EQ(ref->deviceImage().size(), sc->deviceImage().size());
     common::Surface& r = *ref;
     auto pset = [&r](double x, double y) { r.PSet(float(x), float(y)); };
-    auto centre = [&r] {
+    auto center = [&r] {
         r.ForeColor = kGridBlue;
         r.DrawWidth = 4;
         r.PSet(0, 0);
         r.DrawWidth = 1;
     };
     if (view.circles) {
-        centre();
+        center();
         orbisk::forEachResistanceDot(pset);
     }
     if (view.arcs) {
-        centre();
+        center();
         r.Line(-1, 0, 1, 0);
         orbisk::forEachReactanceDot(pset);
     }
@@ -611,12 +611,12 @@ TEST_P(RotationTest, ReadoutsAndDrawing) {
     }
     EXPECT_FALSE(colorNear(c.radius * std::cos(back), c.radius * std::sin(back), kGreen, 2)) << "no arc";
     EXPECT_GT(colorMask(sc->userImage(), kGreen).count(), 10);
-    // The grey radial lines at both ends of the arc, out to the rim.
+    // The gray radial lines at both ends of the arc, out to the rim.
     for (double a : {c.arcFrom, c.arcTo}) {
-        EXPECT_TRUE(colorNear(0.8 * std::cos(a), 0.8 * std::sin(a), kGrey, 1)) << "radial at " << a;
-        EXPECT_TRUE(colorNear(0.98 * std::cos(a), 0.98 * std::sin(a), kGrey, 1)) << "radial at " << a;
+        EXPECT_TRUE(colorNear(0.8 * std::cos(a), 0.8 * std::sin(a), kGray, 1)) << "radial at " << a;
+        EXPECT_TRUE(colorNear(0.98 * std::cos(a), 0.98 * std::sin(a), kGray, 1)) << "radial at " << a;
     }
-    EXPECT_FALSE(colorNear(0.8 * std::cos(back), 0.8 * std::sin(back), kGrey, 1));
+    EXPECT_FALSE(colorNear(0.8 * std::cos(back), 0.8 * std::sin(back), kGray, 1));
     // The rotated point and the load, black, with their bold labels.
     const QImage img = sc->userImage();
     const QPoint zrot = pixel(c.zrotX, c.zrotY);
@@ -652,7 +652,7 @@ TEST_P(RotationTest, ReadoutsAndDrawing) {
     click(c.button);
     EXPECT_EQ(text("Endmarker"), c.end);
     EXPECT_TRUE(colorMask(sc->userImage(), kGreen).on == colorMask(img, kGreen).on);
-    EXPECT_TRUE(colorMask(sc->userImage(), kGrey).on == colorMask(img, kGrey).on);
+    EXPECT_TRUE(colorMask(sc->userImage(), kGray).on == colorMask(img, kGray).on);
 }
 
 INSTANTIATE_TEST_SUITE_P(

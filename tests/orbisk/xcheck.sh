@@ -40,10 +40,10 @@ done
 sleep 0.5
 xdotool windowfocus --sync "$window"
 
-# Control centres in client pixels: (left + width / 2, top + height / 2) of the table, twips / 15.
-centre() { echo $(( ($1 + $3 / 2) / 15 )) $(( ($2 + $4 / 2) / 15 )); }
+# Control centers in client pixels: (left + width / 2, top + height / 2) of the table, twips / 15.
+center() { echo $(( ($1 + $3 / 2) / 15 )) $(( ($2 + $4 / 2) / 15 )); }
 click_at() { xdotool mousemove --window "$window" $1 $2 click 1; sleep 0.2; }
-type_into() {  # field centre x, y, text: select what it holds, type, leave with Tab
+type_into() {  # field center x, y, text: select what it holds, type, leave with Tab
     click_at $1 $2
     xdotool key ctrl+a
     xdotool type --delay 10 "$3"
@@ -51,22 +51,22 @@ type_into() {  # field centre x, y, text: select what it holds, type, leave with
     sleep 0.2
 }
 
-click_at $(centre 240 840 855 255)                 # FullSC
-type_into $(centre 2400 120 495 285) "100"         # Realvalue
-type_into $(centre 6000 840 495 285) "0.125"       # Length
-click_at $(centre 4680 480 1215 255)               # RotatetoGen
+click_at $(center 240 840 855 255)                 # FullSC
+type_into $(center 2400 120 495 285) "100"         # Realvalue
+type_into $(center 6000 840 495 285) "0.125"       # Length
+click_at $(center 4680 480 1215 255)               # RotatetoGen
 sleep 0.5
 
 shot="$work/shot.png"
 import -window "$window" "$shot" || { echo "FAIL: no screenshot" >&2; exit 1; }
 
 pixel() { convert "$shot" -format "%[pixel:p{$1,$2}]" info:; }
-# Pixels of one colour in a (2r+1)-square around (x, y).
+# Pixels of one color in a (2r+1)-square around (x, y).
 count_near() {
-    local x=$1 y=$2 r=$3 colour=$4
-    convert "$shot" -crop $((2 * r + 1))x$((2 * r + 1))+$((x - r))+$((y - r)) +repage txt:- | grep -ci "$colour" || true
+    local x=$1 y=$2 r=$3 color=$4
+    convert "$shot" -crop $((2 * r + 1))x$((2 * r + 1))+$((x - r))+$((y - r)) +repage txt:- | grep -ci "$color" || true
 }
-expect_pixel() {  # x y colour-name what
+expect_pixel() {  # x y color-name what
     local got
     got=$(pixel $1 $2)
     [ "$got" = "$3" ] || fail "$4 at ($1, $2): $got, expected $3"
@@ -93,9 +93,9 @@ n=$(count_near $(chart_x 0.2357) $(chart_y -0.2357) 2 "#00FF00")
 [ "$n" -gt 0 ] || fail "no green arc pixel in the lower right quarter"
 n=$(count_near $(chart_x -0.2357) $(chart_y 0.2357) 2 "#00FF00")
 [ "$n" -eq 0 ] || fail "green pixels in the upper left quarter, where the arc does not run"
-# The grey radial line straight down, and the black rotated point at (0, -1/3).
+# The gray radial line straight down, and the black rotated point at (0, -1/3).
 n=$(count_near $(chart_x 0) $(chart_y -0.8) 1 "#909090")
-[ "$n" -gt 0 ] || fail "no grey radial line below the centre"
+[ "$n" -gt 0 ] || fail "no gray radial line below the center"
 n=$(count_near $(chart_x 0) $(chart_y -0.33333) 1 "#000000")
 [ "$n" -gt 0 ] || fail "no black rotated point at (0, -1/3)"
 

@@ -542,12 +542,12 @@ protected:
     // A field's text as if typed before the run (no input involved).
     void set(const char* name, const char* text) { field(name)->setText(QString::fromLatin1(text)); }
     QWindow* native() const { return window->windowHandle(); }
-    QPoint centreOf(const char* name) const {
+    QPoint centerOf(const char* name) const {
         const QWidget* w = window->control<QWidget>(name);
         return w->mapTo(window.get(), w->rect().center());
     }
     // A real click at a control's place, through the window system's queue.
-    void clickAt(const char* name) { QTest::mouseClick(native(), Qt::LeftButton, {}, centreOf(name)); }
+    void clickAt(const char* name) { QTest::mouseClick(native(), Qt::LeftButton, {}, centerOf(name)); }
     void typeKeys(const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(native(), *c);
     }
@@ -676,7 +676,7 @@ TEST_F(PacedRunTest, PlotReturnsWhileTheRunGoesOn) {
 // A double click on Plot during the animation is two clicks: two more runs.
 TEST_F(PacedRunTest, DoubleClickOnPlotDuringTheAnimationStartsTwoMoreRuns) {
     QSignalSpy runs(window.get(), &travel::TravelWindow::animationStarted);
-    plotWithMeanwhile([&] { QTest::mouseDClick(native(), Qt::LeftButton, {}, centreOf("cmdPlot")); });
+    plotWithMeanwhile([&] { QTest::mouseDClick(native(), Qt::LeftButton, {}, centerOf("cmdPlot")); });
     EXPECT_EQ(runs.count(), 3);
     EXPECT_EQ(common::InputHold::heldCount(), 0);
 }

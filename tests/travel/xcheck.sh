@@ -20,7 +20,7 @@ sleep 0.5
 px() { awk -v x="$1" 'BEGIN { printf "%d", 18 + (x + 2) * 637 / 24 }'; }
 py() { awk -v y="$1" 'BEGIN { printf "%d", 106 + (3.5 - y) * 373 / 5.7 }'; }
 at() { xpixel "$shot" "$(px "$1")" "$(py "$2")"; }
-# Pixels of one colour in the wave strip (y from 2.1 to -2.1).
+# Pixels of one color in the wave strip (y from 2.1 to -2.1).
 strip_count() {
   convert "$shot" -crop "637x275+18+$(py 2.1)" +repage txt:- | grep -ci "$1"
 }

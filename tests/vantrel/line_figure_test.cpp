@@ -146,7 +146,7 @@ TEST_F(LineFigure, ScaleStripIsOutlinedUnderTheTube) {
     EXPECT_TRUE(allWhite(kZeroMark + 1, kLabelBottom + 1, kScaleRight - 1, kScaleBottom - 1));
 }
 
-TEST_F(LineFigure, LabelsAreCentredOnTheirLongTicks) {
+TEST_F(LineFigure, LabelsAreCenteredOnTheirLongTicks) {
     for (int cm = 5; cm <= 55; cm += 5) {
         SCOPED_TRACE(::testing::Message() << cm << " cm");
         const int col = markCol(cm);

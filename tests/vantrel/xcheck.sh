@@ -17,7 +17,7 @@ sleep 0.5
 expect "client size" "$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')" "657x284"
 xshot "$win" "$shot"
 expect "window background" "$(xpixel "$shot" 650 260)" "255,255,255"
-expect "meter empty and grey" "$(xpixel "$shot" 585 60)" "224,224,224"
+expect "meter empty and gray" "$(xpixel "$shot" 585 60)" "224,224,224"
 expect "lamp white at start" "$(xpixel "$shot" 544 7)" "255,255,255"
 expect "Emeas at start" "$(xfield "$win" 432 49)" "MeterOff"
 

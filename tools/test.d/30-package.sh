@@ -151,7 +151,7 @@ expect "copyright format" "$(head -n 1 "$doc/copyright")" \
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 expect "copyright holder" "$(sed -n 's/^Copyright: //p' "$doc/copyright")" \
   "$(sed -n 's/^Copyright //p' "$root/LICENSE")"
-expect "copyright licence text is LICENSE's" \
+expect "copyright license text is LICENSE's" \
   "$(sed -n '/^License: /,$p' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')" \
   "$(sed '1,/^Copyright /d' "$root/LICENSE" | sed '/./,$!d')"
 
@@ -230,23 +230,23 @@ fi
 # Orbisk: the full chart, a 100-ohm load on 50 ohms rotated an eighth of a
 # wavelength toward the generator: VSWR 2, impedance 40 - j30 ohms.
 if start orbisk "^Simple Lossless Transmission Line Impedance Solutions$"; then
-  centre() { echo $((($1 + $3 / 2) / 15)) $((($2 + $4 / 2) / 15)); }
+  center() { echo $((($1 + $3 / 2) / 15)) $((($2 + $4 / 2) / 15)); }
   typein() { xclick "$WIN" $1 $2; xkey ctrl+a; xtype "$3"; xkey Tab; }
   xshot "$WIN" "$shot"
   expect "orbisk window background" "$(xpixel "$shot" 5 460)" "0,0,192"
   expect "orbisk chart blank at start" "$(xpixel "$shot" 272 112)" "255,255,255"
-  xclick "$WIN" $(centre 240 840 855 255)            # FullSC
-  typein $(centre 2400 120 495 285) "100"            # Realvalue
-  typein $(centre 6000 840 495 285) "0.125"          # Length
-  xclick "$WIN" $(centre 4680 480 1215 255)          # RotatetoGen
+  xclick "$WIN" $(center 240 840 855 255)            # FullSC
+  typein $(center 2400 120 495 285) "100"            # Realvalue
+  typein $(center 6000 840 495 285) "0.125"          # Length
+  xclick "$WIN" $(center 4680 480 1215 255)          # RotatetoGen
   sleep 0.3
   xshot "$WIN" "$shot"
   # The rim at the top of the chart (x = 0, y = 1 of a chart 385 pixels for 2.4 units from (80, 80)).
   rim=$(convert "$shot" -crop 3x3+271+111 +repage txt:- | grep -ci '#8888FF')
   [ "$rim" -gt 0 ] && expect "orbisk full chart: rim drawn" ok ok || expect "orbisk full chart: rim drawn" none "light-blue pixels"
-  expect "orbisk VSWR" "$(xfield "$WIN" $(centre 7320 4920 615 285))" " 2"
-  expect "orbisk rotated impedance, real" "$(xfield "$WIN" $(centre 7320 3000 615 285))" " 40"
-  expect "orbisk rotated impedance, imaginary" "$(xfield "$WIN" $(centre 7320 3720 615 285))" "-30"
+  expect "orbisk VSWR" "$(xfield "$WIN" $(center 7320 4920 615 285))" " 2"
+  expect "orbisk rotated impedance, real" "$(xfield "$WIN" $(center 7320 3000 615 285))" " 40"
+  expect "orbisk rotated impedance, imaginary" "$(xfield "$WIN" $(center 7320 3720 615 285))" "-30"
   stop orbisk
 fi
 

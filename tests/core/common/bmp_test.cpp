@@ -18,12 +18,12 @@ void put32(Bytes& b, size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// Headers of a width x height BMP of `bits` per pixel with `colours` palette
+// Headers of a width x height BMP of `bits` per pixel with `colors` palette
 // entries after them, the rows right behind; the caller writes table and rows.
-Bytes header(int width, int height, int bits, int colours) {
+Bytes header(int width, int height, int bits, int colors) {
     const int rows = height < 0 ? -height : height;
     const size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
-    const size_t offset = 54 + 4 * size_t(colours);
+    const size_t offset = 54 + 4 * size_t(colors);
     Bytes b(offset + stride * rows, 0);
     b[0] = 'B';
     b[1] = 'M';
@@ -34,11 +34,11 @@ Bytes header(int width, int height, int bits, int colours) {
     put32(b, 22, std::uint32_t(height));
     b[26] = 1;
     b[28] = static_cast<std::uint8_t>(bits);
-    put32(b, 46, std::uint32_t(colours));
+    put32(b, 46, std::uint32_t(colors));
     return b;
 }
 
-TEST(Bmp, TrueColourRowsBottomUpOrTopDown) {
+TEST(Bmp, TrueColorRowsBottomUpOrTopDown) {
     for (int height : {2, -2}) {
         Bytes b = header(2, height, 24, 0);
         // File rows of 8 bytes (6 of pixels, blue green red, and 2 of padding).
@@ -57,7 +57,7 @@ TEST(Bmp, TrueColourRowsBottomUpOrTopDown) {
 }
 
 TEST(Bmp, PaletteIndexesFromTheHighBitsAndBeyondTheTableBlack) {
-    // 4 bits, three colours: pixels 0, 1, 2, 5 in one row.
+    // 4 bits, three colors: pixels 0, 1, 2, 5 in one row.
     Bytes b = header(4, 1, 4, 3);
     const std::uint8_t table[] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};  // red, green, blue
     std::copy(std::begin(table), std::end(table), b.begin() + 54);
@@ -67,7 +67,7 @@ TEST(Bmp, PaletteIndexesFromTheHighBitsAndBeyondTheTableBlack) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, (std::vector<std::uint32_t>{0xffff0000, 0xff00ff00, 0xff0000ff, 0xff000000}));
 
-    // 1 bit with a one-colour table: index 1 is white.
+    // 1 bit with a one-color table: index 1 is white.
     Bytes mono = header(3, 1, 1, 1);
     mono[54] = 0x10, mono[55] = 0x20, mono[56] = 0x30;
     mono[58] = 0xa0;  // 1 0 1
@@ -120,7 +120,7 @@ TEST(Bmp, UnsoundFilesAreRefused) {
     EXPECT_FALSE(common::decodeBmp(Bytes(good.begin(), good.begin() + 54))) << "headers only";
     Bytes palette = header(2, 2, 8, 0);
     put32(palette, 46, 257);
-    EXPECT_FALSE(common::decodeBmp(palette)) << "more than 256 colours";
+    EXPECT_FALSE(common::decodeBmp(palette)) << "more than 256 colors";
 }
 
 }  // namespace

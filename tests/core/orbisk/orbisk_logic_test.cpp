@@ -92,11 +92,11 @@ TEST_F(OrbiskLogicTest, GridButtonsClearTheChartAndEveryReadoutFirst) {
         EXPECT_EQ(SC.of("PSets").size(), c.dotLists);
         EXPECT_EQ(SC.printed().size(), c.labels);
         EXPECT_EQ(SC.of("Line").size(), c.axis ? 1u : 0u);
-        // Labels in red; the centre dot 4 pixels wide in the grid's blue, the grid 1 pixel.
+        // Labels in red; the center dot 4 pixels wide in the grid's blue, the grid 1 pixel.
         for (const auto& print : SC.of("Print")) EXPECT_EQ(print.foreColor, colors::Red);
-        const auto centre = SC.of("PSet").front();
-        EXPECT_EQ(centre.drawWidth, 4);
-        EXPECT_EQ(centre.foreColor, common::rgb(136, 136, 255));
+        const auto center = SC.of("PSet").front();
+        EXPECT_EQ(center.drawWidth, 4);
+        EXPECT_EQ(center.foreColor, common::rgb(136, 136, 255));
         for (const auto& grid : SC.of("PSets")) EXPECT_EQ(grid.drawWidth, 1);
     }
     // The resistance labels are printed numbers where their circles cross the axis.
@@ -124,7 +124,7 @@ TEST_F(OrbiskLogicTest, PlotMarksTheLoadWithADotAndABoldZ) {
 }
 
 TEST_F(OrbiskLogicTest, NoReflectionCoefficientNothingPlottedOrWritten) {
-    typeLoad("100", "0", "0", "0.25");  // Zo 0: nothing to normalise to
+    typeLoad("100", "0", "0", "0.25");  // Zo 0: nothing to normalize to
     logic.PlotClick();
     logic.RotatetoGenClick();
     logic.RotatetoLoadClick();
@@ -155,7 +155,7 @@ TEST_P(OrbiskRotation, ReadoutsAndDrawing) {
     EXPECT_NEAR(number(id::Endmarker), c.end, 1e-3) << text(id::Endmarker);
     EXPECT_NEAR(number(id::ZrR), c.zrR, 0.05) << text(id::ZrR);
     EXPECT_NEAR(number(id::ZrI), c.zrI, 0.05) << text(id::ZrI);
-    // The arc in green 2 pixels wide on the load's circle, between two grey radii;
+    // The arc in green 2 pixels wide on the load's circle, between two gray radii;
     // the rotated point labelled "Zrot", then the load plotted again.
     const auto arcs = SC.of("Arc");
     ASSERT_FALSE(arcs.empty());

@@ -116,9 +116,9 @@ TEST(Grid, StepFactorIsTheRuleWrittenOut) {
 std::vector<common::Dot> ruleCircleDots() {
     std::vector<common::Dot> dots;
     for (double r : orbisk::resistanceValues()) {
-        const double centre = r / (r + 1), radiusSquared = 1 / ((r + 1) * (r + 1));
+        const double center = r / (r + 1), radiusSquared = 1 / ((r + 1) * (r + 1));
         for (double i = (r - 1) / (r + 1) + 0.0002; i <= 1; i += 0.0002) {
-            const double y = std::pow(radiusSquared - (i - centre) * (i - centre), 0.5);
+            const double y = std::pow(radiusSquared - (i - center) * (i - center), 0.5);
             dots.push_back({float(i), float(y)});
             dots.push_back({float(i), float(-y)});
         }
@@ -286,7 +286,7 @@ TEST(Rotation, StopsForMatchedLoadOrNoLength) {
 }
 
 TEST(Rotation, HugeLineImpedanceGivesNoInfiniteText) {
-    // Zo near the top of the double range: the de-normalised impedance would overflow.
+    // Zo near the top of the double range: the de-normalized impedance would overflow.
     const double zo = 1e308;
     const auto g = reflectionOf(0, 0, zo);
     ASSERT_TRUE(g);
