@@ -408,6 +408,18 @@ TEST_P(WindowPictures, MenuEntriesShowTheirShortcutsAndAllOfTheirTextAtEveryZoom
     }
 }
 
+// Over every drawing Print shows Ctrl+P: the key over a drawing prints that
+// drawing, as the entry does.
+TEST_P(WindowPictures, PrintShowsCtrlPOverEveryDrawing) {
+    for (Surface* s : window->findChildren<Surface*>()) {
+        QString shown;
+        contextMenu(s, QPoint(s->width() / 2, s->height() / 2), [&](QMenu& m) {
+            if (QAction* a = entry(m, "Print\u2026")) shown = MenuOptions::of(m, a).text;
+        });
+        EXPECT_EQ(shown, QStringLiteral("Print\u2026\tCtrl+P")) << s->objectName().toStdString();
+    }
+}
+
 TEST_P(WindowPictures, TextFieldsKeepTheirOwnMenu) {
     QStringList entries;
     QTimer::singleShot(0, [&] {
