@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace common {
 
@@ -25,6 +26,12 @@ int zoomedFontPixels(int pixels, int percent) {
 
 bool isZoomStep(int percent) {
     return std::find(std::begin(kZoomSteps), std::end(kZoomSteps), percent) != std::end(kZoomSteps);
+}
+
+int zoomStepOf(std::string_view text) {
+    for (int step : kZoomSteps)
+        if (text == std::to_string(step)) return step;
+    return 0;
 }
 
 int boundedZoom(int percent) { return std::clamp(percent, kMinZoom, kMaxZoom); }

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <string_view>
+
 namespace common {
 
 // Twips (1/1440 inch) per logical pixel at 96 DPI and 100 %.
@@ -29,6 +31,10 @@ QRect zoomedRect(int left, int top, int width, int height, int percent);
 int zoomedFontPixels(int pixels, int percent);
 // True for one of kZoomSteps: the zooms a start option or a setting may name.
 bool isZoomStep(int percent);
+// The step a text names when it is exactly the digits of one of kZoomSteps
+// ("150"), else 0: no blank, sign or leading zero around them (" 150",
+// "+150", "0150"). The one rule for --zoom and the settings file.
+int zoomStepOf(std::string_view text);
 // A zoom brought into the range of the steps.
 int boundedZoom(int percent);
 // The next step above (direction > 0) or below (direction < 0) a zoom; the
