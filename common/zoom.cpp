@@ -59,4 +59,17 @@ int fittingZoom(int widthTwips, int heightTwips, QSize frame, QSize available) {
     return best;
 }
 
+QSize fittedWindowSize(QSize wanted, QSize frame, QSize available) {
+    return wanted.boundedTo(available - frame).expandedTo(QSize(1, 1));
+}
+
+QPoint placedOnScreen(const QRect& outer, const QRect& available) {
+    QRect placed = outer;
+    if (placed.right() > available.right()) placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom()) placed.moveBottom(available.bottom());
+    if (placed.left() < available.left()) placed.moveLeft(available.left());
+    if (placed.top() < available.top()) placed.moveTop(available.top());
+    return placed.topLeft();
+}
+
 }  // namespace common

@@ -40,6 +40,14 @@ int boundedZoom(int percent);
 // The next step above (direction > 0) or below (direction < 0) a zoom; the
 // ends stay where they are.
 int nextZoomStep(int percent, int direction);
+// A window's client size: the size wanted, no larger than the available area
+// holds with the window's frame (pixels the desktop adds around it).
+QSize fittedWindowSize(QSize wanted, QSize frame, QSize available);
+// Where the upper left corner of a window's outer rectangle (its frame
+// included) goes so that all of it lies on the available area, moved as
+// little as possible; a window larger than the area keeps its upper left
+// corner on it.
+QPoint placedOnScreen(const QRect& outer, const QRect& available);
 // The largest step at which a window whose client area is widthTwips x
 // heightTwips at 100 %, plus a window frame of frame pixels, fits into the
 // available area; 100 when not even that fits.
