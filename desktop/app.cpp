@@ -103,11 +103,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
     }
     if (parser.isSet(zoom)) {
         const QString value = parser.value(zoom);
-        bool ok = false;
-        const int percent = value.toInt(&ok);
         // The digits of a step as they are written, nothing around them: " 150",
         // "+150" and "0150" are no steps a teacher typed on purpose.
-        if (!ok || !isZoomStep(percent) || value != QString::number(percent))
+        const int percent = zoomStepOf(value.toStdString());
+        if (!percent)
             return failure(info, QStringLiteral("--zoom takes one of %1, not '%2'").arg(zoomSteps(), value));
         c.zoom = percent;
     }
@@ -115,8 +114,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
 }
 
 int rememberedZoom(const ProgramInfo& info) {
-    const std::optional<int> percent = readZoomSetting(settingsFile(latin(info.name)));
-    return percent && isZoomStep(*percent) ? *percent : 100;
+    return readZoomSetting(settingsFile(latin(info.name))).value_or(100);
 }
 
 int startZoom(const CommandLine& line, const ProgramInfo& info) {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
@@ -30,6 +31,38 @@ QHash<QString, QPointer<QTextBrowser>>& helpWindows() {
 // The help window's size at 100 %, logical pixels.
 constexpr QSize kHelpSize(640, 600);
 constexpr const char* kHelpZoomProperty = "rflZoom";
+constexpr const char* kHelpFrameProperty = "rflFrame";  // the desktop's frame last fitted to, pixels
+
+// The help window at its zoom's size as far as the available area of its
+// screen holds it with the desktop's frame, and all of it on that area.
+void fitHelp(QTextBrowser& help) {
+    const QScreen* s = help.screen();
+    if (!s) return;
+    const QRect avail = s->availableGeometry();
+    const QSize frame = help.frameGeometry().size() - help.size();
+    help.setProperty(kHelpFrameProperty, frame);
+    const QSize size = fittedWindowSize(kHelpSize * (helpZoom(help) / 100.0), frame, avail.size());
+    if (size != help.size()) help.resize(size);
+    if (!help.isVisible()) return;
+    const QPoint place = placedOnScreen(QRect(help.frameGeometry().topLeft(), size + frame), avail);
+    if (place != help.frameGeometry().topLeft()) help.move(place);
+}
+
+// The desktop adds its frame once the help is on the screen, or changes it
+// later (a move tells): the size and the place are fitted again then, as the
+// program's window does.
+class HelpPlacement : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* help = qobject_cast<QTextBrowser*>(watched);
+        if (help && (e->type() == QEvent::Show || e->type() == QEvent::Move)) {
+            const QSize frame = help->frameGeometry().size() - help->size();
+            if (e->type() == QEvent::Show || help->property(kHelpFrameProperty).toSize() != frame) fitHelp(*help);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
 // The About box's picture of the program's icon, logical pixels.
 constexpr int kAboutIconPixels = 64;
 
@@ -45,14 +78,12 @@ void setHelpZoom(QTextBrowser& help, int percent) {
     if (percent == helpZoom(help)) return;
     help.setProperty(kHelpZoomProperty, percent);
     // The text in the application's font times the zoom; the window as much
-    // larger as the available area of its screen holds.
+    // larger as the available area of its screen holds, and placed on it.
     QFont f = QApplication::font(&help);
     if (f.pixelSize() > 0) f.setPixelSize(zoomedFontPixels(f.pixelSize(), percent));
     else f.setPointSizeF(f.pointSizeF() * percent / 100.0);
     help.setFont(f);
-    QSize size = kHelpSize * (percent / 100.0);
-    if (const QScreen* s = help.screen()) size = size.boundedTo(s->availableGeometry().size() - (help.frameGeometry().size() - help.size()));
-    help.resize(size);
+    fitHelp(help);
 }
 
 QString helpResource(const ProgramInfo& info) { return QStringLiteral(":/help/%1.html").arg(latin(info.name)); }
@@ -99,6 +130,7 @@ void showHelp(QWidget* window) {
         help->setOpenExternalLinks(false);
         help->setSource(QUrl(QStringLiteral("qrc") + helpResource(*info)));
         help->resize(kHelpSize);
+        help->installEventFilter(new HelpPlacement(help));
         // The help opens at its program's zoom and follows it; its own keys
         // zoom the help alone, as they zoom the program's window there.
         QTextBrowser* browser = help;

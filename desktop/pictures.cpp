@@ -8,10 +8,12 @@
 #include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
@@ -433,19 +435,36 @@ bool printToFile(Form& window, const Surface* surface, const QPrinter& settings,
 void askPrint(Form& window, const Surface* surface) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(window.windowTitle());
+    // A print to a file is offered as a save is: the program's and the
+    // drawing's name in the folder of the last picture. Naming the file
+    // makes the printer a PDF one; a printer chosen before stays chosen.
+    const QPrinter::OutputFormat chosen = printer.outputFormat();
+    printer.setOutputFileName(startFile(defaultFileName(surface ? static_cast<const QWidget&>(*surface) : window,
+                                                        PictureFormat::Pdf)));
+    if (chosen != printer.outputFormat()) printer.setOutputFormat(chosen);
     QPrintDialog dialog(&printer, &window);
+    // The dialog's Print asks itself before a file it names is replaced, for
+    // its name as typed, read from the current folder, while the print goes
+    // to that name in the home folder: which file it asked about is noted
+    // here, so that the teacher is asked once, about the file really written.
+    QString askedAbout;
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    for (auto* buttons : dialog.findChildren<QDialogButtonBox*>())
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [name, &askedAbout] {
+            const QFileInfo typed(name && name->isEnabled() ? name->text() : QString());
+            askedAbout = !typed.filePath().isEmpty() && typed.exists() ? typed.absoluteFilePath() : QString();
+        });
     if (dialog.exec() != QDialog::Accepted) return;
     // Printed to a file: made whole in memory first, so that a full disk
     // leaves the old file as it was instead of a broken document.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         const QString file = printer.outputFileName();
         const bool existed = QFileInfo(file).isFile();
-        // The print dialog replaces a file without asking; a save never does.
-        if (existed && !askReplace(&window, file)) return;
+        if (existed && askedAbout != QFileInfo(file).absoluteFilePath() && !askReplace(&window, file)) return;
         QString error;
-        if (!printToFile(window, surface, printer, file, &error))
-            warnNotSaved(&window, file, error, existed, QStringLiteral("Not printed"),
-                         QStringLiteral("Could not print to \"%1\"."));
+        if (printToFile(window, surface, printer, file, &error)) lastDirectory = QFileInfo(file).absolutePath();
+        else warnNotSaved(&window, file, error, existed, QStringLiteral("Not printed"),
+                          QStringLiteral("Could not print to \"%1\"."));
         return;
     }
     const bool printed = surface ? printPicture(*surface, printer) : printWindow(window, printer);

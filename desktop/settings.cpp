@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "safe_write.h"
+#include "zoom.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -63,6 +64,10 @@ QString settingsNote(const QString& program) {
     struct stat st {};
     if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return QStringLiteral("No zoom is remembered: %1 is not an ordinary file.").arg(file);
+    // Run by another user (root with the user's HOME): the zoom there is read,
+    // a zoom chosen is not written into that user's folder.
+    if (::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &st) == 0 && st.st_uid != ::geteuid())
+        return QStringLiteral("The zoom is read from %1 but not kept: its folder belongs to another user.").arg(file);
     return QStringLiteral("The zoom last chosen in the window is remembered in %1.").arg(file);
 }
 
@@ -95,17 +100,17 @@ std::optional<int> readZoomSetting(const QString& file) {
     std::optional<int> zoom;
     bool general = true;
     for (QByteArray line : bytes.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            general = line == "[General]";
+        if (line.endsWith('\r')) line.chop(1);  // a file saved with DOS line ends
+        if (line.trimmed().startsWith('[')) {
+            general = line.trimmed() == "[General]";
             continue;
         }
         const qsizetype equals = line.indexOf('=');
         if (!general || equals < 0 || line.left(equals).trimmed() != kZoomKey) continue;
-        const QByteArray value = line.mid(equals + 1).trimmed();
-        bool digits = !value.isEmpty() && value.size() <= 6;
-        for (const char c : value) digits = digits && c >= '0' && c <= '9';
-        zoom = digits ? std::optional<int>(value.toInt()) : std::nullopt;
+        // The value as --zoom takes it: the digits of a step, nothing around them.
+        const QByteArray value = line.mid(equals + 1);
+        const int step = zoomStepOf(std::string_view(value.constData(), static_cast<size_t>(value.size())));
+        zoom = step ? std::optional<int>(step) : std::nullopt;
     }
     return zoom;
 }

@@ -26,7 +26,8 @@ QString settingsFile(const QString& program);
 QString settingsNote(const QString& program);
 
 // The zoom= value of a settings file, when the file is an ordinary file of at
-// most kMaxSettingsBytes and the value is a whole number written in digits.
+// most kMaxSettingsBytes and the value is exactly the digits of a zoom step
+// (zoomStepOf, as --zoom takes it).
 // Never waits: no pipe or device is opened.
 std::optional<int> readZoomSetting(const QString& file);
 // Writes the zoom as the whole settings file, the old one kept on failure.

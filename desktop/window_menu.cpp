@@ -88,9 +88,9 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
     entry(menu, kSavePictureText, [&window, picture] { askSavePicture(window, *picture); },
           isMain ? QKeySequence(Qt::CTRL | Qt::Key_S) : QKeySequence())->setEnabled(picture);
     entry(menu, kSaveWindowText, [&window] { askSaveWindow(window); });
-    // Over a drawing Print prints that drawing; elsewhere the whole window, as Ctrl+P does.
-    entry(menu, kPrintText, [&window, target] { askPrint(window, target); },
-          target ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Over a drawing Print prints that drawing, elsewhere the whole window:
+    // Ctrl+P does the same where the pointer is, so it is shown in both.
+    entry(menu, kPrintText, [&window, target] { askPrint(window, target); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     menu.addSeparator();
     const int larger = std::min(nextZoomStep(window.zoom(), +1), window.fittingZoom());
     entry(menu, kZoomInText, [&window] { window.zoomIn(); }, QKeySequence(Qt::CTRL | Qt::Key_Plus))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace common {
 
@@ -25,6 +26,12 @@ int zoomedFontPixels(int pixels, int percent) {
 
 bool isZoomStep(int percent) {
     return std::find(std::begin(kZoomSteps), std::end(kZoomSteps), percent) != std::end(kZoomSteps);
+}
+
+int zoomStepOf(std::string_view text) {
+    for (int step : kZoomSteps)
+        if (text == std::to_string(step)) return step;
+    return 0;
 }
 
 int boundedZoom(int percent) { return std::clamp(percent, kMinZoom, kMaxZoom); }
@@ -50,6 +57,19 @@ int fittingZoom(int widthTwips, int heightTwips, QSize frame, QSize available) {
         if (window.width() <= available.width() && window.height() <= available.height()) best = step;
     }
     return best;
+}
+
+QSize fittedWindowSize(QSize wanted, QSize frame, QSize available) {
+    return wanted.boundedTo(available - frame).expandedTo(QSize(1, 1));
+}
+
+QPoint placedOnScreen(const QRect& outer, const QRect& available) {
+    QRect placed = outer;
+    if (placed.right() > available.right()) placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom()) placed.moveBottom(available.bottom());
+    if (placed.left() < available.left()) placed.moveLeft(available.left());
+    if (placed.top() < available.top()) placed.moveTop(available.top());
+    return placed.topLeft();
 }
 
 }  // namespace common

@@ -4,6 +4,7 @@
 #include "app.h"
 #include "safe_write.h"
 #include "settings.h"
+#include "zoom.h"
 #include "orbisk_program.h"
 
 #include "fifo_watchdog.h"
@@ -157,14 +158,31 @@ TEST_F(SettingsFile, QSettingsReadsWhatIsWrittenAndTheOtherWayRound) {
 TEST_F(SettingsFile, ValuesAreTheDigitsOfAStep) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("rflineteaching"));
     const std::pair<const char*, int> cases[] = {
-        {"zoom=200\n", 200},           {"[General]\r\nzoom = 300\r\n", 300}, {"[Other]\nzoom=200\n", 100},
-        {"zoom=+200\n", 100},          {"zoom=0x96\n", 100},                 {"zoom=175\n", 100},
-        {"zoom=99999999999999\n", 100}, {"", 100},                           {"zoom=\n", 100},
+        {"zoom=200\n", 200},           {"[General]\r\nzoom=300\r\n", 300}, {"[Other]\nzoom=200\n", 100},
+        {"zoom =250\n", 250},          {"zoom=+200\n", 100},                {"zoom=0x96\n", 100},
+        {"zoom=175\n", 100},           {"zoom=99999999999999\n", 100},      {"", 100},
+        {"zoom=\n", 100},
     };
     for (const auto& [text, zoom] : cases) {
         put(file, text);
         EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), zoom) << text;
     }
+}
+
+// The settings file and --zoom take the same values: the digits of a step and
+// nothing around them.
+TEST_F(SettingsFile, TakesAZoomExactlyAsTheCommandLineDoes) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("rflineteaching"));
+    for (const char* value : {"150", " 150", "150 ", "0150", "+150", "00100", "1e2", "150.0", "\t125", "300", "7", "-150"}) {
+        put(file, "[General]\nzoom=" + QByteArray(value) + "\n");
+        const common::CommandLine line =
+            common::parseCommandLine({"orbisk", "--zoom", QString::fromLatin1(value)}, orbisk::kProgram);
+        const int fromLine = line.run ? line.zoom : 100;
+        EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), fromLine) << "[" << value << "]";
+        EXPECT_EQ(common::zoomStepOf(value), line.run ? line.zoom : 0) << "[" << value << "]";
+    }
+    put(file, "zoom=150\n");
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 150);
 }
 
 TEST_F(SettingsFile, APipeInItsPlaceIsNotWaitedOnNorReplaced) {
@@ -249,6 +267,15 @@ TEST_F(SettingsFile, AFolderOfAnotherUserIsNotWrittenIn) {
     EXPECT_FALSE(common::writeZoomSetting(file, 200, &error));
     EXPECT_EQ(error.toStdString(), "The settings folder belongs to another user.");
     EXPECT_FALSE(QFileInfo::exists(file));
+    // The zoom there is read but a zoom chosen is not kept, and --help says so.
+    EXPECT_EQ(common::settingsNote("orbisk").toStdString(),
+              "The zoom is read from " + file.toStdString() + " but not kept: its folder belongs to another user.");
+    put(file, "[General]\nzoom=150\n");
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 150);
+    common::rememberZoom(orbisk::kProgram, 200);
+    EXPECT_EQ(contents(file), "[General]\nzoom=150\n");
+    const QString help = common::parseCommandLine({"orbisk", "--help"}, orbisk::kProgram).output;
+    EXPECT_TRUE(help.endsWith(common::settingsNote("orbisk") + "\n")) << help.toStdString();
 }
 
 }  // namespace

@@ -73,6 +73,25 @@ TEST(ZoomRules, StepsGoUpAndDownAndStopAtTheEnds) {
     EXPECT_EQ(common::zoomedFontPixels(13, 250), 33);
 }
 
+// A window with its frame kept on the available area: moved back as little as
+// needed, its upper left corner on the area when it is larger than that.
+TEST(ZoomRules, AWindowIsPlacedFullyOnTheAvailableArea) {
+    const QRect avail(0, 30, 1024, 738);  // a panel above
+    const struct {
+        QRect outer;
+        QPoint placed;
+    } cases[] = {
+        {{100, 100, 640, 600}, {100, 100}},    // inside: stays
+        {{700, 500, 640, 600}, {384, 168}},    // past the right and the bottom
+        {{-50, 0, 640, 600}, {0, 30}},         // past the left and under the panel
+        {{48, 29, 1100, 800}, {0, 30}},        // larger than the area
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::placedOnScreen(c.outer, avail), c.placed) << c.outer.x() << "," << c.outer.y();
+    // The client size leaves room for the frame: 960 x 900 wanted, 8 x 29 of frame.
+    EXPECT_EQ(common::fittedWindowSize({960, 900}, {8, 29}, avail.size()), QSize(960, 709));
+    EXPECT_EQ(common::fittedWindowSize({640, 600}, {8, 29}, avail.size()), QSize(640, 600));
+}
+
 TEST(ZoomRules, FitToScreenIsTheLargestStepWhoseWholeWindowFits) {
     // Vantrel's window (9855 x 4260 twips: 657 x 284 pixels) with a frame of 10 x 30.
     const QSize frame(10, 30);

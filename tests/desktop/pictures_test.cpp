@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -405,6 +406,18 @@ TEST_P(WindowPictures, MenuEntriesShowTheirShortcutsAndAllOfTheirTextAtEveryZoom
             }
         });
         EXPECT_EQ(shown, int(shortcuts.size())) << zoom;
+    }
+}
+
+// Over every drawing Print shows Ctrl+P: the key over a drawing prints that
+// drawing, as the entry does.
+TEST_P(WindowPictures, PrintShowsCtrlPOverEveryDrawing) {
+    for (Surface* s : window->findChildren<Surface*>()) {
+        QString shown;
+        contextMenu(s, QPoint(s->width() / 2, s->height() / 2), [&](QMenu& m) {
+            if (QAction* a = entry(m, "Print\u2026")) shown = MenuOptions::of(m, a).text;
+        });
+        EXPECT_EQ(shown, QStringLiteral("Print\u2026\tCtrl+P")) << s->objectName().toStdString();
     }
 }
 
@@ -801,6 +814,102 @@ TEST_P(WindowPictures, PrintToAFileAsksBeforeReplacingAndOnAFullDiskKeepsTheOldF
     const QByteArray printed = bytesOf(file);
     EXPECT_TRUE(printed.startsWith("%PDF") && printed.trimmed().endsWith("%%EOF") && printed != old);
     EXPECT_EQ(entriesOf(room.path()), QStringList{"worksheet.pdf"});
+}
+
+// The print dialog's steps: the name its PDF file field shows, then a name
+// set in that field (unchanged when empty) and its Print button clicked, as
+// a teacher does; Qt's own checks of that name run then.
+DialogScript::Step printDialog(QString* shown, const QString& name = QString()) {
+    return [shown, name](QWidget& w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&w);
+        auto* field = dialog ? dialog->findChild<QLineEdit*>("filename") : nullptr;
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+        if (!field || !buttons) return false;
+        *shown = field->text();
+        if (!name.isEmpty()) field->setText(name);
+        // Clicked once the script's step is over: the dialog's own question
+        // waits in a loop of its own, where the script goes on.
+        QPointer<QAbstractButton> print = buttons->button(QDialogButtonBox::Ok);
+        QTimer::singleShot(0, print, [print] { QTest::mouseClick(print, Qt::LeftButton); });
+        return true;
+    };
+}
+
+// "Print to File (PDF)" offers the program's and the drawing's name in the
+// folder of the last picture, and a file that is there is asked about once:
+// by the dialog itself for the name it checks, by the program for a file the
+// dialog did not ask about (a name typed without a folder is read by the
+// dialog in the current folder but printed into the home folder).
+TEST_P(WindowPictures, PrintToFileOffersTheDrawingsNameAndAsksOnceBeforeReplacing) {
+    QTemporaryDir dir, home, current;
+    // A picture saved into dir makes it the last picture folder.
+    {
+        DialogScript script({typeName(dir.filePath("first"))});
+        common::askSavePicture(*window, *main);
+        ASSERT_EQ(script.done(), 1u);
+    }
+    const QString program = QLatin1String(GetParam().program->name);
+    QString shown, question;
+    {
+        DialogScript script({printDialog(&shown)});
+        common::askPrint(*window, main);
+        EXPECT_EQ(script.done(), 1u);
+    }
+    EXPECT_EQ(shown, dir.filePath(common::defaultFileName(*main, common::PictureFormat::Pdf)));
+    EXPECT_TRUE(bytesOf(shown).startsWith("%PDF"));
+    {
+        DialogScript script({printDialog(&shown)});
+        common::askPrint(*window, nullptr);
+        EXPECT_EQ(script.done(), 1u);
+    }
+    EXPECT_EQ(shown, dir.filePath(program + "-window.pdf"));
+    // The drawing's file is there now: the dialog asks, Yes, and nothing more.
+    const QString chart = dir.filePath(common::defaultFileName(*main, common::PictureFormat::Pdf));
+    {
+        QFile f(chart);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    {
+        DialogScript script({printDialog(&shown), answer(QMessageBox::Yes, &question)});
+        common::askPrint(*window, main);
+        EXPECT_EQ(script.done(), 2u);
+    }
+    EXPECT_TRUE(question.contains("already exists")) << question.toStdString();
+    EXPECT_TRUE(bytesOf(chart).startsWith("%PDF"));
+    // The same name typed: asked once, No keeps the file.
+    {
+        QFile f(chart);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    {
+        DialogScript script({printDialog(&shown, chart), answer(QMessageBox::Yes, &question)});
+        common::askPrint(*window, main);
+        EXPECT_EQ(script.done(), 2u);
+    }
+    EXPECT_TRUE(bytesOf(chart).startsWith("%PDF"));
+    // A name without a folder that is in the home folder only: the dialog
+    // finds nothing in the current folder, the program asks; No keeps it.
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString savedCurrent = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    {
+        QFile f(home.filePath("handout.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    {
+        DialogScript script({printDialog(&shown, "handout.pdf"), answer(QMessageBox::No, &question)});
+        common::askPrint(*window, main);
+        EXPECT_EQ(script.done(), 2u);
+    }
+    EXPECT_EQ(question.toStdString(), "replaceQuestion: \"handout.pdf\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(bytesOf(home.filePath("handout.pdf")), "kept");
+    EXPECT_EQ(entriesOf(current.path()), QStringList());
+    ASSERT_TRUE(QDir::setCurrent(savedCurrent));
+    qputenv("HOME", savedHome);
 }
 
 TEST_P(WindowPictures, TheWindowPictureIsTwiceAsLargeAndLeavesTheWindowAsItWas) {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -136,6 +137,43 @@ TEST_P(Projector, TheMenuOffersOnlyTheStepsThatFit) {
         EXPECT_EQ(enabled[QStringLiteral("%1 %").arg(step)], step <= fit) << step;
     EXPECT_TRUE(enabled[QStringLiteral("Fit to screen")]);
     EXPECT_TRUE(enabled[QStringLiteral("Zoom in")]) << "from 100 %";
+}
+
+// The help window fits the small screen and lies fully on it: when it opens
+// at the program's zoom, when it follows that zoom, and on its own keys, also
+// after it was moved near the screen's lower right corner.
+TEST_P(Projector, TheHelpWindowFitsTheScreenAndStaysOnIt) {
+    std::unique_ptr<common::Form> w = GetParam().make();
+    common::installProgramKeys(*w, *GetParam().info);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->setZoom(fitting(*w));
+    ASSERT_GT(w->zoom(), 100);
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    QTextBrowser* help = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && qobject_cast<QTextBrowser*>(t)) help = qobject_cast<QTextBrowser*>(t);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    auto expectHelpOnScreen = [&](const char* what) {
+        EXPECT_TRUE(avail.contains(help->frameGeometry()))
+            << GetParam().info->name << " help " << what << ": " << help->frameGeometry().x() << ","
+            << help->frameGeometry().y() << " " << help->frameGeometry().width() << "x" << help->frameGeometry().height();
+    };
+    expectHelpOnScreen("opened");
+    const QPoint corner = avail.bottomRight() - QPoint(300, 250);
+    help->move(corner);
+    QTest::keyClick(help, Qt::Key_Plus, Qt::ControlModifier);
+    expectHelpOnScreen("after Ctrl++");
+    help->move(corner);
+    w->setZoom(100);
+    w->setZoom(fitting(*w));
+    expectHelpOnScreen("following the program's zoom");
+    help->move(corner);
+    QTest::keyClick(help, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(help->size(), QSize(640, 600));
+    expectHelpOnScreen("after Ctrl+0");
+    help->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeWindows, Projector, testing::ValuesIn(kPrograms),

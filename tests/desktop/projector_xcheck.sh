@@ -4,7 +4,8 @@
 # --zoom 300 each give the largest step that fits (150 % for all three
 # windows), with the whole window on the screen; --zoom says so on standard
 # error. Then once more under a small window manager (twm, when installed),
-# whose frame and title bar count as part of the window.
+# whose frame and title bar count as part of the window, for the help window
+# too.
 # Usage: projector_xcheck.sh BUILD_DIR
 # Prints "FAIL: ..." for every failed check and exits non-zero then.
 set -uo pipefail
@@ -116,6 +117,33 @@ if command -v twm >/dev/null; then
   wm_check vantrel "Vantrel version 2.02" 9855 4260
   wm_check orbisk "Simple Lossless Transmission Line Impedance Solutions" 8250 7110
   wm_check travel "Traveling Waves" 10050 7365
+
+  # The help window with its frame on the screen: opened at the program's
+  # 150 %, then on its own Ctrl++ and Ctrl+0.
+  help_check() {  # NAME TITLE
+    local name=$1 title=$2 help
+    if start "$name" "$title" --zoom 150; then
+      sleep 0.5
+      xkey F1
+      if help=$(xwindow "${name^} Help"); then
+        sleep 0.8
+        expect "$name help under a window manager: opened on the screen" "$(frame_on_screen "$help")" "inside"
+        xdotool windowfocus --sync "$help"
+        xkey ctrl+plus
+        sleep 0.5
+        expect "$name help under a window manager: after Ctrl++, on the screen" "$(frame_on_screen "$help")" "inside"
+        xkey ctrl+0
+        sleep 0.5
+        expect "$name help under a window manager: Ctrl+0 gives 640 x 600" "$(size "$help")" "640x600"
+        expect "$name help under a window manager: after Ctrl+0, on the screen" "$(frame_on_screen "$help")" "inside"
+      else
+        expect "$name: F1 opens the help" "no help window" "help window"
+      fi
+      stop
+    fi
+  }
+  help_check orbisk "Simple Lossless Transmission Line Impedance Solutions"
+  help_check vantrel "Vantrel version 2.02"
 else
   echo "projector_xcheck: no twm, the checks under a window manager are left out" >&2
 fi

@@ -4,8 +4,9 @@
 # different widget style. Each window must show exactly the pixels it shows
 # under the default look, before and after a first use (a list choice, the
 # full chart, an animation). Then the real keys: F1 opens the light help
-# window, Ctrl+Q ends the program from it or from the main window; and
-# --version answers without any display.
+# window, Ctrl+Q ends the program from it or from the main window; a print
+# to a PDF file is offered under the program's name and asks once before it
+# replaces a file; and --version answers without any display.
 # Usage: shell_xcheck.sh BUILD_DIR [SHOT_DIR]
 set -uo pipefail
 build="$(realpath "${1:-build}")"
@@ -126,6 +127,50 @@ keys() {  # keys PROGRAM TITLE WHERE: F1, then Ctrl+Q in the help window or the 
 keys vantrel "Vantrel" help
 keys orbisk "Simple Lossless Transmission Line" main
 keys travel "Traveling Waves" help
+
+# Ctrl+P, "Print to File (PDF)" in the real print dialog: it offers the
+# program's and the drawing's name in the picture folder (here the home
+# folder, with no Pictures folder in it), and an existing file is asked
+# about once: the dialog's own question, Yes, and no question of the
+# program's after it.
+print_home=$(mktemp -d)
+(cd "$build/orbisk" && exec env HOME="$print_home" ./orbisk) 2>/dev/null &
+APP_PID=$!
+if win=$(xwindow "Simple Lossless Transmission Line"); then
+  sleep 0.5
+  xdotool mousemove --window "$win" 2 2
+  xdotool windowfocus --sync "$win"
+  print_once() {  # Ctrl+P, the dialog's Print (Return) as it stands
+    xkey ctrl+p
+    if dialog=$(xwindow "^Print$"); then
+      sleep 0.5
+      xdotool windowfocus --sync "$dialog"
+      xkey Return
+    else
+      expect "Ctrl+P opens the print dialog" "none" "shown"
+    fi
+  }
+  print_once
+  sleep 1
+  expect "print to file: the window's default name in the picture folder" \
+    "$(ls "$print_home")" "orbisk-window.pdf"
+  echo old >"$print_home/orbisk-window.pdf"
+  xdotool windowfocus --sync "$win"
+  print_once
+  sleep 0.8
+  questions=$(xdotool search --onlyvisible --name "^Print$" 2>/dev/null | wc -l)
+  expect "print over an existing file: the dialog asks" "$questions" "2"
+  xkey alt+y
+  sleep 1
+  expect "print over an existing file: asked once" "$(xdotool search --onlyvisible --name "File exists" 2>/dev/null | wc -l)" "0"
+  expect "print over an existing file: replaced after Yes" "$(head -c 4 "$print_home/orbisk-window.pdf")" "%PDF"
+else
+  expect "orbisk window for the print" "none" "shown"
+fi
+kill "$APP_PID" 2>/dev/null
+wait "$APP_PID" 2>/dev/null
+APP_PID=""
+rm -rf "$print_home"
 
 # The command line is read before any display is opened.
 for program in vantrel orbisk travel; do
