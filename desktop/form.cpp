@@ -499,13 +499,8 @@ int Form::fittingZoom() const {
 void Form::keepOnScreen(QSize frame) {
     const QScreen* s = screen();
     if (!s) return;
-    const QRect avail = s->availableGeometry();
-    QRect outer(frameGeometry().topLeft(), size() + frame);
-    if (outer.right() > avail.right()) outer.moveRight(avail.right());
-    if (outer.bottom() > avail.bottom()) outer.moveBottom(avail.bottom());
-    if (outer.left() < avail.left()) outer.moveLeft(avail.left());
-    if (outer.top() < avail.top()) outer.moveTop(avail.top());
-    if (outer.topLeft() != frameGeometry().topLeft()) move(outer.topLeft());
+    const QPoint corner = placedOnScreen(QRect(frameGeometry().topLeft(), size() + frame), s->availableGeometry());
+    if (corner != frameGeometry().topLeft()) move(corner);
 }
 
 void Form::contextMenuEvent(QContextMenuEvent* e) {
