@@ -111,41 +111,40 @@ void paintFitted(QPainter& p, QSizeF content, QRectF area, const std::function<v
     p.restore();
 }
 
-// The picture's bytes, made in memory: nothing is written to the file until
-// all of them are there, so a failure halfway never touches it.
-std::optional<QByteArray> pngBytes(const QImage& image) {
+// The picture's bytes, made in memory by write: nothing is written to the
+// file until all of them are there, so a failure halfway never touches it.
+std::optional<QByteArray> madeInMemory(const std::function<bool(QIODevice&)>& write) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG")) return std::nullopt;
+    if (!write(buffer)) return std::nullopt;
     return bytes;
+}
+
+std::optional<QByteArray> pngBytes(const QImage& image) {
+    return madeInMemory([&](QIODevice& out) { return !image.isNull() && image.save(&out, "PNG"); });
 }
 
 std::optional<QByteArray> svgBytes(const Surface& s) {
-    const QSizeF size = baseSize(s);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size.toSize());
-    svg.setViewBox(QRectF(QPointF(), size));
-    svg.setResolution(static_cast<int>(kScreenDpi));
-    svg.setTitle(s.window()->windowTitle());
-    QPainter p;
-    if (!p.begin(&svg)) return std::nullopt;
-    paintDrawing(p, s);
-    if (!p.end()) return std::nullopt;
-    return bytes;
+    return madeInMemory([&](QIODevice& out) {
+        const QSizeF size = baseSize(s);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&out);
+        svg.setSize(size.toSize());
+        svg.setViewBox(QRectF(QPointF(), size));
+        svg.setResolution(static_cast<int>(kScreenDpi));
+        svg.setTitle(s.window()->windowTitle());
+        QPainter p;
+        if (!p.begin(&svg)) return false;
+        paintDrawing(p, s);
+        return p.end();
+    });
 }
 
 std::optional<QByteArray> pdfBytes(const Surface& s) {
-    const QSizeF size = baseSize(s);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&buffer);
+    return madeInMemory([&](QIODevice& out) {
+        const QSizeF size = baseSize(s);
+        QPdfWriter pdf(&out);
         pdf.setTitle(s.window()->windowTitle());
         pdf.setCreator(QGuiApplication::applicationName());
         pdf.setResolution(static_cast<int>(kScreenDpi));
@@ -153,11 +152,10 @@ std::optional<QByteArray> pdfBytes(const Surface& s) {
         const QPageSize page(size * (kPointsPerInch / kScreenDpi), QPageSize::Point, QString(), QPageSize::ExactMatch);
         pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
         QPainter p;
-        if (!p.begin(&pdf)) return std::nullopt;
+        if (!p.begin(&pdf)) return false;
         paintFitted(p, size, QRectF(0, 0, pdf.width(), pdf.height()), [&](QPainter& q) { paintDrawing(q, s); });
-        if (!p.end()) return std::nullopt;
-    }
-    return bytes;
+        return p.end();
+    });
 }
 
 bool written(const std::optional<QByteArray>& bytes, const QString& file, QString* error) {
@@ -405,31 +403,26 @@ void askSaveWindow(Form& window) {
 }
 
 bool printToFile(Form& window, const Surface* surface, const QPrinter& settings, const QString& file, QString* error) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    bool drawn = false;
-    {
+    const std::optional<QByteArray> bytes = madeInMemory([&](QIODevice& out) {
         // The page as the print dialog set it up: size, orientation, margins, resolution.
-        QPdfWriter pdf(&buffer);
+        QPdfWriter pdf(&out);
         pdf.setPdfVersion(settings.pdfVersion());
         pdf.setResolution(settings.resolution());
         pdf.setPageLayout(settings.pageLayout());
         pdf.setTitle(settings.docName());
         pdf.setCreator(settings.creator().isEmpty() ? QGuiApplication::applicationName() : settings.creator());
         QPainter p;
-        if (p.begin(&pdf)) {
-            const QRectF area(0, 0, pdf.width(), pdf.height());
-            if (surface) paintDrawingPage(p, area, *surface);
-            else paintWindowPage(p, area, window);
-            drawn = p.end();
-        }
-    }
-    if (!drawn) {
+        if (!p.begin(&pdf)) return false;
+        const QRectF area(0, 0, pdf.width(), pdf.height());
+        if (surface) paintDrawingPage(p, area, *surface);
+        else paintWindowPage(p, area, window);
+        return p.end();
+    });
+    if (!bytes) {
         if (error) *error = QStringLiteral("The document could not be made.");
         return false;
     }
-    return writeWholeFile(file, bytes, error);
+    return writeWholeFile(file, *bytes, error);
 }
 
 void askPrint(Form& window, const Surface* surface) {
