@@ -10,6 +10,7 @@
 #include "vantrel_program.h"
 
 #include "app.h"
+#include "dot_runs.h"
 #include "pictures.h"
 #include "surface.h"
 #include "zoom.h"
@@ -949,6 +950,23 @@ const DottedCase kDotted[] = {
      },
      256 * 1024, 4, 1},
 };
+
+// Runs of dots come out in the screen's order of painting: a run that a dot
+// of another color is drawn over ends before that dot's run, and a lone dot
+// that a later one hides wholly is left out.
+TEST(DotRunOrder, ARunCoveredByAnotherColorEndsBeforeIt) {
+    constexpr std::uint32_t black = 0xff000000u, red = 0xffff0000u;
+    std::vector<std::pair<std::uint32_t, size_t>> drawn;  // color, dots, in the order drawn
+    common::DotRuns runs([&](common::DotRun& r) { drawn.push_back({r.color, r.points.size()}); });
+    for (int x = 0; x < 5; ++x) EXPECT_FALSE(runs.add(x + 0.5, 0.5, black, 1));
+    EXPECT_TRUE(runs.add(2.3, 0.7, red, 1)) << "the black run lies under the red dot";
+    EXPECT_FALSE(runs.add(5.5, 0.5, black, 1));
+    EXPECT_FALSE(runs.add(9.2, 0.2, red, 1));
+    EXPECT_FALSE(runs.add(9.8, 0.9, black, 1)) << "a hidden lone dot is not drawn";
+    runs.endAll();
+    const std::vector<std::pair<std::uint32_t, size_t>> expected{{black, 5}, {red, 1}, {black, 1}, {black, 1}};
+    EXPECT_EQ(drawn, expected);
+}
 
 class DottedPictures : public testing::TestWithParam<DottedCase> {};
 
