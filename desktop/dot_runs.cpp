@@ -25,12 +25,16 @@ double segmentDistanceSquared(const RunPoint& p, const RunPoint& a, const RunPoi
 
 }  // namespace
 
-void DotRuns::add(double x, double y, std::uint32_t color, int width) {
+bool DotRuns::add(double x, double y, std::uint32_t color, int width) {
     const RunPoint p{x, y};
     const int ix = pixelOf(x), iy = pixelOf(y);
     // A dot w pixels wide touches another when their centre pixels lie at most w apart.
     const int reach = std::max(1, width);
     const int lo = (width - 1) / 2;
+    // The pixels the screen gives the dot: runs of other colors there lie
+    // under it and are drawn now.
+    const int left = ix - lo, top = iy - lo, right = left + width - 1, bottom = top + width - 1;
+    const bool ended = endOthersAt(left, top, right, bottom, color);
     double best = std::numeric_limits<double>::infinity();
     End found{0, false};
     bool any = false;
@@ -56,7 +60,8 @@ void DotRuns::add(double x, double y, std::uint32_t color, int width) {
         auto& here = ends_[key(ix, iy)];
         here.push_back({index, false});
         here.push_back({index, true});
-        return;
+        take(index, left, top, right, bottom);
+        return ended;
     }
     Run& r = runs_[found.run];
     unlink(found.run, found.front, endPoint(r, found.front));
@@ -65,6 +70,40 @@ void DotRuns::add(double x, double y, std::uint32_t color, int width) {
     ends_[key(ix, iy)].push_back(found);
     r.left = std::min(r.left, ix - lo), r.top = std::min(r.top, iy - lo);
     r.right = std::max(r.right, ix - lo + width - 1), r.bottom = std::max(r.bottom, iy - lo + width - 1);
+    take(found.run, left, top, right, bottom);
+    return ended;
+}
+
+void DotRuns::take(size_t run, int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            auto& list = taken_[key(x, y)];
+            if (list.empty() || list.back() != run) list.push_back(run);
+        }
+}
+
+bool DotRuns::endOthersAt(int left, int top, int right, int bottom, std::uint32_t color) {
+    bool any = false;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const auto it = taken_.find(key(x, y));
+            if (it == taken_.end()) continue;
+            auto& list = it->second;
+            // Runs already ended leave the list as they are met.
+            std::erase_if(list, [&](size_t index) {
+                Run& r = runs_[index];
+                if (!r.open) return true;
+                if (r.run.color == color) return false;
+                if (r.run.points.size() + r.front.size() == 1 && r.left >= left && r.right <= right &&
+                    r.top >= top && r.bottom <= bottom)
+                    discard(index);  // a lone dot the new one hides on the screen
+                else
+                    finish(index), any = true;
+                return true;
+            });
+            if (list.empty()) taken_.erase(it);
+        }
+    return any;
 }
 
 void DotRuns::unlink(size_t run, bool front, const RunPoint& at) {
@@ -92,11 +131,21 @@ void DotRuns::finish(size_t index) {
     r.run.points = {};
 }
 
+void DotRuns::discard(size_t index) {
+    Run& r = runs_[index];
+    unlink(index, true, endPoint(r, true));
+    unlink(index, false, endPoint(r, false));
+    r.open = false;
+    r.run.points = {};
+    r.front = {};
+}
+
 void DotRuns::endUnder(int left, int top, int right, int bottom) {
     std::vector<size_t> kept;
     kept.reserve(openRuns_.size());
     for (size_t index : openRuns_) {
         const Run& r = runs_[index];
+        if (!r.open) continue;  // ended under a dot of another color
         if (r.right < left || r.left > right || r.bottom < top || r.top > bottom) kept.push_back(index);
         else finish(index);
     }
@@ -104,9 +153,11 @@ void DotRuns::endUnder(int left, int top, int right, int bottom) {
 }
 
 void DotRuns::endAll() {
-    for (size_t index : openRuns_) finish(index);
+    for (size_t index : openRuns_)
+        if (runs_[index].open) finish(index);
     openRuns_.clear();
     ends_.clear();
+    taken_.clear();
     runs_.clear();
 }
 

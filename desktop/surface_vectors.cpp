@@ -92,7 +92,8 @@ void renderRecord(QPainter& painter, const DrawingRecord& record, QSize base, QC
         if (!finite(x) || !finite(y)) return;
         const QPointF p = at(x, y);
         if (std::fabs(p.x()) > limit || std::fabs(p.y()) > limit) return;
-        runs.add(p.x(), p.y(), color, w);
+        // Runs of other colors that this dot covers are drawn now, under it.
+        if (runs.add(p.x(), p.y(), color, w)) runPainter.flush();
     };
     // The pixels at 100 % that an operation drawn over earlier dots may take:
     // those of a pen w pixels wide along the box, and margin more around it.

@@ -10,6 +10,7 @@
 #include "vantrel_program.h"
 
 #include "app.h"
+#include "dot_runs.h"
 #include "pictures.h"
 #include "surface.h"
 #include "zoom.h"
@@ -1017,6 +1018,7 @@ struct DottedCase {
     std::function<void(Form&)> draw;
     qint64 maxBytes;   // the SVG's size at most
     int minPaths;      // the runs drawn as paths, at least
+    int maxOtherOnTop; // pixels of the screen's color that the picture shows in another, at most
 };
 
 void PrintTo(const DottedCase& c, std::ostream* os) { *os << c.name; }
@@ -1027,7 +1029,23 @@ const DottedCase kDotted[] = {
          click(w, "FullSC");
          click(w, "Plot");
      },
-     300 * 1024, 50},
+     300 * 1024, 50, 8},
+    // Rotations drawn over the grid: their dots lie on top of the grid's.
+    {"OrbiskFullChartWithRotations", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC",
+     [](Form& w) {
+         click(w, "FullSC");
+         click(w, "Plot");
+         for (auto [name, value] : {std::pair{"Realvalue", "100"}, {"Imagvalue", "50"}, {"Zo", "50"}, {"Length", "0.3"}}) {
+             auto* field = w.require<common::TextField>(name);
+             QTest::mouseClick(field, Qt::LeftButton);
+             field->selectAll();
+             QTest::keyClicks(field, value);
+             QTest::keyClick(field, Qt::Key_Tab);
+         }
+         click(w, "RotatetoGen");
+         click(w, "RotatetoLoad");
+     },
+     400 * 1024, 50, 64},  // a thin circle's crossings with the grid, a pixel apart
     {"TravelWavesAndPattern",
      [] {
          auto w = std::make_unique<travel::TravelWindow>();
@@ -1039,8 +1057,25 @@ const DottedCase kDotted[] = {
          w.require<common::TextField>("plotSWR")->setText("Y");
          click(w, "cmdPlot");
      },
-     256 * 1024, 4},
+     256 * 1024, 4, 1},
 };
+
+// Runs of dots come out in the screen's order of painting: a run that a dot
+// of another color is drawn over ends before that dot's run, and a lone dot
+// that a later one hides wholly is left out.
+TEST(DotRunOrder, ARunCoveredByAnotherColorEndsBeforeIt) {
+    constexpr std::uint32_t black = 0xff000000u, red = 0xffff0000u;
+    std::vector<std::pair<std::uint32_t, size_t>> drawn;  // color, dots, in the order drawn
+    common::DotRuns runs([&](common::DotRun& r) { drawn.push_back({r.color, r.points.size()}); });
+    for (int x = 0; x < 5; ++x) EXPECT_FALSE(runs.add(x + 0.5, 0.5, black, 1));
+    EXPECT_TRUE(runs.add(2.3, 0.7, red, 1)) << "the black run lies under the red dot";
+    EXPECT_FALSE(runs.add(5.5, 0.5, black, 1));
+    EXPECT_FALSE(runs.add(9.2, 0.2, red, 1));
+    EXPECT_FALSE(runs.add(9.8, 0.9, black, 1)) << "a hidden lone dot is not drawn";
+    runs.endAll();
+    const std::vector<std::pair<std::uint32_t, size_t>> expected{{black, 5}, {red, 1}, {black, 1}, {black, 1}};
+    EXPECT_EQ(drawn, expected);
+}
 
 class DottedPictures : public testing::TestWithParam<DottedCase> {};
 
@@ -1056,6 +1091,59 @@ std::vector<QPoint> inked(const QImage& image, QRgb back) {
             if (d > 96) out.push_back({x, y});
         }
     return out;
+}
+
+// The colors of the screen's drawing that at least many pixels show, the
+// background left out.
+std::vector<QRgb> inkColors(const QImage& image, QRgb back, int many) {
+    std::map<QRgb, int> count;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++count[image.pixel(x, y) | 0xff000000u];
+    std::vector<QRgb> out;
+    for (auto [c, n] : count)
+        if (c != back && n >= many) out.push_back(c);
+    return out;
+}
+
+int colorDistance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// How far a color is from the nearest blend of base with the background, as
+// the smoothing of a thin path or a text gives.
+int blendDistance(QRgb color, QRgb base, QRgb back) {
+    int best = colorDistance(color, base);
+    for (int t = 1; t <= 32; ++t) {
+        auto mix = [&](int a, int b) { return a + (b - a) * t / 32; };
+        best = std::min(best, colorDistance(color, qRgb(mix(qRed(base), qRed(back)), mix(qGreen(base), qGreen(back)),
+                                                         mix(qBlue(base), qBlue(back)))));
+    }
+    return best;
+}
+
+// The pixels where the screen shows one ink color and the drawn-back picture
+// shows mostly another of them: what the screen drew later lies under what
+// it drew earlier. A pixel shared by both at an edge is mixed, not clear.
+int otherInkOnTop(const QImage& raster, const QImage& drawn, const std::vector<QRgb>& inks, QRgb back) {
+    int wrong = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x) {
+            const QRgb screen = raster.pixel(x, y) | 0xff000000u, shown = drawn.pixel(x, y) | 0xff000000u;
+            if (std::find(inks.begin(), inks.end(), screen) == inks.end()) continue;
+            const int blend = blendDistance(shown, screen, back);
+            for (QRgb other : inks) {
+                // Shades of one color (a text's or a circle's smoothing) are not
+                // told apart, nor a faint color from a blend with the background.
+                if (other == screen || colorDistance(screen, other) < 192) continue;
+                if (blendDistance(other, screen, back) < 24 || blendDistance(screen, other, back) < 24) continue;
+                const int off = colorDistance(shown, other);
+                if (off < blend && off * 2 < std::min(colorDistance(screen, other), colorDistance(other, back))) {
+                    ++wrong;
+                    break;
+                }
+            }
+        }
+    return wrong;
 }
 
 // How many of the points have no point of the other image within reach pixels.
@@ -1122,9 +1210,14 @@ TEST_P(DottedPictures, AreSmallSmoothPathsThatDrawBackWhereTheScreenShowsInk) {
     ASSERT_GT(screenInk.size(), 1000u);
     EXPECT_LT(farFrom(screenInk, pictureInk, raster.size(), 1), int(screenInk.size() / 200)) << "screen ink the picture lacks";
     EXPECT_LT(farFrom(pictureInk, screenInk, raster.size(), 1), int(pictureInk.size() / 200)) << "picture ink the screen lacks";
+    // Where drawings overlap, the one the screen shows on top is on top.
+    const std::vector<QRgb> inks = inkColors(raster, back, 20);
+    EXPECT_GE(inks.size(), 2u);
+    EXPECT_LE(otherInkOnTop(raster, drawn, inks, back), GetParam().maxOtherOnTop) << "another color on top";
     // PICTURES_SHOT=dir keeps the drawn-back picture for a look.
     if (const QString shots = qEnvironmentVariable("PICTURES_SHOT"); !shots.isEmpty()) {
         drawn.save(shots + "/" + GetParam().name + "-svg.png");
+        raster.save(shots + "/" + GetParam().name + "-screen.png");
         QFile::copy(file, shots + "/" + GetParam().name + ".svg");
     }
 
