@@ -28,7 +28,7 @@ double segmentDistanceSquared(const RunPoint& p, const RunPoint& a, const RunPoi
 bool DotRuns::add(double x, double y, std::uint32_t color, int width) {
     const RunPoint p{x, y};
     const int ix = pixelOf(x), iy = pixelOf(y);
-    // A dot w pixels wide touches another when their centre pixels lie at most w apart.
+    // A dot w pixels wide touches another when their center pixels lie at most w apart.
     const int reach = std::max(1, width);
     const int lo = (width - 1) / 2;
     // The pixels the screen gives the dot: runs of other colors there lie
