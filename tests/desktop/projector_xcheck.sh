@@ -18,10 +18,6 @@ trap '[ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; xstop; rm -rf "$work"' EXI
 export XSCREEN=1024x768x24
 xstart || { echo "FAIL: no X server"; exit 1; }
 
-# The client size at a zoom, from the window's size in twips: round(twips x zoom / 1500).
-zoomed() { echo "$(( ($1 * $3 * 2 + 1500) / 3000 ))x$(( ($2 * $3 * 2 + 1500) / 3000 ))"; }
-size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
-position() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p'; }
 on_screen() {  # on_screen WINDOW: "inside" when the whole window lies on the 1024 x 768 screen
   local x y w h
   IFS=, read -r x y <<<"$(position "$1")"

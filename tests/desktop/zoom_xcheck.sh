@@ -18,10 +18,6 @@ trap 'xstop; rm -rf "$work"' EXIT
 export XSCREEN=1600x1200x24
 xstart || { echo "FAIL: no X server"; exit 1; }
 
-# The client size at a zoom, from the window's size in twips: round(twips x zoom / 1500).
-zoomed() { echo "$(( ($1 * $3 * 2 + 1500) / 3000 ))x$(( ($2 * $3 * 2 + 1500) / 3000 ))"; }
-size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
-position() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p'; }
 # Waits a little for the window to take a size.
 wait_size() {
   for _ in $(seq 20); do [ "$(size "$1")" == "$2" ] && break; sleep 0.05; done

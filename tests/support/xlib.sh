@@ -133,3 +133,10 @@ expect() {  # expect WHAT ACTUAL EXPECTED
     echo "FAIL: $1: got [$2], expected [$3]" >&2
   fi
 }
+
+# A window's client size at a zoom in percent, from its size in twips:
+# round(twips x zoom / 1500).   zoomed WIDTH_TWIPS HEIGHT_TWIPS PERCENT
+zoomed() { echo "$(( ($1 * $3 * 2 + 1500) / 3000 ))x$(( ($2 * $3 * 2 + 1500) / 3000 ))"; }
+# A window's client size and the position of its upper left corner, as X has them.
+size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
+position() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p'; }
