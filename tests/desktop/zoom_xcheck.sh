@@ -140,13 +140,7 @@ if start orbisk "Simple Lossless Transmission Line Impedance Solutions"; then
     xdotool windowfocus --sync "$WIN"
     sleep 0.1
     xkey ctrl+s
-    local dialog=""
-    for _ in $(seq 30); do
-      dialog=$(xdotool search --onlyvisible --name "Save picture as" 2>/dev/null | head -n 1)
-      [ -n "$dialog" ] && break
-      sleep 0.1
-    done
-    [ -n "$dialog" ] || { echo "no dialog"; return; }
+    xwindow "Save picture as" >/dev/null || { echo "no dialog"; return; }
     sleep 0.3
     xkey ctrl+a
     xtype "$1"
@@ -178,13 +172,7 @@ if start orbisk "Simple Lossless Transmission Line Impedance Solutions"; then
     xkey ctrl+a
     xtype "$work/worksheet"
     xkey Return
-    local question=""
-    for _ in $(seq 30); do
-      question=$(xdotool search --onlyvisible --name "File exists" 2>/dev/null | head -n 1)
-      [ -n "$question" ] && break
-      sleep 0.1
-    done
-    [ -n "$question" ] || { echo "no question"; return; }
+    xwindow "File exists" >/dev/null || { echo "no question"; return; }
     sleep 0.3
     xkey "$@"
     echo "question"
