@@ -3,14 +3,36 @@
 #include "grid_dots.h"
 #include "numbers.h"
 #include "orbisk_controls.h"
+#include "record.h"
 
 #include <cmath>
+#include <string>
 
 namespace orbisk {
 namespace {
 
 constexpr common::Rgb kGridBlue = common::rgb(136, 136, 255);
 constexpr common::Rgb kRadialGray = common::rgb(144, 144, 144);
+
+// Text placed by its middle: the chart's font at 100 % is about this wide a
+// character and this high a line, in chart units (385 pixels for 2.4 units).
+constexpr double kCharWidth = 0.036;
+constexpr double kLineHeight = 0.08;
+
+void printCentred(common::Canvas& sc, const std::string& text, double x, double y) {
+    sc.CurrentX = x - kCharWidth * double(text.size()) / 2;
+    sc.CurrentY = y + kLineHeight / 2;
+    sc.Print(std::string_view(text));
+}
+
+// The dots of a list turned half a turn about the center: Γ to −Γ, which
+// takes an impedance's point to its admittance's.
+DotList turnedHalf(const DotList& dots) {
+    auto out = std::make_shared<std::vector<common::Dot>>();
+    out->reserve(dots->size());
+    for (const common::Dot& d : *dots) out->push_back({-d.x, -d.y});
+    return out;
+}
 
 }  // namespace
 
@@ -22,32 +44,34 @@ void OrbiskLogic::FormLoad() {
     SC_.Scale(-1.2f, 1.2f, 1.2f, -1.2f);
 }
 
-void OrbiskLogic::RealClick() {
+void OrbiskLogic::RealClick() { gridView(View::Real); }
+void OrbiskLogic::ImaginaryClick() { gridView(View::Imaginary); }
+void OrbiskLogic::FullSCClick() { gridView(View::Full); }
+
+void OrbiskLogic::gridView(View view) {
     SC_.Cls();
+    if (!replaying_) steps_.clear();
+    remember(view);
     ClearReadouts();
-    DrawResistanceCircles();
-    LabelResistanceCircles();
+    // The admittance grid lies under the impedance grid, which stays the one read first.
+    if (admittance_ && view != View::Imaginary) DrawConductanceCircles();
+    if (admittance_ && view != View::Real) DrawSusceptanceArcs();
+    if (view != View::Imaginary) DrawResistanceCircles();
+    if (view != View::Real) DrawReactanceArcs();
+    if (view != View::Imaginary) LabelResistanceCircles();
+    if (view != View::Real) LabelReactanceArcs();
+    if (scales_) DrawWavelengthScales();
 }
 
-void OrbiskLogic::ImaginaryClick() {
-    SC_.Cls();
-    ClearReadouts();
-    DrawReactanceArcs();
-    LabelReactanceArcs();
-}
+void OrbiskLogic::PlotClick() { plot(readLoad()); }
 
-void OrbiskLogic::FullSCClick() {
-    SC_.Cls();
-    ClearReadouts();
-    DrawResistanceCircles();
-    DrawReactanceArcs();
-    LabelResistanceCircles();
-    LabelReactanceArcs();
-}
-
-void OrbiskLogic::PlotClick() {
+void OrbiskLogic::plot(const LoadFields& load) {
     // No reflection coefficient: nothing to plot.
-    if (const std::optional<Gamma> g = ComputeGamma(readLoad())) PlotLoad(*g);
+    const std::optional<Gamma> g = ComputeGamma(load);
+    if (!g) return;
+    remember(PlotStep{load});
+    PlotLoad(*g);
+    if (admittance_) PlotAdmittance(*g, load.Zo);
 }
 
 void OrbiskLogic::RotatetoLoadClick() { rotate(Toward::Load); }
@@ -56,12 +80,17 @@ void OrbiskLogic::ExitClick() { shell_.End(); }
 
 void OrbiskLogic::rotate(Toward toward) {
     const double L = form_.number(id::Length);
-    const LoadFields load = readLoad();
+    rotateLoad(readLoad(), L, toward);
+}
+
+void OrbiskLogic::rotateLoad(const LoadFields& load, double L, Toward toward) {
     // No reflection coefficient: no readout written, nothing drawn.
     const std::optional<Gamma> g = ComputeGamma(load);
     if (!g) return;
+    remember(RotateStep{load, L, toward});
     MarkStart(*g, toward);
     RotateAlongLine(*g, toward, L, load.Zo);
+    if (admittance_) PlotAdmittance(*g, load.Zo);
 }
 
 void OrbiskLogic::RealvalueLostFocus() {
@@ -171,6 +200,221 @@ void OrbiskLogic::RotateAlongLine(const Gamma& g, Toward toward, double length, 
     form_.setText(id::ZrR, rot.zrR);
     form_.setText(id::ZrI, rot.zrI);
     PlotLoad(g);
+}
+
+}  // namespace orbisk
+
+namespace orbisk {
+
+void OrbiskLogic::remember(Step step) {
+    if (!replaying_) steps_.push_back(std::move(step));
+}
+
+void OrbiskLogic::redraw() {
+    replaying_ = true;
+    SC_.Cls();
+    for (const Step& step : steps_)
+        std::visit(common::Overloaded{
+                       [this](View v) { gridView(v); },
+                       [this](const PlotStep& p) { plot(p.load); },
+                       [this](const RotateStep& r) { rotateLoad(r.load, r.length, r.toward); },
+                       [this](const MeasuredLoad& m) {
+                           DrawConstruction(m);
+                           if (admittance_) PlotAdmittance(m.gamma, m.Zo);
+                       },
+                   },
+                   step);
+    replaying_ = false;
+}
+
+void OrbiskLogic::setAdmittanceGrid(bool on) {
+    if (on == admittance_) return;
+    admittance_ = on;
+    if (!steps_.empty()) redraw();
+}
+
+void OrbiskLogic::setWavelengthScales(bool on) {
+    if (on == scales_) return;
+    scales_ = on;
+    if (!steps_.empty()) redraw();
+}
+
+std::vector<common::MenuItem> OrbiskLogic::menuItems() const {
+    return {
+        {kLoadFromMeasurementText, int(MenuAction::LoadFromMeasurement)},
+        {kAdmittanceGridText, int(MenuAction::AdmittanceGrid), true, admittance_},
+        {kWavelengthScalesText, int(MenuAction::WavelengthScales), true, scales_},
+        {kPrintBlankChartText, int(MenuAction::PrintBlankChart)},
+    };
+}
+
+bool OrbiskLogic::menuAction(MenuAction action) {
+    switch (action) {
+        case MenuAction::AdmittanceGrid: setAdmittanceGrid(!admittance_); return true;
+        case MenuAction::WavelengthScales: setWavelengthScales(!scales_); return true;
+        default: return false;
+    }
+}
+
+void OrbiskLogic::LoadFromMeasurement(const MeasuredLoad& m) {
+    form_.writeNumber(id::Realvalue, displayedImpedance(m.R));
+    form_.writeNumber(id::Imagvalue, displayedImpedance(m.X));
+    remember(m);
+    DrawConstruction(m);
+    if (admittance_) PlotAdmittance(m.gamma, m.Zo);
+}
+
+void OrbiskLogic::DrawConstruction(const MeasuredLoad& m) {
+    common::Canvas& sc = SC_;
+    if (!m.matched) {
+        const float rho = float(m.gamma.magnitude);
+        // The constant-VSWR circle through the minimum and the load.
+        sc.FillStyle = 1;
+        sc.DrawWidth = 1;
+        sc.ForeColor = kConstructionPurple;
+        sc.Circle(0, 0, rho);
+        // The arc travelled from the minimum toward the load, counter-clockwise.
+        if (m.distance > 0) {
+            sc.DrawWidth = 2;
+            sc.ForeColor = colors::Green;
+            if (m.loadAngle > kTwoPi) {
+                sc.Circle(0, 0, rho, std::nullopt, float(m.minimumAngle), float(kTwoPi));
+                sc.Circle(0, 0, rho, std::nullopt, 1e-13f, float(m.loadAngle - kTwoPi));
+            } else {
+                sc.Circle(0, 0, rho, std::nullopt, float(m.minimumAngle), float(m.loadAngle));
+            }
+        }
+        // The radial line through the load out to the rim, where its wavelength reading lies.
+        sc.DrawWidth = 1;
+        sc.ForeColor = kRadialGray;
+        sc.Line(0, 0, float(std::cos(m.loadAngle)), float(std::sin(m.loadAngle)));
+        // The minimum: r = 1/VSWR on the left of the real axis.
+        sc.DrawWidth = 4;
+        sc.ForeColor = kConstructionPurple;
+        sc.PSet(-rho, 0);
+        sc.CurrentX = -m.gamma.magnitude + 0.02;
+        sc.CurrentY = -0.02;
+        sc.FontBold = true;
+        sc.Print(std::string_view("min"));
+        sc.FontBold = false;
+    }
+    PlotLoad(m.gamma);
+}
+
+void OrbiskLogic::applyHandOver(const HandOver& h) {
+    if (!h.ok()) return;
+    if (h.kind != HandOver::Kind::None || h.zoGiven) form_.writeNumber(id::Zo, h.Zo);
+    if (h.kind == HandOver::Kind::Measured) {
+        LoadFromMeasurement(h.measured);
+    } else if (h.kind == HandOver::Kind::Load) {
+        form_.writeNumber(id::Realvalue, h.R);
+        form_.writeNumber(id::Imagvalue, h.X);
+        if (h.lengthGiven) form_.writeNumber(id::Length, h.length);
+        PlotClick();
+    }
+}
+
+void OrbiskLogic::DrawConductanceCircles() {
+    static const DotList dots = turnedHalf(resistanceCircleDots());
+    SC_.ForeColor = kAdmittanceOrange;
+    SC_.DrawWidth = 1;
+    SC_.PSets(dots);
+}
+
+void OrbiskLogic::DrawSusceptanceArcs() {
+    static const DotList dots = turnedHalf(reactanceArcDots());
+    SC_.ForeColor = kAdmittanceOrange;
+    SC_.DrawWidth = 1;
+    SC_.PSets(dots);
+}
+
+void OrbiskLogic::DrawWavelengthScales() {
+    common::Canvas& sc = SC_;
+    sc.DrawWidth = 1;
+    sc.ForeColor = kAngleScale;
+    // A tick every hundredth of a wavelength, a longer one every twentieth.
+    for (int k = 0; k < 50; ++k) {
+        const double theta = num::kPi - 4 * num::kPi * (k / 100.0);  // toward the generator: clockwise from the short
+        const double outer = (k % 5 == 0) ? 1.035 : 1.018;
+        sc.Line(float(std::cos(theta)), float(std::sin(theta)), float(outer * std::cos(theta)),
+                float(outer * std::sin(theta)));
+    }
+    for (int k = 0; k < 10; ++k) {
+        const double p = k * 0.05;  // wavelengths toward the generator
+        const double theta = num::kPi - 4 * num::kPi * p;
+        const double c = std::cos(theta), s = std::sin(theta);
+        sc.ForeColor = kGeneratorScale;
+        printCentred(sc, num::plainNumberText(num::roundHalfUp(p, 2)), 1.075 * c, 1.075 * s);
+        sc.ForeColor = kLoadScale;
+        printCentred(sc, num::plainNumberText(num::roundHalfUp(k == 0 ? 0 : 0.5 - p, 2)), 1.155 * c, 1.155 * s);
+    }
+    // The angle of Γ in degrees, inside the rim, every 30 degrees.
+    sc.ForeColor = kAngleScale;
+    for (int deg = -150; deg <= 180; deg += 30) {
+        const double theta = deg * num::kPi / 180;
+        printCentred(sc, std::to_string(deg) + "\u00b0", 0.9 * std::cos(theta), 0.9 * std::sin(theta));
+    }
+    // Which scale is which, in the upper corners.
+    sc.ForeColor = kGeneratorScale;
+    sc.CurrentX = -1.18;
+    sc.CurrentY = 1.18;
+    sc.Print(std::string_view("toward generator"));
+    sc.ForeColor = kLoadScale;
+    sc.CurrentX = 0.78;
+    sc.CurrentY = 1.18;
+    sc.Print(std::string_view("toward load"));
+}
+
+void OrbiskLogic::PlotAdmittance(const Gamma& g, double Zo) {
+    common::Canvas& sc = SC_;
+    const Point y{-g.re, -g.im};  // the admittance's point: half a turn from the impedance's
+    sc.ForeColor = kAdmittanceText;
+    sc.DrawWidth = 4;
+    sc.PSet(float(y.x), float(y.y));
+    const Point corner = loadLabelCorner(y);
+    sc.CurrentX = corner.x;
+    sc.CurrentY = corner.y;
+    sc.FontBold = true;
+    sc.Print(std::string_view("Y"));
+    sc.FontBold = false;
+    // y = (1 − Γ) / (1 + Γ), Y = y / Zo: the readout in the lower left
+    // corner, over a white box so that only the last load's stands.
+    const double n = (1 + g.re) * (1 + g.re) + g.im * g.im;  // |1 + Γ|²
+    std::string normalized, siemens;
+    if (n <= 1e-7) {
+        normalized = "y = infinite (a short)";
+    } else {
+        const double gy = (1 - g.re * g.re - g.im * g.im) / n, by = -2 * g.im / n;
+        auto part = [](double v, int places) { return num::plainNumberText(num::roundHalfUp(std::fabs(v), places)); };
+        normalized = "y = " + part(gy, 3) + (by < 0 ? " - j" : " + j") + part(by, 3);
+        if (Zo > 0 && std::isfinite(Zo))
+            siemens = "Y = " + part(1000 * gy / Zo, 2) + (by < 0 ? " - j" : " + j") + part(1000 * by / Zo, 2) + " mS";
+    }
+    sc.Line(-1.19f, -1.02f, -0.45f, -1.19f, colors::White, common::LineForm::FilledBox);
+    sc.ForeColor = kAdmittanceText;
+    sc.CurrentX = -1.18;
+    sc.CurrentY = -1.03;
+    sc.Print(std::string_view(normalized));
+    sc.Print(std::string_view(siemens));
+}
+
+namespace {
+
+// A shell that never ends: the blank chart's logic has no window.
+struct NoShell : common::Shell {
+    void End() override {}
+};
+
+}  // namespace
+
+void OrbiskLogic::drawBlankChart(common::Canvas& canvas, bool admittance) {
+    common::FormModel form(kControls);
+    NoShell shell;
+    OrbiskLogic logic(form, canvas, shell);
+    logic.FormLoad();
+    logic.admittance_ = admittance;
+    logic.scales_ = true;
+    logic.FullSCClick();
 }
 
 }  // namespace orbisk

@@ -5,10 +5,15 @@
 
 #include "canvas.h"
 #include "form_model.h"
+#include "hand_over.h"
+#include "measured_load.h"
+#include "menu.h"
 #include "shell.h"
 #include "smith.h"
 
 #include <optional>
+#include <variant>
+#include <vector>
 
 namespace orbisk {
 
@@ -19,6 +24,28 @@ struct LoadFields {
     double X = 0;   // load reactance
     double Zo = 0;  // characteristic impedance of the line
 };
+
+// What the window's menu offers beyond the shared entries.
+enum class MenuAction : int {
+    LoadFromMeasurement = 1,  // asks for a VSWR and a minimum (the shell's window)
+    AdmittanceGrid,           // the admittance grid and readout, on or off
+    WavelengthScales,         // the scales around the rim, on or off
+    PrintBlankChart,          // a blank chart for paper (the shell's printer)
+};
+
+// The menu's captions.
+inline constexpr const char* kLoadFromMeasurementText = "Load from VSWR and minimum\u2026";
+inline constexpr const char* kAdmittanceGridText = "Admittance grid";
+inline constexpr const char* kWavelengthScalesText = "Wavelength scales";
+inline constexpr const char* kPrintBlankChartText = "Print blank chart\u2026";
+
+// Colors of what goes beyond the plain chart.
+inline constexpr common::Rgb kAdmittanceOrange = common::rgb(240, 150, 60);     // the admittance grid
+inline constexpr common::Rgb kAdmittanceText = common::rgb(176, 80, 0);        // its point and readout
+inline constexpr common::Rgb kConstructionPurple = common::rgb(176, 0, 176);   // the constant-VSWR circle, the minimum
+inline constexpr common::Rgb kGeneratorScale = common::rgb(0, 112, 0);         // wavelengths toward the generator
+inline constexpr common::Rgb kLoadScale = common::rgb(160, 0, 0);              // wavelengths toward the load
+inline constexpr common::Rgb kAngleScale = common::rgb(80, 80, 80);            // the angle of Γ
 
 class OrbiskLogic {
 public:
@@ -67,6 +94,64 @@ public:
     // de-normalized to Zo; ends by plotting the load again.
     void RotateAlongLine(const Gamma& g, Toward toward, double length, double Zo);
 
+    // --- beyond the plain chart -------------------------------------------------
+    // The load of a measurement: R and X filled (rounded as the chart shows
+    // impedances), the construction drawn (the constant-VSWR circle, the
+    // minimum at r = 1/VSWR on the left of the real axis, the arc toward the
+    // load) and the load plotted.
+    void LoadFromMeasurement(const MeasuredLoad& m);
+    // The construction of a measured load, without touching the fields.
+    void DrawConstruction(const MeasuredLoad& m);
+    // A load handed over on the command line or by another program: the
+    // fields filled, the measured load's construction drawn or the load plotted.
+    void applyHandOver(const HandOver& h);
+    // The circles of constant conductance and arcs of constant susceptance:
+    // the impedance grid turned half a turn about the center.
+    void DrawConductanceCircles();
+    void DrawSusceptanceArcs();
+    // The wavelength scales toward the generator and toward the load, and the
+    // angle of Γ, around the rim.
+    void DrawWavelengthScales();
+    // The admittance of the load g, the point −Γ marked "Y", and its value
+    // normalized and in siemens (Zo in ohms) read out below the chart.
+    void PlotAdmittance(const Gamma& g, double Zo);
+
+    // The optional layers; a change draws the chart again as it was, with or
+    // without the layer.
+    bool admittanceGrid() const { return admittance_; }
+    bool wavelengthScales() const { return scales_; }
+    void setAdmittanceGrid(bool on);
+    void setWavelengthScales(bool on);
+    // The window menu's own entries, as they stand now.
+    std::vector<common::MenuItem> menuItems() const;
+    // Runs a layer's entry; false for the entries only the shell can do
+    // (a window to ask in, a printer).
+    bool menuAction(MenuAction action);
+
+    // A blank chart for paper on any canvas: the full grid with its labels,
+    // the wavelength scales, and the admittance grid when asked for.
+    static void drawBlankChart(common::Canvas& canvas, bool admittance);
+
+private:
+    // What the chart shows since its last clearing, to draw it again when a
+    // layer changes: the grid views, plots, rotations and constructions with
+    // the inputs they had.
+    enum class View { Real, Imaginary, Full };
+    struct PlotStep {
+        LoadFields load;
+    };
+    struct RotateStep {
+        LoadFields load;
+        double length;
+        Toward toward;
+    };
+    using Step = std::variant<View, PlotStep, RotateStep, MeasuredLoad>;
+    void remember(Step step);
+    void redraw();
+    void gridView(View view);
+    void plot(const LoadFields& load);
+    void rotateLoad(const LoadFields& load, double length, Toward toward);
+
 private:
     // Both rotation buttons: the start marker, then the rotation.
     void rotate(Toward toward);
@@ -76,6 +161,10 @@ private:
     common::FormModel& form_;
     common::Canvas& SC_;
     common::Shell& shell_;
+    bool admittance_ = false;
+    bool scales_ = false;
+    std::vector<Step> steps_;  // since the last Cls
+    bool replaying_ = false;
 };
 
 }  // namespace orbisk
