@@ -36,7 +36,7 @@ QString zoomSteps() {
 
 QString helpText(const ProgramInfo& info) {
     return QStringLiteral(
-               "Usage: %1 [--zoom PERCENT]\n"
+               "Usage: %1 [--zoom PERCENT]%7\n"
                "%2 %3: %4.\n"
                "\n"
                "Options:\n"
@@ -45,22 +45,26 @@ QString helpText(const ProgramInfo& info) {
                "  --zoom PERCENT    Opens the window at this zoom in percent, one of\n"
                "                    %5;\n"
                "                    without it, at the zoom last chosen in the window.\n"
+               "%8"
                "\n"
                "In the window: F1 opens the help, Ctrl+Q quits.\n"
                "%6\n")
         .arg(latin(info.name), latin(info.title), programVersion(), latin(info.summary), zoomSteps(),
-             settingsNote(latin(info.name)));
+             settingsNote(latin(info.name)), info.usage ? QLatin1Char(' ') + QString::fromUtf8(info.usage) : QString(),
+             info.optionsHelp ? QString::fromUtf8(info.optionsHelp) : QString());
 }
 
-CommandLine failure(const ProgramInfo& info, const QString& what) {
+CommandLine failure(const ProgramInfo& info, const QString& what) { return commandLineFailure(info, what); }
+
+}  // namespace
+
+CommandLine commandLineFailure(const ProgramInfo& info, const QString& what) {
     CommandLine c;
     c.run = false;
     c.status = 2;
     c.error = QStringLiteral("%1: %2; see --help\n").arg(latin(info.name), what);
     return c;
 }
-
-}  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info) {
     QCommandLineParser parser;
@@ -70,6 +74,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
     const QCommandLineOption version(QStringLiteral("version"), QString());
     const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("percent"));
     parser.addOptions({help, version, zoom});
+    QList<QCommandLineOption> own;
+    for (const char* o : info.options) own.append(QCommandLineOption(latin(o), QString(), QStringLiteral("value")));
+    for (const QCommandLineOption& o : own) parser.addOption(o);
     // The options QApplication takes itself; they are left in argv for it.
     static const char* const qtValued[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
                                            "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
@@ -110,6 +117,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
             return failure(info, QStringLiteral("--zoom takes one of %1, not '%2'").arg(zoomSteps(), value));
         c.zoom = percent;
     }
+    // Each value as given: the program says what it thinks of them, a value given twice included.
+    for (const QCommandLineOption& o : own)
+        for (const QString& value : parser.values(o)) c.programArguments << QStringLiteral("--") + o.names().first() << value;
     return c;
 }
 
@@ -221,11 +231,22 @@ void passHeldMessages() {
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<std::unique_ptr<Form>()>& make) {
+               const std::function<std::unique_ptr<Form>()>& make, const ProgramStart& start) {
     // Answered before any window or display connection: --help works without a desktop.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = parseCommandLine(arguments, info);
+    CommandLine line = parseCommandLine(arguments, info);
+    if (line.run && start.check)
+        if (const QString what = start.check(line.programArguments); !what.isEmpty()) line = failure(info, what);
+    // Options for a window that is open already go to it, and no second one opens.
+    if (line.run && start.handOff && !line.programArguments.isEmpty()) {
+        QString answer;
+        if (start.handOff(line.programArguments, &answer)) {
+            if (answer.isEmpty()) return 0;
+            writeAll(answer.endsWith(QLatin1Char('\n')) ? answer : answer + QLatin1Char('\n'), stderr);
+            return 2;
+        }
+    }
     if (!line.run) {
         // Help that did not reach its reader is no success.
         if (!writeAll(line.output, stdout)) {
@@ -246,6 +267,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     const int fitting = window->fittingZoom();
     if (line.zoom > fitting) std::fputs(zoomTooLarge(info, line.zoom, fitting).toLocal8Bit().constData(), stderr);
     installProgram(*window, info, startZoom(line, info));
+    if (start.started) start.started(*window, line.programArguments);
     window->show();
     return app.exec();
 }

@@ -22,6 +22,22 @@ struct CommandLine {
     QString output;       // for standard output (--help, --version)
     QString error;        // one line for standard error
     int zoom = 0;         // percent from --zoom; 0 when not given
+    // The program's own options as given, each as "--name" and its value.
+    QStringList programArguments;
+};
+
+// What a program does with its own options around the shared start.
+struct ProgramStart {
+    // Before any window: what is wrong with the options (one line without
+    // the program's name), empty when they are good.
+    std::function<QString(const QStringList& arguments)> check;
+    // Before any window, with good options: hands them to an instance that
+    // runs already; true when one took them, with its answer in *answer
+    // (empty when they were taken, else the line for standard error).
+    std::function<bool(const QStringList& arguments, QString* answer)> handOff;
+    // Once the window is built and installed, before it shows: the options
+    // applied to it, and whatever listens for later ones started.
+    std::function<void(Form& window, const QStringList& arguments)> started;
 };
 
 // Reads the arguments (the program name first) without building anything.
@@ -55,6 +71,10 @@ void installProgram(Form& window, const ProgramInfo& info, int zoom);
 // info's, builds the window with make(), installs the program on it, shows
 // it and runs the event loop; returns the program's exit status.
 int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<std::unique_ptr<Form>()>& make);
+               const std::function<std::unique_ptr<Form>()>& make, const ProgramStart& start = {});
+
+// The refusal of a command line: exit status 2, "NAME: WHAT; see --help" for
+// standard error.
+CommandLine commandLineFailure(const ProgramInfo& info, const QString& what);
 
 }  // namespace common

@@ -12,6 +12,7 @@
 
 #include "controls.h"
 #include "form_model.h"
+#include "menu.h"
 #include "zoom.h"
 
 #include <functional>
@@ -128,6 +129,11 @@ public:
     QSize tableSize() const { return {form_.width, form_.height}; }
     // The focusable controls in tab order.
     QList<QWidget*> tabOrder() const { return tabOrder_; }
+    // The program's own entries of the window's menu, shown above the shared
+    // ones as they stand when the menu opens; none unless the program has some.
+    virtual std::vector<MenuItem> menuItems() const { return {}; }
+    // Runs the entry of that action.
+    virtual void menuChosen(int action) { (void)action; }
 
 signals:
     // The zoom changed to percent (not sent when it stayed).

@@ -425,9 +425,12 @@ bool printToFile(Form& window, const Surface* surface, const QPrinter& settings,
     return writeWholeFile(file, *bytes, error);
 }
 
-void askPrint(Form& window, const Surface* surface) {
+void askPrint(Form& window, const Surface* surface) { askPrint(window, surface, std::nullopt); }
+
+void askPrint(Form& window, const Surface* surface, const std::optional<QPageSize>& page) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(window.windowTitle());
+    if (page) printer.setPageSize(*page);
     // A print to a file is offered as a save is: the program's and the
     // drawing's name in the folder of the last picture. Naming the file
     // makes the printer a PDF one; a printer chosen before stays chosen.

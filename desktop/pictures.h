@@ -6,8 +6,11 @@
 #pragma once
 
 #include <QImage>
+#include <QPageSize>
 #include <QPoint>
 #include <QString>
+
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -84,4 +87,6 @@ void askSavePicture(Form& window, const Surface& surface);
 void askSaveWindow(Form& window);
 // Shows the print dialog and prints the drawing, or the window when null.
 void askPrint(Form& window, const Surface* surface);
+// The same on paper of that size (a blank chart on A4).
+void askPrint(Form& window, const Surface* surface, const std::optional<QPageSize>& page);
 }  // namespace common

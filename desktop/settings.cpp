@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -71,17 +72,19 @@ QString settingsNote(const QString& program) {
     return QStringLiteral("The zoom last chosen in the window is remembered in %1.").arg(file);
 }
 
-std::optional<int> readZoomSetting(const QString& file) {
-    if (file.isEmpty()) return std::nullopt;
+namespace {
+
+// The bytes of an ordinary file of at most kMaxSettingsBytes; empty for any other.
+QByteArray readSettingsBytes(const QString& file) {
+    if (file.isEmpty()) return {};
     const QByteArray path = QFile::encodeName(file);
     // Only an ordinary file, not followed through a link: opening a named pipe
     // waits for a writer, a device may never end, and the window would never
     // open. The open cannot block, and the opened file is checked once more.
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes)
-        return std::nullopt;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes) return {};
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return {};
     QByteArray bytes;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsBytes) {
         bytes.resize(kMaxSettingsBytes + 1);
@@ -95,9 +98,13 @@ std::optional<int> readZoomSetting(const QString& file) {
         bytes.truncate(have > kMaxSettingsBytes ? 0 : have);  // grew while read: not ours
     }
     ::close(fd);
+    return bytes;
+}
 
-    // INI as QSettings writes it: the key in [General] or before any section.
-    std::optional<int> zoom;
+// The keys and values of the file's [General] part (or before any part), as
+// QSettings writes them, in their order; a later one of a key stands.
+QList<QPair<QByteArray, QByteArray>> generalEntries(const QByteArray& bytes) {
+    QList<QPair<QByteArray, QByteArray>> entries;
     bool general = true;
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);  // a file saved with DOS line ends
@@ -106,16 +113,42 @@ std::optional<int> readZoomSetting(const QString& file) {
             continue;
         }
         const qsizetype equals = line.indexOf('=');
-        if (!general || equals < 0 || line.left(equals).trimmed() != kZoomKey) continue;
-        // The value as --zoom takes it: the digits of a step, nothing around them.
-        const QByteArray value = line.mid(equals + 1);
-        const int step = zoomStepOf(std::string_view(value.constData(), static_cast<size_t>(value.size())));
-        zoom = step ? std::optional<int>(step) : std::nullopt;
+        if (!general || equals < 0) continue;
+        entries.append({line.left(equals).trimmed(), line.mid(equals + 1)});
     }
-    return zoom;
+    return entries;
+}
+
+// A key the programs write: lower-case letters only.
+bool isOurKey(const QByteArray& key) {
+    if (key.isEmpty()) return false;
+    for (char c : key)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readSetting(const QString& file, const char* key) {
+    std::optional<QByteArray> value;
+    for (const auto& [k, v] : generalEntries(readSettingsBytes(file)))
+        if (k == key) value = v;
+    return value;
+}
+
+std::optional<int> readZoomSetting(const QString& file) {
+    // The value as --zoom takes it: the digits of a step, nothing around them.
+    const std::optional<QByteArray> value = readSetting(file, kZoomKey);
+    if (!value) return std::nullopt;
+    const int step = zoomStepOf(std::string_view(value->constData(), static_cast<size_t>(value->size())));
+    return step ? std::optional<int>(step) : std::nullopt;
 }
 
 bool writeZoomSetting(const QString& file, int percent, QString* error) {
+    return writeSetting(file, kZoomKey, QByteArray::number(percent), error);
+}
+
+bool writeSetting(const QString& file, const char* key, const QByteArray& value, QString* error) {
     if (file.isEmpty()) return failed(error, QStringLiteral("There is no configuration folder."));
     const QFileInfo info(file);
     const QByteArray folderPath = QFile::encodeName(info.absolutePath());
@@ -128,10 +161,24 @@ bool writeZoomSetting(const QString& file, int percent, QString* error) {
     bool written;
     if (::fstat(folder, &st) != 0 || st.st_uid != ::geteuid())
         written = failed(error, QStringLiteral("The settings folder belongs to another user."));
-    else
-        written = writeWholeFileAt(folder, QFile::encodeName(info.fileName()),
-                                   "[General]\n" + QByteArray(kZoomKey) + '=' + QByteArray::number(percent) + '\n',
-                                   error);
+    else {
+        // The other settings of the programs stay as they were; the key's old
+        // value is replaced in its place, a new key comes last.
+        QList<QPair<QByteArray, QByteArray>> kept;
+        bool placed = false;
+        for (const auto& [k, v] : generalEntries(readSettingsBytes(file))) {
+            if (!isOurKey(k) || v.contains('\n')) continue;
+            const auto found = std::find_if(kept.begin(), kept.end(), [&k = k](const auto& e) { return e.first == k; });
+            const QByteArray now = k == key ? value : v;
+            if (k == key) placed = true;
+            if (found != kept.end()) found->second = now;
+            else kept.append({k, now});
+        }
+        if (!placed) kept.append({QByteArray(key), value});
+        QByteArray text = "[General]\n";
+        for (const auto& [k, v] : kept) text += k + '=' + v + '\n';
+        written = writeWholeFileAt(folder, QFile::encodeName(info.fileName()), text, error);
+    }
     ::close(folder);
     return written;
 }

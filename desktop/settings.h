@@ -1,4 +1,5 @@
-// The one setting the programs keep: the zoom last chosen in a window, in a
+// The settings the programs keep: the zoom last chosen in a window (and the
+// layers a program lets be shown, each on or off), in a
 // small text file that QSettings reads too ("[General]" and "zoom=200" under
 // $XDG_CONFIG_HOME/rflineteaching/PROGRAM.conf). Only an ordinary small file
 // at that place is read or written: a link, a pipe, a device or a huge file
@@ -34,5 +35,11 @@ std::optional<int> readZoomSetting(const QString& file);
 // The file's folder is made (for its user only) when missing and must belong
 // to the user running the program.
 bool writeZoomSetting(const QString& file, int percent, QString* error = nullptr);
+
+// The value of a key of the same file, read the same way; none when the key
+// is not there (or the file is none of ours).
+std::optional<QByteArray> readSetting(const QString& file, const char* key);
+// Writes key=value into the file the same way, the programs' other keys kept.
+bool writeSetting(const QString& file, const char* key, const QByteArray& value, QString* error = nullptr);
 
 }  // namespace common

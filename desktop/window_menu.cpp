@@ -83,6 +83,15 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
         QObject::connect(a, &QAction::triggered, &window, run);
         return a;
     };
+    // The program's own entries first.
+    const std::vector<MenuItem> own = window.menuItems();
+    for (const MenuItem& item : own) {
+        QAction* a = entry(menu, item.caption.c_str(), [&window, action = item.action] { window.menuChosen(action); });
+        a->setCheckable(item.checkable);
+        a->setChecked(item.checked);
+        a->setEnabled(item.enabled);
+    }
+    if (!own.empty()) menu.addSeparator();
     entry(menu, kCopyPictureText, [picture] { copyPicture(*picture); },
           isMain ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) : QKeySequence())->setEnabled(picture);
     entry(menu, kSavePictureText, [&window, picture] { askSavePicture(window, *picture); },

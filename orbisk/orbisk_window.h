@@ -1,20 +1,45 @@
 // The Smith-chart calculator's window: the controls of its table bound to the
-// form model, the chart surface SC, and every event handed to the logic.
+// form model, the chart surface SC, and every event handed to the logic;
+// beyond them the window menu's own entries (a load from a measurement, the
+// layers, a blank chart for paper) and loads handed over from outside.
 #pragma once
 
 #include "form.h"
+#include "measured_load_dialog.h"
 #include "orbisk_logic.h"
 
+#include <functional>
+#include <memory>
+
 namespace common {
+class ArgumentServer;
 class Surface;
 }
 
 namespace orbisk {
 
+// The window that asks for a measurement: built from its table, it hides
+// when closed instead of ending the program.
+class MeasuredLoadWindow : public common::Form {
+    Q_OBJECT
+public:
+    explicit MeasuredLoadWindow(double Zo);
+    MeasuredLoadDialogLogic& logic() { return logic_; }
+    // Runs when OK found a load.
+    std::function<void(const MeasuredLoad&)> accepted;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    MeasuredLoadDialogLogic logic_;
+};
+
 class OrbiskWindow : public common::Form, private common::Shell {
     Q_OBJECT
 public:
     explicit OrbiskWindow(QWidget* parent = nullptr);
+    ~OrbiskWindow() override;
 
     // The chart surface, in reflection-coefficient coordinates.
     common::Surface* chart() const { return SC_; }
@@ -23,10 +48,37 @@ public:
     // Closes the window and ends the program at once.
     void End() override { Form::End(); }
 
-private:
+    // The menu's own entries and what they do.
+    std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
+    void menuChosen(int action) override;
+    // Runs when a layer was turned on or off (the program remembers it).
+    std::function<void()> layersChanged;
 
+    // Opens the window that asks for a measurement (one kept while this window lives).
+    void askMeasuredLoad();
+    // That window, null until first asked.
+    MeasuredLoadWindow* measuredLoadWindow() const { return measured_.get(); }
+    // A blank chart for paper, at the chart's size at 100 %: the full grid,
+    // both wavelength scales, and the admittance grid when that layer is on.
+    std::unique_ptr<common::Surface> blankChart() const;
+    // Asks for a printer and prints the blank chart on A4.
+    void printBlankChart();
+
+    // Options handed over (--vswr, --min, --z0, --load, --length as tokens):
+    // applied to the window, or the reason they are refused (nothing changes).
+    QString takeArguments(const QStringList& tokens);
+    // Listens for options from later starts on the local socket of that name;
+    // false when another window listens there.
+    bool listenForArguments(const QString& name);
+
+private:
     common::Surface* SC_;
     OrbiskLogic logic_;
+    std::unique_ptr<MeasuredLoadWindow> measured_;
+    common::ArgumentServer* server_ = nullptr;
 };
+
+// The hand-over options as the core reads them.
+std::vector<std::string> handOverTokens(const QStringList& tokens);
 
 }  // namespace orbisk

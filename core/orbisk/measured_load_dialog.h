@@ -70,6 +70,8 @@ public:
     // The window's form model (built from kMeasuredLoadControls) and the
     // chart's characteristic impedance.
     MeasuredLoadDialogLogic(common::FormModel& form, double Zo);
+    // The chart's characteristic impedance when the window opens again.
+    void setZo(double Zo) { Zo_ = Zo; }
 
     // Shows Zo / VSWR.
     void MeasVSWRLostFocus();
