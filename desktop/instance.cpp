@@ -87,17 +87,24 @@ std::optional<QString> handToRunning(const QString& name, const QStringList& arg
 
 ArgumentServer::ArgumentServer(const QString& name, std::function<QString(const QStringList&)> take, QObject* parent)
     : QObject(parent), server_(new QLocalServer(this)), take_(std::move(take)) {
+    connect(server_, &QLocalServer::newConnection, this, &ArgumentServer::accept);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name) && server_->serverError() == QAbstractSocket::AddressInUseError) {
-        // A socket of our own that nobody answers on is what an ended instance left.
-        const QByteArray path = QFile::encodeName(instancePath(name));
+    // Looked at before listening: with its access option the server makes
+    // its socket aside and moves it into place, over one that is there.
+    const QByteArray path = QFile::encodeName(instancePath(name));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0) {
+        // Another user's, or anything but a socket: not ours to take.
+        if (!ours(path)) return;
+        // Ours and answered: another window listens. Ours and refused: what
+        // an ended instance left, taken over.
         QLocalSocket probe;
         probe.connectToServer(name);
         const bool alive = probe.waitForConnected(1000);
         probe.abort();
-        if (!alive && ours(path) && QLocalServer::removeServer(name)) server_->listen(name);
+        if (alive || !QLocalServer::removeServer(name)) return;
     }
-    connect(server_, &QLocalServer::newConnection, this, &ArgumentServer::accept);
+    server_->listen(name);
 }
 
 bool ArgumentServer::listening() const { return server_->isListening(); }

@@ -19,10 +19,27 @@ constexpr common::Rgb kRadialGray = common::rgb(144, 144, 144);
 constexpr double kCharWidth = 0.036;
 constexpr double kLineHeight = 0.08;
 
+// Characters of a UTF-8 text: its bytes that start one.
+size_t characters(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xc0) != 0x80;
+    return n;
+}
+
 void printCentred(common::Canvas& sc, const std::string& text, double x, double y) {
-    sc.CurrentX = x - kCharWidth * double(text.size()) / 2;
+    sc.CurrentX = x - kCharWidth * double(characters(text)) / 2;
     sc.CurrentY = y + kLineHeight / 2;
     sc.Print(std::string_view(text));
+}
+
+// Text beside the rim at angle theta, its near edge at radius edge: outside
+// it (outward) or inside. How far the text reaches along the radius depends
+// on the angle: its half width across, its half height up and down.
+void printAtRim(common::Canvas& sc, const std::string& text, double theta, double edge, bool outward) {
+    const double c = std::cos(theta), s = std::sin(theta);
+    const double reach = std::fabs(c) * kCharWidth * double(characters(text)) / 2 + std::fabs(s) * kLineHeight * 0.4;
+    const double r = outward ? edge + reach : edge - reach;
+    printCentred(sc, text, r * c, r * s);
 }
 
 // The dots of a list turned half a turn about the center: Γ to −Γ, which
@@ -257,6 +274,8 @@ bool OrbiskLogic::menuAction(MenuAction action) {
 }
 
 void OrbiskLogic::LoadFromMeasurement(const MeasuredLoad& m) {
+    // On a blank chart the construction comes with the chart to read it on.
+    if (steps_.empty()) FullSCClick();
     form_.writeNumber(id::Realvalue, displayedImpedance(m.R));
     form_.writeNumber(id::Imagvalue, displayedImpedance(m.X));
     remember(m);
@@ -292,8 +311,9 @@ void OrbiskLogic::DrawConstruction(const MeasuredLoad& m) {
         sc.DrawWidth = 4;
         sc.ForeColor = kConstructionPurple;
         sc.PSet(-rho, 0);
-        sc.CurrentX = -m.gamma.magnitude + 0.02;
-        sc.CurrentY = -0.02;
+        // Its label above the axis, clear of the resistance labels below it.
+        sc.CurrentX = -m.gamma.magnitude - 0.02;
+        sc.CurrentY = 0.1;
         sc.FontBold = true;
         sc.Print(std::string_view("min"));
         sc.FontBold = false;
@@ -310,6 +330,7 @@ void OrbiskLogic::applyHandOver(const HandOver& h) {
         form_.writeNumber(id::Realvalue, h.R);
         form_.writeNumber(id::Imagvalue, h.X);
         if (h.lengthGiven) form_.writeNumber(id::Length, h.length);
+        if (steps_.empty()) FullSCClick();
         PlotClick();
     }
 }
@@ -339,22 +360,27 @@ void OrbiskLogic::DrawWavelengthScales() {
         sc.Line(float(std::cos(theta)), float(std::sin(theta)), float(outer * std::cos(theta)),
                 float(outer * std::sin(theta)));
     }
+    // Every twentieth of a wavelength: toward the generator outside the rim,
+    // toward the load (0.5 less that) inside it, at the same angle.
     for (int k = 0; k < 10; ++k) {
-        const double p = k * 0.05;  // wavelengths toward the generator
+        const double p = k * 0.05;
         const double theta = num::kPi - 4 * num::kPi * p;
-        const double c = std::cos(theta), s = std::sin(theta);
         sc.ForeColor = kGeneratorScale;
-        printCentred(sc, num::plainNumberText(num::roundHalfUp(p, 2)), 1.075 * c, 1.075 * s);
+        if (k == 0) {
+            // The short's 0 just below the axis, clear of the reactance label "j0".
+            printCentred(sc, "0", -1.06, -0.06);
+        } else {
+            printAtRim(sc, num::plainNumberText(num::roundHalfUp(p, 2)), theta, 1.045, true);
+        }
         sc.ForeColor = kLoadScale;
-        printCentred(sc, num::plainNumberText(num::roundHalfUp(k == 0 ? 0 : 0.5 - p, 2)), 1.155 * c, 1.155 * s);
+        printAtRim(sc, num::plainNumberText(num::roundHalfUp(k == 0 ? 0 : 0.5 - p, 2)), theta, 0.975, false);
     }
-    // The angle of Γ in degrees, inside the rim, every 30 degrees.
+    // The angle of Γ in degrees inside the rim, half-way between the
+    // wavelength labels: every 36 degrees from 18.
     sc.ForeColor = kAngleScale;
-    for (int deg = -150; deg <= 180; deg += 30) {
-        const double theta = deg * num::kPi / 180;
-        printCentred(sc, std::to_string(deg) + "\u00b0", 0.9 * std::cos(theta), 0.9 * std::sin(theta));
-    }
-    // Which scale is which, in the upper corners.
+    for (int deg = -162; deg <= 162; deg += 36)
+        printAtRim(sc, std::to_string(deg) + "\u00b0", deg * num::kPi / 180, 0.975, false);
+    // Which scale is which, in the corners.
     sc.ForeColor = kGeneratorScale;
     sc.CurrentX = -1.18;
     sc.CurrentY = 1.18;
@@ -363,6 +389,10 @@ void OrbiskLogic::DrawWavelengthScales() {
     sc.CurrentX = 0.78;
     sc.CurrentY = 1.18;
     sc.Print(std::string_view("toward load"));
+    sc.ForeColor = kAngleScale;
+    sc.CurrentX = 0.8;
+    sc.CurrentY = -1.1;
+    sc.Print(std::string_view("angle of \u0393"));
 }
 
 void OrbiskLogic::PlotAdmittance(const Gamma& g, double Zo) {

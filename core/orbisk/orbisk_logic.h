@@ -96,14 +96,15 @@ public:
 
     // --- beyond the plain chart -------------------------------------------------
     // The load of a measurement: R and X filled (rounded as the chart shows
-    // impedances), the construction drawn (the constant-VSWR circle, the
+    // impedances), the full chart drawn when nothing is drawn yet, the construction drawn (the constant-VSWR circle, the
     // minimum at r = 1/VSWR on the left of the real axis, the arc toward the
     // load) and the load plotted.
     void LoadFromMeasurement(const MeasuredLoad& m);
     // The construction of a measured load, without touching the fields.
     void DrawConstruction(const MeasuredLoad& m);
     // A load handed over on the command line or by another program: the
-    // fields filled, the measured load's construction drawn or the load plotted.
+    // fields filled, the measured load's construction drawn or the load
+    // plotted (on the full chart when nothing is drawn yet).
     void applyHandOver(const HandOver& h);
     // The circles of constant conductance and arcs of constant susceptance:
     // the impedance grid turned half a turn about the center.

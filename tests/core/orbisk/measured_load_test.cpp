@@ -245,6 +245,11 @@ TEST(HandOverLine, SplitsAtBlanks) {
 
 class MeasuredLoadLogicTest : public testing::Test {
 protected:
+    // A chart with its grid: the hand-overs then draw only their own.
+    void drawGrid() {
+        logic.FullSCClick();
+        SC.calls.clear();
+    }
     common::FormModel form{orbisk::kControls};
     coretest::RecordingCanvas SC{"SC"};
     coretest::CountingShell shell;
@@ -258,10 +263,16 @@ TEST_F(MeasuredLoadLogicTest, ConstructionFillsTheLoadAndDrawsCircleMinimumArcAn
     EXPECT_EQ(form.text(orbisk::id::Realvalue), " 96.2");
     EXPECT_EQ(form.text(orbisk::id::Imagvalue), " 110.3");
     EXPECT_EQ(form.text(orbisk::id::Zo), " 50");
+    // On the blank chart the full chart comes first: it ends with its labels.
+    ASSERT_FALSE(SC.calls.empty());
+    EXPECT_EQ(SC.calls[0].op, "Cls");
+    const std::vector<std::string> printed = SC.printed();
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(printed[printed.size() - 3], "-j5");
     const double rho = (4.7633 - 1) / (4.7633 + 1);
     // The constant-VSWR circle, in full.
     const auto circles = SC.of("Circle");
-    ASSERT_EQ(circles.size(), 1u);
+    ASSERT_EQ(circles.size(), 1u);  // the grid's circles are dots
     EXPECT_FLOAT_EQ(circles[0].args[2], float(rho));
     // The arc from the minimum (angle pi) counter-clockwise by 4 pi 0.292, across angle 0.
     const auto arcs = SC.of("Arc");
@@ -271,17 +282,19 @@ TEST_F(MeasuredLoadLogicTest, ConstructionFillsTheLoadAndDrawsCircleMinimumArcAn
     EXPECT_NEAR(arcs[1].args[4], kPi + 4 * kPi * 0.292 - 2 * kPi, 1e-6);
     for (const auto& a : arcs) EXPECT_EQ(a.foreColor, colors::Green);
     // The minimum on the left of the real axis, then the load with its "Z".
-    const auto dots = SC.of("PSet");
+    auto dots = SC.of("PSet");
+    dots.erase(dots.begin(), dots.begin() + 2);  // the grid's center dot, once for each kind of line
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_FLOAT_EQ(dots[0].args[0], float(-rho));
     EXPECT_FLOAT_EQ(dots[0].args[1], 0);
-    EXPECT_EQ(SC.printed(), (std::vector<std::string>{"min", "Z"}));
+    EXPECT_EQ(std::vector<std::string>(printed.end() - 2, printed.end()), (std::vector<std::string>{"min", "Z"}));
     const auto g = orbisk::reflectionOf(95.96, 110.31, 50);  // about the load
     EXPECT_NEAR(dots[1].args[0], g->re, 2e-3);
     EXPECT_NEAR(dots[1].args[1], g->im, 2e-3);
 }
 
 TEST_F(MeasuredLoadLogicTest, MatchedLoadIsTheCenterWithoutConstruction) {
+    drawGrid();
     logic.applyHandOver(orbisk::parseHandOver(std::vector<std::string>{"--vswr", "1", "--min", "0.2", "--z0", "75"}));
     EXPECT_EQ(form.text(orbisk::id::Realvalue), " 75");
     EXPECT_EQ(form.text(orbisk::id::Imagvalue), " 0");
@@ -291,6 +304,7 @@ TEST_F(MeasuredLoadLogicTest, MatchedLoadIsTheCenterWithoutConstruction) {
 }
 
 TEST_F(MeasuredLoadLogicTest, HandedLoadIsFilledAndPlotted) {
+    drawGrid();
     logic.applyHandOver(orbisk::parseHandOver(
         std::vector<std::string>{"--load", "95-110j", "--z0", "75", "--length", "0.625"}));
     EXPECT_EQ(form.text(orbisk::id::Realvalue), " 95");

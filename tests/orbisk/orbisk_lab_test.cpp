@@ -1,0 +1,301 @@
+// The real Orbisk window beyond the plain chart: the menu's own entries, the
+// measurement window driven by its objectNames with typing and Tab, the
+// layers' pixels on and off, the blank chart on A4, and loads handed to the
+// open window over its local socket.
+#include "orbisk_window.h"
+
+#include "form.h"
+#include "instance.h"
+#include "pictures.h"
+#include "surface.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <memory>
+
+namespace {
+
+constexpr QRgb kOrange = qRgb(240, 150, 60);     // the admittance grid
+constexpr QRgb kYText = qRgb(176, 80, 0);        // the admittance's point and readout
+constexpr QRgb kPurple = qRgb(176, 0, 176);      // the constant-VSWR circle
+constexpr QRgb kGeneratorGreen = qRgb(0, 112, 0);
+constexpr QRgb kLoadRed = qRgb(160, 0, 0);
+constexpr QRgb kGreen = qRgb(0, 255, 0);
+
+int countColor(const QImage& image, QRgb color, QRect area = {}) {
+    if (area.isNull()) area = image.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (color & 0xffffff)) ++n;
+    return n;
+}
+
+// Pixels of text in a color on white: smoothed text mixes the color with the
+// paper, so a pixel counts where it lies between the two, at least half ink.
+int countInk(const QImage& image, QRgb color, QRect area = {}) {
+    if (area.isNull()) area = image.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int pc[3] = {qRed(p), qGreen(p), qBlue(p)}, cc[3] = {qRed(color), qGreen(color), qBlue(color)};
+            double ink = -1;
+            bool between = true;
+            for (int i = 0; i < 3; ++i) {
+                if (cc[i] == 255) {
+                    between = between && pc[i] >= 240;
+                    continue;
+                }
+                const double a = double(255 - pc[i]) / (255 - cc[i]);
+                if (ink < 0) ink = a;
+                between = between && std::fabs(a - ink) < 0.15;
+            }
+            if (between && ink >= 0.5) ++n;
+        }
+    return n;
+}
+
+class OrbiskLab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<orbisk::OrbiskWindow>();
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        sc = window->chart();
+    }
+    void TearDown() override { window.reset(); }
+
+    QLineEdit* field(common::Form& form, const char* name) const { return form.require<QLineEdit>(name); }
+    QString text(const char* name) const { return field(*window, name)->text(); }
+    void click(common::Form& form, const char* name) { QTest::mouseClick(form.require<QPushButton>(name), Qt::LeftButton); }
+    // Clicks into the field, selects what it holds and types the new text.
+    void type(common::Form& form, const char* name, const QString& value) {
+        QLineEdit* f = field(form, name);
+        QTest::mouseClick(f, Qt::LeftButton);
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        if (value.isEmpty()) QTest::keyClick(f, Qt::Key_Delete);
+        else QTest::keyClicks(f, value);
+    }
+    void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+    QPoint pixel(double x, double y) const {
+        const QPointF p = sc->toPixels(float(x), float(y));
+        return {int(std::floor(p.x())), int(std::floor(p.y()))};
+    }
+    void choose(orbisk::MenuAction action) { window->menuChosen(int(action)); }
+    // A student's session on the chart: the full chart, a load plotted and
+    // rotated both ways.
+    void session() {
+        click(*window, "FullSC");
+        type(*window, "Realvalue", "25");
+        type(*window, "Imagvalue", "40");
+        type(*window, "Length", "0.3");
+        tab();
+        click(*window, "Plot");
+        click(*window, "RotatetoGen");
+        click(*window, "RotatetoLoad");
+    }
+
+    std::unique_ptr<orbisk::OrbiskWindow> window;
+    common::Surface* sc = nullptr;
+};
+
+TEST_F(OrbiskLab, TheMenuOffersTheMeasurementTheLayersAndTheBlankChart) {
+    QStringList captions;
+    for (const common::MenuItem& item : window->menuItems()) {
+        captions << QString::fromStdString(item.caption);
+        EXPECT_FALSE(item.checked) << item.caption << ": off at the start";
+        EXPECT_TRUE(item.enabled);
+    }
+    EXPECT_EQ(captions, (QStringList{"Load from VSWR and minimum\u2026", "Admittance grid", "Wavelength scales",
+                                     "Print blank chart\u2026"}));
+    choose(orbisk::MenuAction::WavelengthScales);
+    EXPECT_TRUE(window->menuItems()[2].checked);
+    EXPECT_FALSE(window->menuItems()[1].checked);
+}
+
+// The layers turned on and off again leave every pixel as the same session
+// draws without them; on, they add their colors and nothing else changes
+// in the readouts.
+TEST_F(OrbiskLab, LayersOnAddTheirDrawingAndOffLeaveEveryPixel) {
+    session();
+    const QImage plain = sc->userImage();
+    QStringList readouts;
+    for (const char* r : {"Startmarker", "Endmarker", "ZrR", "ZrI", "ValVSWR"}) readouts << text(r);
+    EXPECT_EQ(countColor(plain, kOrange), 0);
+    EXPECT_EQ(countInk(plain, kGeneratorGreen), 0);
+
+    choose(orbisk::MenuAction::AdmittanceGrid);
+    const QImage withY = sc->userImage();
+    // The conductance circle g = 1 runs through the center and (−1, 0): the
+    // resistance circle r = 1 turned half a turn, at (−0.5, ±0.5).
+    EXPECT_GT(countColor(withY, kOrange, QRect(pixel(-0.5, 0.5) - QPoint(2, 2), QSize(5, 5))), 0);
+    EXPECT_EQ(countColor(plain, kOrange, QRect(pixel(-0.5, 0.5) - QPoint(2, 2), QSize(5, 5))), 0);
+    // The admittance point of z = 0.5 + j0.8 at −Γ, and its readout in the lower left corner.
+    EXPECT_GT(countInk(withY, kYText, QRect(QPoint(0, sc->height() * 9 / 10), QSize(sc->width() / 3, sc->height() / 10))), 40);
+
+    choose(orbisk::MenuAction::WavelengthScales);
+    const QImage both = sc->userImage();
+    // Both scales' numbers in the margin outside the rim.
+    EXPECT_GT(countInk(both, kGeneratorGreen), 150);
+    EXPECT_GT(countInk(both, kLoadRed), 150);
+    QStringList after;
+    for (const char* r : {"Startmarker", "Endmarker", "ZrR", "ZrI", "ValVSWR"}) after << text(r);
+    EXPECT_EQ(after, readouts);
+
+    choose(orbisk::MenuAction::AdmittanceGrid);
+    choose(orbisk::MenuAction::WavelengthScales);
+    EXPECT_TRUE(sc->userImage() == plain);
+    // And at another zoom as at 100 %: drawn again from the same record.
+    window->setZoom(200);
+    const QImage plain200 = sc->userImage();
+    choose(orbisk::MenuAction::WavelengthScales);
+    choose(orbisk::MenuAction::WavelengthScales);
+    EXPECT_TRUE(sc->userImage() == plain200);
+}
+
+// The measurement window, as a student fills it: VSWR, Tab, centimetres and
+// the frequency; OK fills R and X and draws the construction.
+TEST_F(OrbiskLab, TheMeasurementWindowFillsTheLoadAndDrawsTheConstruction) {
+    choose(orbisk::MenuAction::LoadFromMeasurement);
+    orbisk::MeasuredLoadWindow* m = window->measuredLoadWindow();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    EXPECT_EQ(m->windowTitle(), "Load from VSWR and minimum");
+    type(*m, "MeasVSWR", "4.7633");
+    tab();
+    EXPECT_EQ(field(*m, "MeasZmin")->text(), " 10.497");
+    EXPECT_EQ(QApplication::focusWidget(), field(*m, "MeasMinimum"));
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), field(*m, "MeasCm"));
+    QTest::keyClicks(QApplication::focusWidget(), "39.6");
+    tab();
+    EXPECT_EQ(field(*m, "MeasMinimum")->text(), " .292");
+    EXPECT_EQ(m->require<QLabel>("MeasMessage")->text(),
+              "39.6 cm at 600 MHz is 0.792 wavelengths; whole half wavelengths off, 0.292.");
+    click(*m, "MeasOK");
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(text("Realvalue"), " 96.2");
+    EXPECT_EQ(text("Imagvalue"), " 110.3");
+    const QImage chart = sc->userImage();
+    // The constant-VSWR circle crosses the negative real axis at the minimum,
+    // r = 1/VSWR, on the left; the arc runs through the bottom of the circle.
+    const double rho = (4.7633 - 1) / (4.7633 + 1);
+    EXPECT_GT(countColor(chart, kPurple, QRect(pixel(-rho, 0) - QPoint(3, 3), QSize(7, 7))), 0);
+    EXPECT_GT(countColor(chart, kGreen, QRect(pixel(0, -rho) - QPoint(2, 2), QSize(5, 5))), 0);
+    EXPECT_EQ(countColor(chart, kGreen, QRect(pixel(-rho * 0.7071, rho * 0.7071) - QPoint(2, 2), QSize(5, 5))), 0);
+    // Rot. to Gen. by the same distance goes back to the minimum: 10.5 ohms.
+    type(*window, "Length", "0.292");
+    tab();
+    click(*window, "RotatetoGen");
+    EXPECT_EQ(text("ZrR"), " 10.5");
+    EXPECT_EQ(text("ZrI"), " 0");
+}
+
+TEST_F(OrbiskLab, TheMeasurementWindowRefusesAndKeepsTheChart) {
+    choose(orbisk::MenuAction::LoadFromMeasurement);
+    orbisk::MeasuredLoadWindow* m = window->measuredLoadWindow();
+    ASSERT_NE(m, nullptr);
+    const QImage before = sc->userImage();
+    type(*m, "MeasVSWR", "0.8");
+    type(*m, "MeasMinimum", "0.1");
+    click(*m, "MeasOK");
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->require<QLabel>("MeasMessage")->text(), orbisk::kBadVswrText);
+    EXPECT_EQ(text("Realvalue"), "50");
+    EXPECT_TRUE(sc->userImage() == before);
+    click(*m, "MeasCancel");
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(window->isVisible()) << "closing the measurement window leaves the chart's";
+}
+
+TEST_F(OrbiskLab, TheBlankChartPrintsOnA4AsVectors) {
+    const std::unique_ptr<common::Surface> blank = window->blankChart();
+    const QImage image = blank->userImage();
+    EXPECT_EQ(image.size(), sc->baseInnerSize());
+    EXPECT_GT(countColor(image, qRgb(136, 136, 255)), 1000);  // the grid
+    EXPECT_GT(countInk(image, kGeneratorGreen), 150);          // both scales
+    EXPECT_GT(countInk(image, kLoadRed), 150);
+    EXPECT_EQ(countColor(image, kOrange), 0);
+    EXPECT_EQ(countColor(sc->userImage(), qRgb(136, 136, 255)), 0) << "the window's chart stays blank";
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const QString file = dir.filePath("blank.pdf");
+    QString error;
+    ASSERT_TRUE(common::printToFile(*window, blank.get(), printer, file, &error)) << error.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.000000 842.000000]")) << "A4 in points";
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 0) << "vectors, no picture";
+
+    choose(orbisk::MenuAction::AdmittanceGrid);
+    EXPECT_GT(countColor(window->blankChart()->userImage(), kOrange), 1000);
+}
+
+// A load handed to the open window over its socket: filled and drawn, "ok";
+// refused values answered with the reason, the window left as it was.
+TEST_F(OrbiskLab, AnOpenWindowTakesLoadsOverItsSocket) {
+    QTemporaryDir tmp;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString name = QStringLiteral("orbisk-lab-test");
+    ASSERT_TRUE(window->listenForArguments(name));
+    auto send = [&](const QByteArray& line) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        socket.write(line);
+        socket.flush();
+        while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState) {
+            QApplication::processEvents();
+            socket.waitForReadyRead(20);
+        }
+        return socket.readLine().trimmed();
+    };
+    EXPECT_EQ(send("--vswr 4.7633 --min 0.292\n"), "ok");
+    EXPECT_EQ(text("Realvalue"), " 96.2");
+    EXPECT_EQ(text("Imagvalue"), " 110.3");
+    const QImage drawn = sc->userImage();
+    EXPECT_GT(countColor(drawn, kPurple), 100);
+    EXPECT_EQ(send("--load 95-110j --length 0.6\n"), "ok");
+    EXPECT_EQ(text("Imagvalue"), "-110");
+    EXPECT_EQ(text("Length"), " .1");
+    const QImage plotted = sc->userImage();
+    EXPECT_EQ(send("--vswr 0.5 --min 0.1\n"),
+              "orbisk: --vswr takes a standing-wave ratio of 1 or more (or Infinite), not '0.5'");
+    EXPECT_EQ(text("Realvalue"), " 95");
+    EXPECT_TRUE(sc->userImage() == plotted);
+    // A second window finds the name taken and does not listen.
+    orbisk::OrbiskWindow second;
+    EXPECT_FALSE(second.listenForArguments(name));
+    // The client side, as a later start uses it before any window of its
+    // own: it waits for the answer, so it runs beside this window's loop.
+    auto handed = std::async(std::launch::async, [&] { return common::handToRunning(name, {"--load", "50"}); });
+    while (handed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) QApplication::processEvents();
+    EXPECT_EQ(handed.get(), std::optional<QString>(QString()));
+    EXPECT_EQ(text("Realvalue"), " 50");
+    EXPECT_FALSE(common::handToRunning(QStringLiteral("orbisk-nobody"), {"--load", "50"}));
+    qputenv("TMPDIR", savedTmp);
+}
+
+}  // namespace
