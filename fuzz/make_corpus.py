@@ -4,7 +4,9 @@
 Field texts: signs, points, exponents with E and D, &H and &O, blanks and tabs
 inside, huge and tiny values. Field values: doubles as 8-byte bit patterns.
 Pictures: small BMPs of every bit depth, the line figure truncated, a
-compressed header, absurd sides, a PNG signature.
+compressed header, absurd sides, a PNG signature. Hand-over lines: a
+measurement, a load, an open end, exponents and single dashes, an option
+given twice, extreme values.
 """
 import os
 import struct
@@ -100,6 +102,14 @@ def main():
     write(pic, "figure_head.bmp", real[:200])
     write(pic, "figure_4k.bmp", real[:4096])
     write(pic, "depth24_less_one.bmp", bmp(5, 3, 24)[:-1])
+
+    hand = "fuzz_hand_over"
+    write(hand, "measured.txt", b"--vswr 4.7638 --min 0.2917\n")
+    write(hand, "load.txt", b"--load 95+110j --z0 50 --length 0.125")
+    write(hand, "open.txt", b"--vswr=Infinite --min=0.25")
+    write(hand, "exponent.txt", b"-load 1e2-j2.5e1 -length 7.75 -z0 75")
+    write(hand, "twice.txt", b"--vswr 1 --min 0 --vswr 2")
+    write(hand, "extremes.txt", b"--vswr 1e300 --min 1e-300\t--z0 1e-300")
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ trap 'rm -rf "$scratch"' EXIT
 artifacts="$build/artifacts"
 mkdir -p "$artifacts"
 
-targets=(fuzz_field_number fuzz_field_text fuzz_picture)
+targets=(fuzz_field_number fuzz_field_text fuzz_picture fuzz_hand_over)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$scratch/$t"
