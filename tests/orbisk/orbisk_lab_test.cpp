@@ -99,6 +99,15 @@ protected:
         return {int(std::floor(p.x())), int(std::floor(p.y()))};
     }
     void choose(orbisk::MenuAction action) { window->menuChosen(int(action)); }
+    // Opens the measurement window and waits until it has the keyboard.
+    orbisk::MeasuredLoadWindow* openMeasurement() {
+        choose(orbisk::MenuAction::LoadFromMeasurement);
+        orbisk::MeasuredLoadWindow* m = window->measuredLoadWindow();
+        if (!m) return nullptr;
+        QApplication::setActiveWindow(m);
+        if (!QTest::qWaitForWindowActive(m)) return nullptr;
+        return m;
+    }
     // A student's session on the chart: the full chart, a load plotted and
     // rotated both ways.
     void session() {
@@ -206,6 +215,25 @@ TEST_F(OrbiskLab, TheMeasurementWindowFillsTheLoadAndDrawsTheConstruction) {
     click(*window, "RotatetoGen");
     EXPECT_EQ(text("ZrR"), " 10.5");
     EXPECT_EQ(text("ZrI"), " 0");
+}
+
+// Return in a field is OK with that field's check done first: centimetres
+// typed and Return give the load of those centimetres; Escape puts the window away.
+TEST_F(OrbiskLab, ReturnIsOKAfterTheFieldsCheckAndEscapeIsCancel) {
+    orbisk::MeasuredLoadWindow* m = openMeasurement();
+    ASSERT_NE(m, nullptr);
+    type(*m, "MeasVSWR", "4.7633");
+    type(*m, "MeasMinimum", "0.1");
+    type(*m, "MeasCm", "14.6");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(field(*m, "MeasMinimum")->text(), " .292");
+    EXPECT_EQ(text("Realvalue"), " 96.2");
+    ASSERT_EQ(openMeasurement(), m);
+    EXPECT_EQ(field(*m, "MeasVSWR")->text(), "4.7633") << "what was typed stays for the next time";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(OrbiskLab, TheMeasurementWindowRefusesAndKeepsTheChart) {
