@@ -129,8 +129,8 @@ public:
     QSize tableSize() const { return {form_.width, form_.height}; }
     // The focusable controls in tab order.
     QList<QWidget*> tabOrder() const { return tabOrder_; }
-    // The program's own entries of the window's menu, shown above the shared
-    // ones as they stand when the menu opens; none unless the program has some.
+    // The program's own entries of the window's menu, shown below its picture
+    // entries as they stand when the menu opens; none unless the program has some.
     virtual std::vector<MenuItem> menuItems() const { return {}; }
     // Runs the entry of that action.
     virtual void menuChosen(int action) { (void)action; }

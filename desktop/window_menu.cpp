@@ -83,15 +83,6 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
         QObject::connect(a, &QAction::triggered, &window, run);
         return a;
     };
-    // The program's own entries first.
-    const std::vector<MenuItem> own = window.menuItems();
-    for (const MenuItem& item : own) {
-        QAction* a = entry(menu, item.caption.c_str(), [&window, action = item.action] { window.menuChosen(action); });
-        a->setCheckable(item.checkable);
-        a->setChecked(item.checked);
-        a->setEnabled(item.enabled);
-    }
-    if (!own.empty()) menu.addSeparator();
     entry(menu, kCopyPictureText, [picture] { copyPicture(*picture); },
           isMain ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) : QKeySequence())->setEnabled(picture);
     entry(menu, kSavePictureText, [&window, picture] { askSavePicture(window, *picture); },
@@ -101,6 +92,16 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
     // Ctrl+P does the same where the pointer is, so it is shown in both.
     entry(menu, kPrintText, [&window, target] { askPrint(window, target); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     menu.addSeparator();
+    // The program's own entries, a group of their own below the pictures:
+    // the shared entries keep their places.
+    const std::vector<MenuItem> own = window.menuItems();
+    for (const MenuItem& item : own) {
+        QAction* a = entry(menu, item.caption.c_str(), [&window, action = item.action] { window.menuChosen(action); });
+        a->setCheckable(item.checkable);
+        a->setChecked(item.checked);
+        a->setEnabled(item.enabled);
+    }
+    if (!own.empty()) menu.addSeparator();
     const int larger = std::min(nextZoomStep(window.zoom(), +1), window.fittingZoom());
     entry(menu, kZoomInText, [&window] { window.zoomIn(); }, QKeySequence(Qt::CTRL | Qt::Key_Plus))
         ->setEnabled(larger > window.zoom());

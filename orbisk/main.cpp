@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
             common::writeSetting(file, kAdmittanceKey, window.logic().admittanceGrid() ? "1" : "0");
             common::writeSetting(file, kScalesKey, window.logic().wavelengthScales() ? "1" : "0");
         };
-        window.takeArguments(arguments);
+        if (!arguments.isEmpty()) window.takeArguments(arguments);
         window.listenForArguments(common::instanceName(orbisk::kProgram.name));
     };
     return common::runProgram(argc, argv, orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); },

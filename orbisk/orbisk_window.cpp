@@ -158,10 +158,12 @@ QString OrbiskWindow::takeArguments(const QStringList& tokens) {
     const HandOver h = parseHandOver(handOverTokens(tokens));
     if (!h.ok()) return QStringLiteral("orbisk: %1").arg(QString::fromStdString(h.error));
     logic_.applyHandOver(h);
-    // The window a load was handed to comes to the front.
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
+    // An open window a load was handed to comes to the front.
+    if (isVisible()) {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+    }
     return {};
 }
 

@@ -305,11 +305,10 @@ TEST_P(WindowPictures, PictureFilesAreNamedAfterTheProgramAndTheDrawing) {
 }
 
 TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
-    // The program's own entries (Orbisk's layers and measurement) come first.
-    QStringList expected;
+    // The program's own entries (Orbisk's measurement and layers) come after the pictures.
+    QStringList expected{"Copy picture", "Save picture as\u2026", "Save window as\u2026", "Print\u2026"};
     for (const common::MenuItem& item : window->menuItems()) expected << QString::fromStdString(item.caption);
-    expected << QStringList{"Copy picture", "Save picture as\u2026", "Save window as\u2026", "Print\u2026", "Zoom in",
-                            "Zoom out", "Zoom", "Help", "About", "Quit"};
+    expected << QStringList{"Zoom in", "Zoom out", "Zoom", "Help", "About", "Quit"};
     // Over the main drawing, over every other drawing and over a label of the window.
     QApplication::clipboard()->clear();
     auto* label = window->require<QLabel>(GetParam().label);

@@ -80,7 +80,9 @@ expect "R after a bad value" "$(R)" "95"
 # --- a layer from the real menu, remembered --------------------------------
 xdotool mousemove --window "$WIN" $(chart_x 0.5) $(chart_y 0.5) click 3
 sleep 0.5
-xkey Down Down Down Return   # Load from VSWR…, Admittance grid, Wavelength scales
+# Copy picture, Save picture as…, Save window as…, Print…, then the chart's
+# own: Load from VSWR and minimum…, Admittance grid, Wavelength scales.
+xkey Down Down Down Down Down Down Down Return
 sleep 0.3
 expect "the layer kept in the settings" "$(grep -c '^scales=1$' "$XDG_CONFIG_HOME/rflineteaching/orbisk.conf" 2>/dev/null)" "1"
 xshot "$WIN" "$work/scales.png"
