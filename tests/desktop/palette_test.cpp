@@ -428,6 +428,8 @@ protected:
         if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        // An Orbisk's socket in a folder of the test's own: no other Orbisk on the machine is filled.
+        env.insert(QStringLiteral("TMPDIR"), runtime.path());
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QFileInfo(QString::fromUtf8(binary)).absolutePath());
         p.start(QString::fromUtf8(binary), arguments);
@@ -483,6 +485,44 @@ TEST_F(BuiltPrograms, WrongOptionsEndWithStatus2AndOneLineWithoutAWindow) {
             EXPECT_EQ(r.err.toStdString(), name + std::string(message));
             EXPECT_EQ(r.out.toStdString(), "");
         }
+}
+
+// A load handed to Orbisk with a value that cannot be: one line naming the
+// option and the reason, status 2, no window (a window would keep it running).
+TEST_F(BuiltPrograms, OrbiskRefusesABadLoadWithOneLineWithoutAWindow) {
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"--vswr", "0.9", "--min", "0.1"}, "--vswr takes a standing-wave ratio of 1 or more (or Infinite), not '0.9'"},
+        {{"--vswr", "2", "--min", "-0.1"}, "--min takes a distance of 0 or more wavelengths, not '-0.1'"},
+        {{"--vswr=2"}, "--vswr needs --min"},
+        {{"--vswr", "2", "--min"}, "missing value after '--min'"},
+        {{"--load", "95+110"}, "--load takes an impedance such as 95+110j with a resistance of 0 or more, not '95+110'"},
+        {{"--load", "50", "--z0", "0"}, "--z0 takes a characteristic impedance above 0, not '0'"},
+        {{"--load", "50", "--length", "x"}, "--length takes a length of 0 or more wavelengths, not 'x'"},
+        {{"--load", "50", "--vswr", "2", "--min", "0"}, "--vswr and --load cannot be given together"},
+        {{"--load", "50", "--load", "60"}, "--load is given twice"},
+        {{"--vswr", "Infinite", "--min", "0.25"}, "--vswr Infinite with --min 0.25 is an open end, which has no finite impedance"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        ProgramRun r = run(RFL_ORBISK_BINARY, arguments);
+        ASSERT_TRUE(r.finished) << arguments.join(' ').toStdString();
+        EXPECT_EQ(r.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(r.err.toStdString(), std::string("orbisk: ") + message + "; see --help\n");
+        EXPECT_EQ(r.out.toStdString(), "");
+    }
+    // The other programs take no load.
+    for (const char* binary : {RFL_VANTREL_BINARY, RFL_TRAVEL_BINARY}) {
+        ProgramRun r = run(binary, {"--vswr", "2", "--min", "0"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains("unknown option 'vswr'")) << r.err.toStdString();
+    }
+    // Good values open the window, which keeps running.
+    for (const QStringList& good : {QStringList{"--vswr", "4.7638", "--min", "0.2917"},
+                                    QStringList{"--load", "95+110j", "--z0", "50", "--length", "0.125"}}) {
+        ProgramRun r = run(RFL_ORBISK_BINARY, good, 1500);
+        EXPECT_FALSE(r.finished) << good.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "");
+    }
 }
 
 TEST_F(BuiltPrograms, HelpThatCannotBeWrittenIsNoSuccess) {
