@@ -198,6 +198,37 @@ TEST_F(SettingsFile, APipeInItsPlaceIsNotWaitedOnNorReplaced) {
     EXPECT_TRUE(common::settingsNote("orbisk").contains("is not an ordinary file")) << common::settingsNote("orbisk").toStdString();
 }
 
+// Each setting written keeps the others: a zoom chosen leaves the layers on,
+// a layer turned off keeps the zoom; a key seen twice is kept once, with the
+// value that counts (the last), and lines that are not the programs' go.
+TEST_F(SettingsFile, ASettingWrittenKeepsTheOthers) {
+    struct Step {
+        const char* key;
+        const char* value;
+        const char* after;
+    };
+    const Step steps[] = {
+        {"zoom", "200", "[General]\nzoom=200\n"},
+        {"scales", "1", "[General]\nzoom=200\nscales=1\n"},
+        {"admittance", "1", "[General]\nzoom=200\nscales=1\nadmittance=1\n"},
+        {"zoom", "150", "[General]\nzoom=150\nscales=1\nadmittance=1\n"},
+        {"scales", "0", "[General]\nzoom=150\nscales=0\nadmittance=1\n"},
+    };
+    for (const Step& st : steps) {
+        ASSERT_TRUE(common::writeSetting(file, st.key, st.value));
+        EXPECT_EQ(contents(file), st.after) << st.key << "=" << st.value;
+    }
+    EXPECT_EQ(common::rememberedZoom(orbisk::kProgram), 150);
+    EXPECT_EQ(common::readSetting(file, "admittance"), std::optional<QByteArray>("1"));
+    EXPECT_EQ(common::readSetting(file, "missing"), std::nullopt);
+
+    put(file, "zoom=125\nscales=1\n[Other]\nadmittance=1\n[General]\nZoom Key=3\nscales=0\n");
+    EXPECT_EQ(common::readSetting(file, "scales"), std::optional<QByteArray>("0"));
+    EXPECT_EQ(common::readSetting(file, "admittance"), std::nullopt) << "not in [General]";
+    ASSERT_TRUE(common::writeSetting(file, "admittance", "1"));
+    EXPECT_EQ(contents(file), "[General]\nzoom=125\nscales=0\nadmittance=1\n");
+}
+
 TEST_F(SettingsFile, AHugeFileIsNotRead) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("rflineteaching"));
     {

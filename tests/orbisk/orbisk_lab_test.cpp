@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,8 +25,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -324,6 +331,98 @@ TEST_F(OrbiskLab, AnOpenWindowTakesLoadsOverItsSocket) {
     EXPECT_EQ(text("Realvalue"), " 50");
     EXPECT_FALSE(common::handToRunning(QStringLiteral("orbisk-nobody"), {"--load", "50"}));
     qputenv("TMPDIR", savedTmp);
+}
+
+}  // namespace
+
+namespace {
+
+// A socket file left at a path, bound and closed without removing it: what
+// an instance that crashed leaves.
+bool leaveSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    std::memcpy(a.sun_path, p.constData(), size_t(p.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// The socket folder set to one of the test's own, then put back.
+class InstanceSocket : public testing::Test {
+protected:
+    void SetUp() override {
+        saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    }
+    void TearDown() override { saved.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", saved); }
+    QTemporaryDir tmp;
+    QByteArray saved;
+    const QString name = QStringLiteral("orbisk-socket-test");
+};
+
+TEST_F(InstanceSocket, ALeftSocketIsTakenOverAndAnotherUsersIsLeftAlone) {
+    const QString path = common::instancePath(name);
+    ASSERT_EQ(path, tmp.filePath(name));
+    ASSERT_TRUE(leaveSocket(path));
+    // Nobody answers there: no window is filled, and a new one listens in its place.
+    EXPECT_FALSE(common::handToRunning(name, {"--load", "50"}));
+    {
+        orbisk::OrbiskWindow w;
+        EXPECT_TRUE(w.listenForArguments(name));
+    }
+    // Another user's socket (or anything but a socket) is neither talked to nor replaced.
+    QFile::remove(path);
+    ASSERT_TRUE(leaveSocket(path));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        EXPECT_FALSE(common::handToRunning(name, {"--load", "50"}));
+        orbisk::OrbiskWindow w;
+        EXPECT_FALSE(w.listenForArguments(name));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u) << "left where it was";
+    }
+    QFile::remove(path);
+    { QFile plain(path); ASSERT_TRUE(plain.open(QIODevice::WriteOnly)); }
+    EXPECT_FALSE(common::handToRunning(name, {"--load", "50"}));
+    orbisk::OrbiskWindow w;
+    EXPECT_FALSE(w.listenForArguments(name));
+    EXPECT_TRUE(QFileInfo(path).isFile()) << "an ordinary file stays";
+}
+
+// A line without an end, or far too long, is no argument line: the window
+// answers nothing, changes nothing and keeps listening.
+TEST_F(InstanceSocket, ABrokenLineChangesNothing) {
+    orbisk::OrbiskWindow w;
+    ASSERT_TRUE(w.listenForArguments(name));
+    {
+        QLocalSocket s;
+        s.connectToServer(name);
+        ASSERT_TRUE(s.waitForConnected(5000));
+        s.write(QByteArray(common::kMaxArgumentLine + 10, 'x'));
+        s.flush();
+        for (int i = 0; i < 1000 && s.state() == QLocalSocket::ConnectedState; ++i) {
+            QApplication::processEvents();
+            s.waitForReadyRead(10);
+        }
+        EXPECT_NE(s.state(), QLocalSocket::ConnectedState) << "the window closes such a connection";
+        EXPECT_EQ(s.readAll(), QByteArray());
+    }
+    EXPECT_EQ(w.require<QLineEdit>("Realvalue")->text(), "50");
+    QLocalSocket s;
+    s.connectToServer(name);
+    ASSERT_TRUE(s.waitForConnected(5000));
+    s.write("--load 75\n");
+    s.flush();
+    while (!s.canReadLine() && s.state() == QLocalSocket::ConnectedState) {
+        QApplication::processEvents();
+        s.waitForReadyRead(10);
+    }
+    EXPECT_EQ(s.readLine(), "ok\n");
+    EXPECT_EQ(w.require<QLineEdit>("Realvalue")->text(), " 75");
 }
 
 }  // namespace
