@@ -38,8 +38,8 @@ stage() {
   status=$?
   echo "$status" >"$state/$name"
   if [ "$status" -eq 0 ]; then
-    # The summary lines of a test runner, if any (ctest's, the plain "N passed, N failed").
-    { grep -E 'tests passed|[0-9]+ passed, [0-9]+ failed|targets clean|^# (pass|fail) [0-9]+$' "$logs/$name.log" \
+    # The summary lines of a test runner, if any: ctest's, node's, the plain "N passed, N failed".
+    { grep -E 'tests passed|[0-9]+ passed, [0-9]+ failed|targets clean|^(# |ℹ )(pass|fail) [0-9]+$' "$logs/$name.log" \
         | tail -n 3 | sed "s/^/   $name: /"
       echo "== $name: $((SECONDS - t0)) s"; } | say
   else
