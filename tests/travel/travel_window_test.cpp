@@ -664,9 +664,15 @@ TEST_F(PacedRunTest, PlotClickDuringTheAnimationStartsOneMoreRun) {
 // Plot's Click returns at once: the run goes on from the window's timer,
 // frame by frame, with the event loop running in between.
 TEST_F(PacedRunTest, PlotReturnsWhileTheRunGoesOn) {
+    // The run as Click leaves it, seen from the next slot of the button's
+    // signal: the click's own turn of the event loop that follows may be late
+    // enough on a busy machine for the second frame to be due.
+    int framesAtReturn = -1;
+    QObject::connect(button("cmdPlot"), &QPushButton::clicked, window.get(),
+                     [&] { framesAtReturn = window->logic().framesDrawn(); });
     clickAt("cmdPlot");
     EXPECT_TRUE(window->animating());
-    EXPECT_EQ(window->logic().framesDrawn(), 1);  // the first frame at once, the others due later
+    EXPECT_EQ(framesAtReturn, 1);  // the first frame at once, the others due later
     EXPECT_EQ(ratio->text(), "");
     waitForTheRun();
     EXPECT_FALSE(window->logic().running());
