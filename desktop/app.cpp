@@ -34,9 +34,27 @@ QString zoomSteps() {
     return steps.join(QStringLiteral(", "));
 }
 
-QString helpText(const ProgramInfo& info) {
+// The program's own options as usage and as lines of --help.
+QString ownUsage(const ProgramOptions& own) {
+    QString out;
+    for (const ProgramOption& o : own.options)
+        out += o.valueName ? QStringLiteral(" [--%1 %2]").arg(latin(o.name), latin(o.valueName))
+                           : QStringLiteral(" [--%1]").arg(latin(o.name));
+    return out;
+}
+QString ownHelp(const ProgramOptions& own) {
+    QString out;
+    for (const ProgramOption& o : own.options) {
+        QString left = QStringLiteral("  --%1").arg(latin(o.name));
+        if (o.valueName) left += QLatin1Char(' ') + latin(o.valueName);
+        out += left.leftJustified(20) + QString::fromUtf8(o.help) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString helpText(const ProgramInfo& info, const ProgramOptions& own) {
     return QStringLiteral(
-               "Usage: %1 [--zoom PERCENT]\n"
+               "Usage: %1 [--zoom PERCENT]%7\n"
                "%2 %3: %4.\n"
                "\n"
                "Options:\n"
@@ -45,14 +63,19 @@ QString helpText(const ProgramInfo& info) {
                "  --zoom PERCENT    Opens the window at this zoom in percent, one of\n"
                "                    %5;\n"
                "                    without it, at the zoom last chosen in the window.\n"
+               "%8"
                "\n"
                "In the window: F1 opens the help, Ctrl+Q quits.\n"
                "%6\n")
         .arg(latin(info.name), latin(info.title), programVersion(), latin(info.summary), zoomSteps(),
-             settingsNote(latin(info.name)));
+             settingsNote(latin(info.name)), ownUsage(own), ownHelp(own));
 }
 
-CommandLine failure(const ProgramInfo& info, const QString& what) {
+CommandLine failure(const ProgramInfo& info, const QString& what) { return commandLineFailure(info, what); }
+
+}  // namespace
+
+CommandLine commandLineFailure(const ProgramInfo& info, const QString& what) {
     CommandLine c;
     c.run = false;
     c.status = 2;
@@ -60,9 +83,7 @@ CommandLine failure(const ProgramInfo& info, const QString& what) {
     return c;
 }
 
-}  // namespace
-
-CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info) {
+CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info, const ProgramOptions& own) {
     QCommandLineParser parser;
     // "-zoom 150" as "--zoom 150", and Qt's "-platform xcb" as one option, not six letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -70,6 +91,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
     const QCommandLineOption version(QStringLiteral("version"), QString());
     const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("percent"));
     parser.addOptions({help, version, zoom});
+    for (const ProgramOption& o : own.options)
+        parser.addOption(o.valueName ? QCommandLineOption(latin(o.name), QString(), latin(o.valueName))
+                                     : QCommandLineOption(latin(o.name), QString()));
     // The options QApplication takes itself; they are left in argv for it.
     static const char* const qtValued[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
                                            "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
@@ -93,7 +117,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
     CommandLine c;
     if (parser.isSet(help)) {
         c.run = false;
-        c.output = helpText(info);
+        c.output = helpText(info, own);
         return c;
     }
     if (parser.isSet(version)) {
@@ -110,6 +134,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
             return failure(info, QStringLiteral("--zoom takes one of %1, not '%2'").arg(zoomSteps(), value));
         c.zoom = percent;
     }
+    for (const ProgramOption& o : own.options)
+        if (parser.isSet(latin(o.name))) c.given.insert(latin(o.name), o.valueName ? parser.value(latin(o.name)) : QString());
+    if (own.check) own.check(c);
     return c;
 }
 
@@ -221,11 +248,11 @@ void passHeldMessages() {
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<std::unique_ptr<Form>()>& make) {
+               const std::function<std::unique_ptr<Form>()>& make, const ProgramOptions& own) {
     // Answered before any window or display connection: --help works without a desktop.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = parseCommandLine(arguments, info);
+    const CommandLine line = parseCommandLine(arguments, info, own);
     if (!line.run) {
         // Help that did not reach its reader is no success.
         if (!writeAll(line.output, stdout)) {
@@ -243,6 +270,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     passHeldMessages();
     setUpApplication(info);
     std::unique_ptr<Form> window = make();
+    if (own.apply) own.apply(*window, line);
     const int fitting = window->fittingZoom();
     if (line.zoom > fitting) std::fputs(zoomTooLarge(info, line.zoom, fitting).toLocal8Bit().constData(), stderr);
     installProgram(*window, info, startZoom(line, info));

@@ -5,11 +5,13 @@
 
 #include "program.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace common {
 
@@ -22,12 +24,34 @@ struct CommandLine {
     QString output;       // for standard output (--help, --version)
     QString error;        // one line for standard error
     int zoom = 0;         // percent from --zoom; 0 when not given
+    QHash<QString, QString> given;  // the program's own options given: name to value, "" for a flag
 };
+
+// An option of one program's own, beyond those every program takes.
+struct ProgramOption {
+    const char* name;       // without the dashes
+    const char* valueName;  // shown in --help; null for a flag without a value
+    const char* help;       // one line for --help
+};
+
+// A program's own options and what it does with them.
+struct ProgramOptions {
+    std::span<const ProgramOption> options;
+    // Checks what was given before any window or display: may end the program
+    // there (run false, with output, error and status).
+    std::function<void(CommandLine& line)> check;
+    // Applies what was given to the new window, before it shows.
+    std::function<void(Form& window, const CommandLine& line)> apply;
+};
+
+// The command line's failure: one line for standard error naming the program
+// and what is wrong, exit status 2.
+CommandLine commandLineFailure(const ProgramInfo& info, const QString& what);
 
 // Reads the arguments (the program name first) without building anything.
 // --help, --version, --zoom N (N one of kZoomSteps); Qt's own options
 // (-platform, -display, ...) are let through to the application.
-CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info);
+CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info, const ProgramOptions& own = {});
 
 // The zoom last chosen in the program's window (100 when none or not a step).
 int rememberedZoom(const ProgramInfo& info);
@@ -55,6 +79,6 @@ void installProgram(Form& window, const ProgramInfo& info, int zoom);
 // info's, builds the window with make(), installs the program on it, shows
 // it and runs the event loop; returns the program's exit status.
 int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<std::unique_ptr<Form>()>& make);
+               const std::function<std::unique_ptr<Form>()>& make, const ProgramOptions& own = {});
 
 }  // namespace common

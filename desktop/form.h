@@ -12,6 +12,7 @@
 
 #include "controls.h"
 #include "form_model.h"
+#include "menu.h"
 #include "zoom.h"
 
 #include <functional>
@@ -128,6 +129,12 @@ public:
     QSize tableSize() const { return {form_.width, form_.height}; }
     // The focusable controls in tab order.
     QList<QWidget*> tabOrder() const { return tabOrder_; }
+
+    // The program's own entries of the window's menu (none by default),
+    // shown after Print; a chosen entry's action comes back to menuAction
+    // once the menu has closed.
+    virtual std::vector<MenuEntry> menuEntries() { return {}; }
+    virtual void menuAction(int action) { (void)action; }
 
 signals:
     // The zoom changed to percent (not sent when it stayed).

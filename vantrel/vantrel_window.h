@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 namespace vantrel {
 
 // The line figure's file, read from the current directory on every redraw.
@@ -22,15 +24,36 @@ const QImage& builtInFigure();
 // whenever the figure shown is the program's own.
 const std::shared_ptr<const common::PictureDrawing>& figureDrawing();
 
+class SweepWindow;
+class MeasureWindow;
+
 class VantrelWindow : public common::Form, private VantrelShell {
     Q_OBJECT
 public:
     explicit VantrelWindow(QWidget* parent = nullptr);
+    ~VantrelWindow() override;
 
     // The program's handlers and procedures.
     VantrelLogic& logic() { return logic_; }
     // Closes the window and ends the program at once.
     void End() override { Form::End(); }
+
+    // The menu's lab entries: a sweep, "Measure the load", an exercise.
+    std::vector<common::MenuEntry> menuEntries() override { return logic_.menuEntries(); }
+    void menuAction(int action) override;
+    // Records a sweep and shows it beside the window.
+    void recordSweep();
+    // Opens "Measure the load" with the probe's reading.
+    void measureLoad();
+    // Asks for a seed and starts the exercise with it.
+    void askExercise();
+    // Asks for an answer for the hidden load chosen and tells how close it is.
+    void askAnswer();
+    // Tells the hidden load chosen.
+    void showTrueLoad();
+    // The lab's windows, null until first opened.
+    SweepWindow* sweepWindow() const { return sweep_.get(); }
+    MeasureWindow* measureWindow() const { return measure_.get(); }
 
 protected:
     void Activate() override { logic_.FormActivate(); }
@@ -42,9 +65,16 @@ private:
     // The pause: what Slide shows so far goes to the screen now.
     void DoEvents() override;
 
+    // Puts a window of the lab beside this one, on the same screen.
+    void placeBeside(QWidget& other);
+    // The exercise's messages, in a box named for tests.
+    void tell(const QString& title, const std::string& text);
+
     common::Surface* Slide_;
     common::Surface* Meter_;
     VantrelLogic logic_;
+    std::unique_ptr<SweepWindow> sweep_;
+    std::unique_ptr<MeasureWindow> measure_;
 };
 
 }  // namespace vantrel

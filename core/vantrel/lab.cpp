@@ -136,7 +136,8 @@ std::optional<std::uint64_t> parseSeed(std::string_view text) {
 }
 
 std::string seedRefusal(std::string_view text) {
-    return "a seed is a whole number from 0 to 9223372036854775807, not '" + std::string(text) + "'";
+    std::string out = "a seed is a whole number from 0 to 9223372036854775807, not '";
+    return out.append(text).append("'");
 }
 
 std::array<HiddenLoad, kHiddenLoads> hiddenLoads(std::uint64_t seed) {
@@ -242,7 +243,7 @@ Exercise::Exercise(std::uint64_t seed) : seed_(seed), loads_(hiddenLoads(seed)) 
 std::string Exercise::answer(int index, std::string_view text) {
     const std::optional<std::complex<double>> z = parseImpedance(text);
     const std::string name = hiddenName(index);
-    if (!z) return "'" + std::string(text) + "' is no impedance: type it in ohms, as 95+110j or 95-j110.";
+    if (!z) return std::string("'").append(text).append("' is no impedance: type it in ohms, as 95+110j or 95-j110.");
     const size_t i = static_cast<size_t>(index);
     ++answers_[i];
     const std::complex<double> truth = loads_[i].z;

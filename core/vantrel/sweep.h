@@ -7,6 +7,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "controls.h"
 #include "probe.h"
 
 #include <string>
@@ -62,5 +63,27 @@ void drawSweep(common::Canvas& canvas, const Sweep& sweep);
 
 // The read-off lines printed under the plot, also for a screen reader.
 std::vector<std::string> sweepReadings(const Sweep& sweep);
+
+// The window beside the simulator that shows a sweep: the plot and its buttons.
+namespace sweepform {
+using common::ControlRow;
+using common::Kind;
+inline constexpr common::Rgb kBack = common::rgb(255, 255, 255);
+inline constexpr common::WindowRow kWindow{"Sweep along the line", kBack, 9240, 5460, false};
+// name, kind, caption, left, top, width, height (twips), tab index, background, flags.
+inline constexpr ControlRow kControls[] = {
+    {"SweepPlot", Kind::Surface, "", 120, 120, kPlotWidth, kPlotHeight, 0, kBack, 0},
+    {"SaveCsv", Kind::Button, "Save CSV\u2026", 120, 5040, 1800, 300, 1, common::kDefaultColor, 0},
+    {"SavePlot", Kind::Button, "Save picture\u2026", 2040, 5040, 1800, 300, 2, common::kDefaultColor, 0},
+    {"CloseSweep", Kind::Button, "Close", 7320, 5040, 1800, 300, 3, common::kDefaultColor, 0},
+};
+namespace id {
+using common::controlId;
+inline constexpr common::ControlId SweepPlot = controlId(kControls, "SweepPlot");
+inline constexpr common::ControlId SaveCsv = controlId(kControls, "SaveCsv");
+inline constexpr common::ControlId SavePlot = controlId(kControls, "SavePlot");
+inline constexpr common::ControlId CloseSweep = controlId(kControls, "CloseSweep");
+}  // namespace id
+}  // namespace sweepform
 
 }  // namespace vantrel

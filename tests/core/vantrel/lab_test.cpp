@@ -187,7 +187,9 @@ TEST(Exercise, SeedsAsTheTeacherTypesThem) {
     for (const Case& c : cases) {
         const auto seed = parseSeed(c.text);
         EXPECT_EQ(seed.has_value(), c.good) << c.text;
-        if (c.good && seed) EXPECT_EQ(*seed, c.value) << c.text;
+        if (c.good && seed) {
+            EXPECT_EQ(*seed, c.value) << c.text;
+        }
     }
     EXPECT_EQ(seedRefusal("x1"), "a seed is a whole number from 0 to 9223372036854775807, not 'x1'");
 }
