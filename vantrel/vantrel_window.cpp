@@ -136,15 +136,18 @@ void VantrelWindow::placeBeside(QWidget& other) {
 }
 
 void VantrelWindow::recordSweep() {
-    const bool first = !sweep_;
-    if (first) sweep_ = std::make_unique<SweepWindow>();
-    if (first) placeBeside(*sweep_);
+    if (!sweep_) {
+        sweep_ = std::make_unique<SweepWindow>();
+        sweep_->setZoom(zoom());  // as large as the window it belongs to, on a projector too
+        placeBeside(*sweep_);
+    }
     sweep_->showSweep(logic_.sweep());
 }
 
 void VantrelWindow::measureLoad() {
     if (!measure_) {
         measure_ = std::make_unique<MeasureWindow>(logic_);
+        measure_->setZoom(zoom());
         placeBeside(*measure_);
     } else {
         measure_->logic().takeReading(logic_.probeReading());
