@@ -2,6 +2,7 @@
 
 #include "lab_windows.h"
 #include "line_figure_drawing.h"
+#include "vantrel_program.h"
 #include "picture.h"
 #include "surface.h"
 #include "vantrel_controls.h"
@@ -103,6 +104,48 @@ VantrelWindow::VantrelWindow(QWidget* parent)
     onClick(id::cmdExit, [this] { logic_.cmdExitClick(); });
     onLostFocus(id::PositionVar, [this] { logic_.PositionVarLostFocus(); });
     onLostFocus(id::Freq, [this] { logic_.FreqLostFocus(); });
+}
+
+namespace {
+
+constexpr common::ProgramOption kOptions[] = {
+    {"exercise", "SEED", "Replaces the terminations with five hidden loads drawn from SEED."},
+    {"answers", nullptr, "With --exercise: prints the hidden loads, their SWR and minima, and exits."},
+};
+
+void checkOptions(common::CommandLine& line) {
+    const QString exercise = QStringLiteral("exercise"), answers = QStringLiteral("answers");
+    if (!line.run) return;
+    if (line.given.contains(answers) && !line.given.contains(exercise)) {
+        line = common::commandLineFailure(kProgram, QStringLiteral("--answers needs --exercise SEED"));
+        return;
+    }
+    if (!line.given.contains(exercise)) return;
+    const std::string text = line.given.value(exercise).toStdString();
+    const std::optional<std::uint64_t> seed = parseSeed(text);
+    if (!seed) {
+        line = common::commandLineFailure(kProgram, QStringLiteral("--exercise: %1").arg(QString::fromStdString(seedRefusal(text))));
+        return;
+    }
+    if (line.given.contains(answers)) {
+        line.run = false;
+        line.output = QString::fromStdString(answerSheet(*seed));
+    }
+}
+
+void applyOptions(common::Form& window, const common::CommandLine& line) {
+    const QString exercise = QStringLiteral("exercise");
+    auto* vantrel = qobject_cast<VantrelWindow*>(&window);
+    if (!vantrel || !line.given.contains(exercise)) return;
+    if (const std::optional<std::uint64_t> seed = parseSeed(line.given.value(exercise).toStdString()))
+        vantrel->logic().startExercise(*seed);
+}
+
+}  // namespace
+
+const common::ProgramOptions& programOptions() {
+    static const common::ProgramOptions options{kOptions, checkOptions, applyOptions};
+    return options;
 }
 
 VantrelWindow::~VantrelWindow() = default;

@@ -2,6 +2,7 @@
 // controls, the readouts, two lamps, the meter and the line figure.
 #pragma once
 
+#include "app.h"
 #include "form.h"
 #include "surface.h"
 #include "vantrel_logic.h"
@@ -23,6 +24,10 @@ const QImage& builtInFigure();
 // built-in bitmap: Slide draws it at the zoom's scale and as vectors
 // whenever the figure shown is the program's own.
 const std::shared_ptr<const common::PictureDrawing>& figureDrawing();
+
+// Vantrel's own options: --exercise SEED opens the window with the hidden
+// loads of the seed; with --answers the teacher's sheet is printed instead.
+const common::ProgramOptions& programOptions();
 
 class SweepWindow;
 class MeasureWindow;

@@ -18,9 +18,9 @@ void MeasureLoadLogic::takeReading(const ProbeReading& p) {
     form_.setText(id::LoadAt, plain(p.load));
     form_.setText(id::FrequencyAt, plain(p.frequency));
     compute();
-    if (!std::isfinite(num::fieldNumber(p.swr)) || p.swr.find_first_of("0123456789") == std::string::npos)
-        setStatus("The SWR box holds no reading yet: choose a termination, store the reference at a maximum, then "
-                  "move to a minimum.");
+    if (p.swr.find_first_of("0123456789") == std::string::npos)  // MeterOff, Infinite
+        setStatus("The SWR box shows no number (" + std::string(p.swr) +
+                  "): choose a termination, store the reference at a maximum, then move to a minimum.");
     else if (!p.atMinimum)
         setStatus("The Min lamp is not lit: the probe is not at a minimum. Step it with the mm buttons until the "
                   "lamp lights, then take the reading again.");

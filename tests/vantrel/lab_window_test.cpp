@@ -2,7 +2,9 @@
 // stepping the probe by hand through the window's controls, its plot, its CSV,
 // "Measure the load" from a sweep, and an exercise of hidden loads started,
 // measured and answered through the menu and its dialogs.
+#include "app.h"
 #include "lab_windows.h"
+#include "vantrel_program.h"
 #include "sweep.h"
 #include "vantrel_window.h"
 
@@ -288,6 +290,24 @@ TEST_F(LabTest, AnExerciseFromTheMenu) {
     menu("Exercise with hidden loads\u2026");
     EXPECT_NE(message.indexOf("not '-5'"), -1) << message.toStdString();
     EXPECT_EQ(list->count(), 5);
+}
+
+TEST_F(LabTest, TheCommandLinesExerciseReplacesTheList) {
+    const common::CommandLine line = common::parseCommandLine({"vantrel", "--exercise", "42"}, vantrel::kProgram,
+                                                              vantrel::programOptions());
+    ASSERT_TRUE(line.run);
+    vantrel::programOptions().apply(*w, line);
+    auto* list = w->control<common::ListBox>("Load");
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->item(0)->text(), "Unknown 1");
+    choose("Unknown 1");
+    const auto truth = vantrel::hiddenLoads(42)[0].z;
+    EXPECT_EQ(text("Emeas").toStdString(),
+              vantrel::readoutText(vantrel::measure({20, vantrel::kHiddenPosition, truth.real(), truth.imag(), 600, 1}).E));
+    // Without the option the list stays the catalogue.
+    auto plain = std::make_unique<vantrel::VantrelWindow>();
+    vantrel::programOptions().apply(*plain, common::parseCommandLine({"vantrel"}, vantrel::kProgram, vantrel::programOptions()));
+    EXPECT_EQ(plain->control<common::ListBox>("Load")->count(), 55);
 }
 
 }  // namespace
