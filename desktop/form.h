@@ -129,12 +129,11 @@ public:
     QSize tableSize() const { return {form_.width, form_.height}; }
     // The focusable controls in tab order.
     QList<QWidget*> tabOrder() const { return tabOrder_; }
-
-    // The program's own entries of the window's menu (none by default),
-    // shown after Print; a chosen entry's action comes back to menuAction
-    // once the menu has closed.
-    virtual std::vector<MenuEntry> menuEntries() { return {}; }
-    virtual void menuAction(int action) { (void)action; }
+    // The program's own entries of the window's menu, shown above the shared
+    // ones as they stand when the menu opens; none unless the program has some.
+    virtual std::vector<MenuItem> menuItems() const { return {}; }
+    // Runs the entry of that action.
+    virtual void menuChosen(int action) { (void)action; }
 
 signals:
     // The zoom changed to percent (not sent when it stayed).

@@ -83,6 +83,15 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
         QObject::connect(a, &QAction::triggered, &window, run);
         return a;
     };
+    // The program's own entries first.
+    const std::vector<MenuItem> own = window.menuItems();
+    for (const MenuItem& item : own) {
+        QAction* a = entry(menu, item.caption.c_str(), [&window, action = item.action] { window.menuChosen(action); });
+        a->setCheckable(item.checkable);
+        a->setChecked(item.checked);
+        a->setEnabled(item.enabled);
+    }
+    if (!own.empty()) menu.addSeparator();
     entry(menu, kCopyPictureText, [picture] { copyPicture(*picture); },
           isMain ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) : QKeySequence())->setEnabled(picture);
     entry(menu, kSavePictureText, [&window, picture] { askSavePicture(window, *picture); },
@@ -91,19 +100,6 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
     // Over a drawing Print prints that drawing, elsewhere the whole window:
     // Ctrl+P does the same where the pointer is, so it is shown in both.
     entry(menu, kPrintText, [&window, target] { askPrint(window, target); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-    // The program's own entries; what they do runs after the menu has closed
-    // (a dialog it opens is not nested in the menu's loop).
-    const std::vector<MenuEntry> own = window.menuEntries();
-    if (!own.empty()) menu.addSeparator();
-    for (const MenuEntry& e : own) {
-        QAction* a = entry(menu, "", [&window, action = e.action] {
-            QMetaObject::invokeMethod(&window, [&window, action] { window.menuAction(action); }, Qt::QueuedConnection);
-        });
-        a->setText(QString::fromStdString(e.caption));
-        a->setEnabled(e.enabled);
-        a->setCheckable(e.checkable);
-        a->setChecked(e.checked);
-    }
     menu.addSeparator();
     const int larger = std::min(nextZoomStep(window.zoom(), +1), window.fittingZoom());
     entry(menu, kZoomInText, [&window] { window.zoomIn(); }, QKeySequence(Qt::CTRL | Qt::Key_Plus))

@@ -150,7 +150,7 @@ const common::ProgramOptions& programOptions() {
 
 VantrelWindow::~VantrelWindow() = default;
 
-void VantrelWindow::menuAction(int action) {
+void VantrelWindow::menuChosen(int action) {
     switch (action) {
     case RecordSweep: recordSweep(); break;
     case MeasureLoad: measureLoad(); break;

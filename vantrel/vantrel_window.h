@@ -44,8 +44,8 @@ public:
     void End() override { Form::End(); }
 
     // The menu's lab entries: a sweep, "Measure the load", an exercise.
-    std::vector<common::MenuEntry> menuEntries() override { return logic_.menuEntries(); }
-    void menuAction(int action) override;
+    std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
+    void menuChosen(int action) override;
     // Records a sweep and shows it beside the window.
     void recordSweep();
     // Opens "Measure the load" with the probe's reading.

@@ -1,19 +1,18 @@
-// A program's own entries in its window's menu, as data: each shell shows
-// them beside its own entries (pictures, zoom, help) and hands the chosen
-// entry's action back to the program's logic.
+// Entries a program adds to its window's menu, as plain data: the shell shows
+// them as they are (caption, check mark, enabled) and hands the chosen
+// entry's action back to the program.
 #pragma once
 
 #include <string>
 
 namespace common {
 
-// One entry of a program's menu.
-struct MenuEntry {
-    std::string caption;   // UTF-8; an ellipsis when the entry asks something first
-    int action;            // handed back to the program when chosen
+struct MenuItem {
+    std::string caption;     // UTF-8, as shown
+    int action = 0;          // the program's own number for what the entry does
+    bool checkable = false;  // an on/off entry
+    bool checked = false;
     bool enabled = true;
-    bool checked = false;  // shown with a check mark when checkable
-    bool checkable = false;
 };
 
 }  // namespace common

@@ -106,13 +106,13 @@ void VantrelLogic::StoreRefClick() {
 
 void VantrelLogic::cmdExitClick() { shell_.End(); }
 
-std::vector<common::MenuEntry> VantrelLogic::menuEntries() const {
+std::vector<common::MenuItem> VantrelLogic::menuItems() const {
     const bool hidden = chosenHidden() >= 0;
-    return {{kRecordSweepText, RecordSweep},
-            {kMeasureLoadText, MeasureLoad},
-            {kExerciseText, StartExercise},
-            {kAnswerText, AnswerLoad, hidden},
-            {kRevealText, RevealLoad, hidden}};
+    return {{.caption = kRecordSweepText, .action = RecordSweep},
+            {.caption = kMeasureLoadText, .action = MeasureLoad},
+            {.caption = kExerciseText, .action = StartExercise},
+            {.caption = kAnswerText, .action = AnswerLoad, .enabled = hidden},
+            {.caption = kRevealText, .action = RevealLoad, .enabled = hidden}};
 }
 
 ProbeReading VantrelLogic::probeReading() const {

@@ -68,7 +68,7 @@ public:
 
     // --- the lab exercise -------------------------------------------------------
     // The menu's entries: an answer and the true load only for a hidden load chosen.
-    std::vector<common::MenuEntry> menuEntries() const;
+    std::vector<common::MenuItem> menuItems() const;
     // A sweep at the present termination, frequency and reference.
     Sweep sweep() const { return recordSweep(readInputs()); }
     // What the probe shows now, for "Measure the load".

@@ -305,12 +305,11 @@ TEST_P(WindowPictures, PictureFilesAreNamedAfterTheProgramAndTheDrawing) {
 }
 
 TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
-    QStringList expected{"Copy picture", "Save picture as\u2026", "Save window as\u2026", "Print\u2026"};
-    // The program's own entries after Print: Vantrel's lab exercise.
-    if (std::string_view(GetParam().name) == "Vantrel")
-        expected << "Record a sweep" << "Measure the load" << "Exercise with hidden loads\u2026"
-                 << "Answer for this load\u2026" << "Show the true load";
-    expected << "Zoom in" << "Zoom out" << "Zoom" << "Help" << "About" << "Quit";
+    // The program's own entries (Orbisk's layers and measurement) come first.
+    QStringList expected;
+    for (const common::MenuItem& item : window->menuItems()) expected << QString::fromStdString(item.caption);
+    expected << QStringList{"Copy picture", "Save picture as\u2026", "Save window as\u2026", "Print\u2026", "Zoom in",
+                            "Zoom out", "Zoom", "Help", "About", "Quit"};
     // Over the main drawing, over every other drawing and over a label of the window.
     QApplication::clipboard()->clear();
     auto* label = window->require<QLabel>(GetParam().label);

@@ -78,12 +78,14 @@ if start vantrel "Vantrel version 2.02"; then
   xkey ctrl+equal ctrl+plus ctrl+plus
   expect "vantrel at 200 % again" "$(wait_size "$WIN" "$(zoomed $W $H 200)")" "$(zoomed $W $H 200)"
 
-  # A real right-click over the meter opens the menu; its first entry copies the meter.
+  # A real right-click over the meter opens the menu; its first entry after
+  # the lab's five (Record a sweep ... Show the true load, two of them off
+  # until a hidden load is chosen) copies the meter.
   before=$(mapped vantrel)
   xdotool mousemove --window "$WIN" 1100 150 click 3
   sleep 0.4
   expect "right-click opens a menu" "$(mapped vantrel)" "$((before + 1))"
-  xkey Down Return
+  xkey Down Down Down Down Return
   sleep 0.3
   expect "menu closed after the choice" "$(mapped vantrel)" "$before"
   # Meter (7800, 240, 1935 x 1695 twips, framed): 258 x 226 pixels at 200 %, its frame 4 each side.

@@ -33,8 +33,8 @@ measure_and_hand_over() {  # measure_and_hand_over WINDOW
   for _ in $(seq 31); do xkey Down; done
   xdotool mousemove --window "$1" 580 60 click 3
   sleep 0.4
-  # Copy picture, Save picture as, Save window as, Print, then the lab: Record a sweep, Measure the load.
-  for _ in $(seq 6); do xkey Down; done
+  # The lab's entries first: Record a sweep, Measure the load.
+  xkey Down Down
   xkey Return
   measure=$(xwindow "Measure the load") || { expect "Measure the load window" "none" "shown"; return 1; }
   sleep 0.5

@@ -84,7 +84,6 @@ protected:
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), over->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(over, &e);
         QApplication::processEvents();
-        QApplication::processEvents();  // the chosen entry runs once the menu has closed
         return entries;
     }
     // Answers the next input dialog when it opens: the text typed, then Return.
@@ -126,7 +125,8 @@ TEST_F(LabTest, TheMenuOffersTheLab) {
     for (const char* e : {"Record a sweep", "Measure the load", "Exercise with hidden loads\u2026",
                           "Answer for this load\u2026 (off)", "Show the true load (off)"})
         EXPECT_TRUE(entries.contains(QString::fromUtf8(e))) << e << "\n" << entries.join('\n').toStdString();
-    EXPECT_EQ(entries.first(), "Copy picture");  // the picture entries stay first
+    EXPECT_EQ(entries.first(), "Record a sweep");  // the program's own entries first
+    EXPECT_EQ(entries[5], "Copy picture");
 }
 
 TEST_F(LabTest, TheSweepReadsAsSteppingByHand) {
