@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrel {
@@ -18,6 +20,14 @@ constexpr int kAnswerMs = 5000;   // and answers after filling its fields
 bool executable(const QString& file) {
     const QFileInfo f(file);
     return f.isFile() && f.isExecutable();
+}
+
+// The socket of that name in the temporary folder is this user's own: one
+// another user made there (or anything but a socket) is never talked to.
+bool ownSocket(const QString& name) {
+    const QByteArray path = QFile::encodeName(QDir(QDir::tempPath()).filePath(name));
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
 }
 
 }  // namespace
@@ -33,8 +43,9 @@ QString orbiskProgram() {
 
 HandOverResult handToOrbisk(const QStringList& arguments) {
     QLocalSocket socket;
-    socket.connectToServer(orbiskServerName());
-    if (socket.waitForConnected(kConnectMs)) {
+    const bool own = ownSocket(orbiskServerName());
+    if (own) socket.connectToServer(orbiskServerName());
+    if (own && socket.waitForConnected(kConnectMs)) {
         socket.write((arguments.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
         if (!socket.waitForBytesWritten(kConnectMs))
             return {false, QStringLiteral("Orbisk did not take the reading: %1").arg(socket.errorString())};

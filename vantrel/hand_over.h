@@ -23,7 +23,9 @@ struct HandOverResult {
 
 // Sends the arguments as one line to the running Orbisk and waits for its
 // answer ("ok" or the line that says what is wrong); starts Orbisk with
-// them (an argument list, never through a shell) when none listens.
+// them (an argument list, never through a shell) when none of this user's
+// own listens: a socket of that name that another user made, or a file
+// that is no socket, is never talked to.
 HandOverResult handToOrbisk(const QStringList& arguments);
 
 }  // namespace vantrel

@@ -64,6 +64,9 @@ kill "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; APP_PID=""
 # --- none listens: the Orbisk beside the program is started ------------------
 # A copy of the program with a stand-in Orbisk beside it that notes its
 # arguments one to a line (an argument list: no shell splits or joins them).
+# A plain file where the socket would be is no Orbisk: it is not talked to.
+rm -f "$PRIVATE/$socket"
+echo "not a socket" > "$PRIVATE/$socket"
 bin="$PRIVATE/bin"
 mkdir -p "$bin"
 cp "$program" "$bin/vantrel"
