@@ -14,6 +14,21 @@
 #include <QStandardPaths>
 
 namespace vantrel {
+namespace {
+
+// Spoken names of the reading's fields: the labels beside them.
+constexpr common::AccessibleText kMeasureAccessible[] = {
+    {"SwrAtMinimum", "SWR at the minimum"},
+    {"MinimumAt", "Minimum at (cm)"},
+    {"LoadAt", "Load at (cm)"},
+    {"FrequencyAt", "Frequency (MHz)"},
+    {"DistanceCm", "Distance to the load (cm)"},
+    {"WavelengthCm", "Wavelength (cm)"},
+    {"DistanceWl", "Distance toward the load in wavelengths"},
+    {"MinimumZ", "Impedance at the minimum, 50 / SWR (ohms)"},
+};
+
+}  // namespace
 
 SweepWindow::SweepWindow(QWidget* parent) : common::Form(sweepform::kWindow, sweepform::kControls, parent) {
     setWindowFlag(Qt::Window);
@@ -70,6 +85,7 @@ void SweepWindow::askSaveCsv() {
 MeasureWindow::MeasureWindow(const VantrelLogic& simulator, QWidget* parent)
     : common::Form(loadform::kWindow, loadform::kControls, parent), simulator_(simulator), logic_(model()) {
     setWindowFlag(Qt::Window);
+    describe(kMeasureAccessible);
     using namespace loadform;
     onClick(id::TakeReading, [this] { logic_.takeReading(simulator_.probeReading()); });
     onClick(id::FromSweep, [this] { logic_.fromSweep(simulator_.sweep()); });

@@ -215,6 +215,7 @@ TEST_F(LabTest, MeasureTheLoadFromTheProbeAndFromASweep) {
     EXPECT_TRUE(m->isVisible());
     auto field = [&](const char* name) { return m->control<TextField>(name)->text(); };
     // At 20 cm the probe is at no minimum: the reading is taken, and the student told.
+    EXPECT_EQ(m->control<TextField>("DistanceWl")->accessibleName(), "Distance toward the load in wavelengths");
     EXPECT_EQ(field("MinimumAt"), "20");
     EXPECT_EQ(field("LoadAt"), "66.2");
     EXPECT_NE(m->control<QLabel>("HandOverStatus")->text().indexOf("The Min lamp is not lit"), -1);
