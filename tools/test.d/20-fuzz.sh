@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzing stage: builds the libFuzzer targets of fuzz/ with clang in
 # ROOT/build-fuzz and runs each on its seed corpus for a bounded time (all
-# three at once). New inputs go to a scratch corpus, never into the committed
+# at once). New inputs go to a scratch corpus, never into the committed
 # one; a crash, a leak, a sanitizer report or a time-out fails the stage.
 # Usage: bash tools/test.d/20-fuzz.sh ROOT BUILD BUILD_ASAN [SECONDS]
 set -euo pipefail
@@ -18,7 +18,7 @@ trap 'rm -rf "$scratch"' EXIT
 artifacts="$build/artifacts"
 mkdir -p "$artifacts"
 
-targets=(fuzz_field_number fuzz_field_text fuzz_picture)
+targets=(fuzz_field_number fuzz_field_text fuzz_picture fuzz_lab_input)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$scratch/$t"
