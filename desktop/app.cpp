@@ -34,7 +34,26 @@ QString zoomSteps() {
     return steps.join(QStringLiteral(", "));
 }
 
-QString helpText(const ProgramInfo& info) {
+// The program's own options as usage and as lines of --help.
+QString ownUsage(const ProgramOptions& own) {
+    if (own.usage) return QLatin1Char(' ') + QString::fromUtf8(own.usage);
+    QString out;
+    for (const ProgramOption& o : own.options)
+        out += o.valueName ? QStringLiteral(" [--%1 %2]").arg(latin(o.name), latin(o.valueName))
+                           : QStringLiteral(" [--%1]").arg(latin(o.name));
+    return out;
+}
+QString ownHelp(const ProgramOptions& own) {
+    QString out;
+    for (const ProgramOption& o : own.options) {
+        QString left = QStringLiteral("  --%1").arg(latin(o.name));
+        if (o.valueName) left += QLatin1Char(' ') + latin(o.valueName);
+        out += left.leftJustified(20) + QString::fromUtf8(o.help) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString helpText(const ProgramInfo& info, const ProgramOptions& own) {
     return QStringLiteral(
                "Usage: %1 [--zoom PERCENT]%7\n"
                "%2 %3: %4.\n"
@@ -50,8 +69,7 @@ QString helpText(const ProgramInfo& info) {
                "In the window: F1 opens the help, Ctrl+Q quits.\n"
                "%6\n")
         .arg(latin(info.name), latin(info.title), programVersion(), latin(info.summary), zoomSteps(),
-             settingsNote(latin(info.name)), info.usage ? QLatin1Char(' ') + QString::fromUtf8(info.usage) : QString(),
-             info.optionsHelp ? QString::fromUtf8(info.optionsHelp) : QString());
+             settingsNote(latin(info.name)), ownUsage(own), ownHelp(own));
 }
 
 CommandLine failure(const ProgramInfo& info, const QString& what) { return commandLineFailure(info, what); }
@@ -66,7 +84,7 @@ CommandLine commandLineFailure(const ProgramInfo& info, const QString& what) {
     return c;
 }
 
-CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info) {
+CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info, const ProgramOptions& own) {
     QCommandLineParser parser;
     // "-zoom 150" as "--zoom 150", and Qt's "-platform xcb" as one option, not six letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -74,9 +92,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
     const QCommandLineOption version(QStringLiteral("version"), QString());
     const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("percent"));
     parser.addOptions({help, version, zoom});
-    QList<QCommandLineOption> own;
-    for (const char* o : info.options) own.append(QCommandLineOption(latin(o), QString(), QStringLiteral("value")));
-    for (const QCommandLineOption& o : own) parser.addOption(o);
+    for (const ProgramOption& o : own.options)
+        parser.addOption(o.valueName ? QCommandLineOption(latin(o.name), QString(), latin(o.valueName))
+                                     : QCommandLineOption(latin(o.name), QString()));
     // The options QApplication takes itself; they are left in argv for it.
     static const char* const qtValued[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
                                            "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
@@ -100,7 +118,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
     CommandLine c;
     if (parser.isSet(help)) {
         c.run = false;
-        c.output = helpText(info);
+        c.output = helpText(info, own);
         return c;
     }
     if (parser.isSet(version)) {
@@ -117,9 +135,20 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
             return failure(info, QStringLiteral("--zoom takes one of %1, not '%2'").arg(zoomSteps(), value));
         c.zoom = percent;
     }
-    // Each value as given: the program says what it thinks of them, a value given twice included.
-    for (const QCommandLineOption& o : own)
-        for (const QString& value : parser.values(o)) c.programArguments << QStringLiteral("--") + o.names().first() << value;
+    for (const ProgramOption& o : own.options)
+        if (parser.isSet(latin(o.name))) c.given.insert(latin(o.name), o.valueName ? parser.value(latin(o.name)) : QString());
+    // Each value as given, in order: the program says what it thinks of them, a value given twice included.
+    for (const QString& name : parser.optionNames())
+        for (const ProgramOption& o : own.options)
+            if (name == latin(o.name)) c.programArguments << QStringLiteral("--") + name;
+    for (const ProgramOption& o : own.options)
+        if (o.valueName) {
+            const QStringList values = parser.values(latin(o.name));
+            int next = 0;
+            for (int i = 0; i < c.programArguments.size() && next < values.size(); ++i)
+                if (c.programArguments[i] == QStringLiteral("--") + latin(o.name)) c.programArguments.insert(++i, values[next++]);
+        }
+    if (own.check) own.check(c);
     return c;
 }
 
@@ -231,17 +260,15 @@ void passHeldMessages() {
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<std::unique_ptr<Form>()>& make, const ProgramStart& start) {
+               const std::function<std::unique_ptr<Form>()>& make, const ProgramOptions& own) {
     // Answered before any window or display connection: --help works without a desktop.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    CommandLine line = parseCommandLine(arguments, info);
-    if (line.run && start.check)
-        if (const QString what = start.check(line.programArguments); !what.isEmpty()) line = failure(info, what);
+    const CommandLine line = parseCommandLine(arguments, info, own);
     // Options for a window that is open already go to it, and no second one opens.
-    if (line.run && start.handOff && !line.programArguments.isEmpty()) {
+    if (line.run && own.handOff && !line.programArguments.isEmpty()) {
         QString answer;
-        if (start.handOff(line.programArguments, &answer)) {
+        if (own.handOff(line.programArguments, &answer)) {
             if (answer.isEmpty()) return 0;
             writeAll(answer.endsWith(QLatin1Char('\n')) ? answer : answer + QLatin1Char('\n'), stderr);
             return 2;
@@ -264,10 +291,11 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     passHeldMessages();
     setUpApplication(info);
     std::unique_ptr<Form> window = make();
+    if (own.apply) own.apply(*window, line);
     const int fitting = window->fittingZoom();
     if (line.zoom > fitting) std::fputs(zoomTooLarge(info, line.zoom, fitting).toLocal8Bit().constData(), stderr);
     installProgram(*window, info, startZoom(line, info));
-    if (start.started) start.started(*window, line.programArguments);
+    if (own.started) own.started(*window, line);
     window->show();
     return app.exec();
 }

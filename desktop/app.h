@@ -5,11 +5,13 @@
 
 #include "program.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace common {
 
@@ -22,28 +24,45 @@ struct CommandLine {
     QString output;       // for standard output (--help, --version)
     QString error;        // one line for standard error
     int zoom = 0;         // percent from --zoom; 0 when not given
-    // The program's own options as given, each as "--name" and its value.
+    // The program's own options as given, in order: each "--name", then its value when it takes one.
     QStringList programArguments;
+    QHash<QString, QString> given;  // the program's own options given: name to value, "" for a flag
 };
 
-// What a program does with its own options around the shared start.
-struct ProgramStart {
-    // Before any window: what is wrong with the options (one line without
-    // the program's name), empty when they are good.
-    std::function<QString(const QStringList& arguments)> check;
+// An option of one program's own, beyond those every program takes.
+struct ProgramOption {
+    const char* name;       // without the dashes
+    const char* valueName;  // shown in --help; null for a flag without a value
+    const char* help;       // one line for --help
+};
+
+// A program's own options and what it does with them.
+struct ProgramOptions {
+    std::span<const ProgramOption> options;
+    // What --help's usage line adds for them; made from the options when null.
+    const char* usage = nullptr;
+    // Checks what was given before any window or display: may end the program
+    // there (run false, with output, error and status).
+    std::function<void(CommandLine& line)> check;
     // Before any window, with good options: hands them to an instance that
     // runs already; true when one took them, with its answer in *answer
     // (empty when they were taken, else the line for standard error).
     std::function<bool(const QStringList& arguments, QString* answer)> handOff;
-    // Once the window is built and installed, before it shows: the options
-    // applied to it, and whatever listens for later ones started.
-    std::function<void(Form& window, const QStringList& arguments)> started;
+    // Applies what was given to the new window, before it is installed.
+    std::function<void(Form& window, const CommandLine& line)> apply;
+    // Once the window is built and installed, before it shows: whatever
+    // listens for later options started.
+    std::function<void(Form& window, const CommandLine& line)> started;
 };
+
+// The command line's failure: one line for standard error naming the program
+// and what is wrong, exit status 2.
+CommandLine commandLineFailure(const ProgramInfo& info, const QString& what);
 
 // Reads the arguments (the program name first) without building anything.
 // --help, --version, --zoom N (N one of kZoomSteps); Qt's own options
 // (-platform, -display, ...) are let through to the application.
-CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info);
+CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& info, const ProgramOptions& own = {});
 
 // The zoom last chosen in the program's window (100 when none or not a step).
 int rememberedZoom(const ProgramInfo& info);
@@ -71,10 +90,6 @@ void installProgram(Form& window, const ProgramInfo& info, int zoom);
 // info's, builds the window with make(), installs the program on it, shows
 // it and runs the event loop; returns the program's exit status.
 int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<std::unique_ptr<Form>()>& make, const ProgramStart& start = {});
-
-// The refusal of a command line: exit status 2, "NAME: WHAT; see --help" for
-// standard error.
-CommandLine commandLineFailure(const ProgramInfo& info, const QString& what);
+               const std::function<std::unique_ptr<Form>()>& make, const ProgramOptions& own = {});
 
 }  // namespace common

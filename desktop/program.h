@@ -6,8 +6,6 @@
 #include <QIcon>
 #include <QString>
 
-#include <span>
-
 class QWidget;
 
 namespace common {
@@ -18,11 +16,6 @@ struct ProgramInfo {
     const char* title;         // "Vantrel"
     const char* desktopId;     // "org.rflineteaching.Vantrel": desktop entry, icon and AppStream id
     const char* summary;       // one line of what it teaches, for --help and About
-    // The program's own options, each taking one value ("vswr" for --vswr V);
-    // the shared layer reads them and hands them to the program.
-    std::span<const char* const> options = {};
-    const char* usage = nullptr;        // what --help's usage line adds for them
-    const char* optionsHelp = nullptr;  // their lines in --help's list of options
 };
 
 // Ties a window to its program; info must outlive the window (a program's

@@ -13,14 +13,31 @@ namespace {
 constexpr const char* kAdmittanceKey = "admittance";
 constexpr const char* kScalesKey = "scales";
 
+// The options that hand a load over; an open Orbisk takes the same on its socket.
+constexpr common::ProgramOption kOptions[] = {
+    {"vswr", "V", "A measured standing-wave ratio (1 or more, or Infinite)"},
+    {"min", "D",
+     "and the distance from a voltage minimum to the load in\n"
+     "                    wavelengths: the load is found and drawn on the chart."},
+    {"load", "R+Xj", "A load impedance, e.g. 95+110j, 95-110j or 50, plotted."},
+    {"length", "L", "The length of line in wavelengths for the rotations."},
+    {"z0", "Z0",
+     "The line's characteristic impedance (50 without it).\n"
+     "                    With an Orbisk open already, these fill that window."},
+};
+static_assert(std::size(kOptions) == orbisk::kHandOverOptions.size());
+
 bool layerOn(const QString& file, const char* key) { return common::readSetting(file, key).value_or("0") == "1"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    common::ProgramStart start;
-    start.check = [](const QStringList& arguments) {
-        return QString::fromStdString(orbisk::parseHandOver(orbisk::handOverTokens(arguments)).error);
+    common::ProgramOptions start;
+    start.options = kOptions;
+    start.usage = "[--vswr V --min D | --load R+Xj [--length L]] [--z0 Z0]";
+    start.check = [](common::CommandLine& line) {
+        const std::string what = orbisk::parseHandOver(orbisk::handOverTokens(line.programArguments)).error;
+        if (!what.empty()) line = common::commandLineFailure(orbisk::kProgram, QString::fromStdString(what));
     };
     start.handOff = [](const QStringList& arguments, QString* answer) {
         const std::optional<QString> taken = common::handToRunning(common::instanceName(orbisk::kProgram.name), arguments);
@@ -28,7 +45,8 @@ int main(int argc, char** argv) {
         *answer = *taken;
         return true;
     };
-    start.started = [](common::Form& form, const QStringList& arguments) {
+    start.started = [](common::Form& form, const common::CommandLine& line) {
+        const QStringList& arguments = line.programArguments;
         auto& window = static_cast<orbisk::OrbiskWindow&>(form);
         const QString file = common::settingsFile(QString::fromLatin1(orbisk::kProgram.name));
         window.logic().setAdmittanceGrid(layerOn(file, kAdmittanceKey));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The long fuzz run: each target of fuzz/ for 30 minutes (all four at once),
+# The long fuzz run: each target of fuzz/ for 30 minutes (all at once),
 # or for the seconds given. Crash inputs land in build-fuzz/artifacts/.
 # Usage: bash tools/fuzz-long.sh [SECONDS]
 set -euo pipefail

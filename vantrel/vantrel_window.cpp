@@ -1,12 +1,18 @@
 #include "vantrel_window.h"
 
+#include "lab_windows.h"
 #include "line_figure_drawing.h"
+#include "vantrel_program.h"
 #include "picture.h"
 #include "surface.h"
 #include "vantrel_controls.h"
 
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 namespace vantrel {
 namespace {
@@ -98,6 +104,132 @@ VantrelWindow::VantrelWindow(QWidget* parent)
     onClick(id::cmdExit, [this] { logic_.cmdExitClick(); });
     onLostFocus(id::PositionVar, [this] { logic_.PositionVarLostFocus(); });
     onLostFocus(id::Freq, [this] { logic_.FreqLostFocus(); });
+}
+
+namespace {
+
+constexpr common::ProgramOption kOptions[] = {
+    {"exercise", "SEED", "Replaces the terminations with five hidden loads drawn from SEED."},
+    {"answers", nullptr, "With --exercise: prints the hidden loads, their SWR and minima, and exits."},
+};
+
+void checkOptions(common::CommandLine& line) {
+    const QString exercise = QStringLiteral("exercise"), answers = QStringLiteral("answers");
+    if (!line.run) return;
+    if (line.given.contains(answers) && !line.given.contains(exercise)) {
+        line = common::commandLineFailure(kProgram, QStringLiteral("--answers needs --exercise SEED"));
+        return;
+    }
+    if (!line.given.contains(exercise)) return;
+    const std::string text = line.given.value(exercise).toStdString();
+    const std::optional<std::uint64_t> seed = parseSeed(text);
+    if (!seed) {
+        line = common::commandLineFailure(kProgram, QStringLiteral("--exercise: %1").arg(QString::fromStdString(seedRefusal(text))));
+        return;
+    }
+    if (line.given.contains(answers)) {
+        line.run = false;
+        line.output = QString::fromStdString(answerSheet(*seed));
+    }
+}
+
+void applyOptions(common::Form& window, const common::CommandLine& line) {
+    const QString exercise = QStringLiteral("exercise");
+    auto* vantrel = qobject_cast<VantrelWindow*>(&window);
+    if (!vantrel || !line.given.contains(exercise)) return;
+    if (const std::optional<std::uint64_t> seed = parseSeed(line.given.value(exercise).toStdString()))
+        vantrel->logic().startExercise(*seed);
+}
+
+}  // namespace
+
+const common::ProgramOptions& programOptions() {
+    static const common::ProgramOptions options{.options = kOptions, .check = checkOptions, .apply = applyOptions};
+    return options;
+}
+
+VantrelWindow::~VantrelWindow() = default;
+
+void VantrelWindow::menuChosen(int action) {
+    switch (action) {
+    case RecordSweep: recordSweep(); break;
+    case MeasureLoad: measureLoad(); break;
+    case StartExercise: askExercise(); break;
+    case AnswerLoad: askAnswer(); break;
+    case RevealLoad: showTrueLoad(); break;
+    default: break;
+    }
+}
+
+void VantrelWindow::placeBeside(QWidget& other) {
+    // Right of this window, else below, left or above it, where the screen
+    // has room for it; else below it, kept on the screen.
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    const QRect mine = frameGeometry();
+    const QSize size = other.frameGeometry().size();
+    const QPoint candidates[] = {{mine.right() + 1, mine.top()}, {mine.left(), mine.bottom() + 1},
+                                 {mine.left() - size.width(), mine.top()}, {mine.left(), mine.top() - size.height()}};
+    for (QPoint at : candidates)
+        if (!area.isValid() || area.contains(QRect(at, size))) {
+            other.move(at);
+            return;
+        }
+    other.move(std::max(area.left(), std::min(mine.left(), area.right() + 1 - size.width())),
+               std::max(area.top(), area.bottom() + 1 - size.height()));
+}
+
+void VantrelWindow::recordSweep() {
+    if (!sweep_) {
+        sweep_ = std::make_unique<SweepWindow>();
+        sweep_->setZoom(zoom());  // as large as the window it belongs to, on a projector too
+        placeBeside(*sweep_);
+    }
+    sweep_->showSweep(logic_.sweep());
+}
+
+void VantrelWindow::measureLoad() {
+    if (!measure_) {
+        measure_ = std::make_unique<MeasureWindow>(logic_);
+        measure_->setZoom(zoom());
+        placeBeside(*measure_);
+    } else {
+        measure_->logic().takeReading(logic_.probeReading());
+    }
+    measure_->show();
+    measure_->raise();
+}
+
+void VantrelWindow::askExercise() {
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("seedQuestion"));
+    ask.setWindowTitle(QString::fromUtf8(kExerciseText).chopped(1));
+    ask.setLabelText(QStringLiteral("The seed your teacher gave (a whole number):"));
+    if (ask.exec() != QDialog::Accepted) return;
+    const std::string text = ask.textValue().toStdString();
+    if (const std::optional<std::uint64_t> seed = parseSeed(text)) logic_.startExercise(*seed);
+    else tell(QStringLiteral("No exercise"), "No exercise started: " + seedRefusal(text) + ".");
+}
+
+void VantrelWindow::askAnswer() {
+    const int hidden = logic_.chosenHidden();
+    if (hidden < 0) return;
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("answerQuestion"));
+    ask.setWindowTitle(QString::fromUtf8(kAnswerText).chopped(1));
+    ask.setLabelText(QStringLiteral("The impedance of %1 in ohms (as 95+110j):").arg(QString::fromStdString(hiddenName(hidden))));
+    if (ask.exec() != QDialog::Accepted) return;
+    tell(QString::fromStdString(hiddenName(hidden)), logic_.answer(ask.textValue().toStdString()));
+}
+
+void VantrelWindow::showTrueLoad() {
+    if (logic_.chosenHidden() < 0) return;
+    tell(QString::fromStdString(hiddenName(logic_.chosenHidden())), logic_.reveal());
+}
+
+void VantrelWindow::tell(const QString& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Information, title, QString::fromStdString(text), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("exerciseMessage"));
+    box.exec();
 }
 
 void VantrelWindow::LoadLineFigure() {

@@ -2,12 +2,15 @@
 // controls, the readouts, two lamps, the meter and the line figure.
 #pragma once
 
+#include "app.h"
 #include "form.h"
 #include "surface.h"
 #include "vantrel_logic.h"
 
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 namespace vantrel {
 
@@ -22,15 +25,40 @@ const QImage& builtInFigure();
 // whenever the figure shown is the program's own.
 const std::shared_ptr<const common::PictureDrawing>& figureDrawing();
 
+// Vantrel's own options: --exercise SEED opens the window with the hidden
+// loads of the seed; with --answers the teacher's sheet is printed instead.
+const common::ProgramOptions& programOptions();
+
+class SweepWindow;
+class MeasureWindow;
+
 class VantrelWindow : public common::Form, private VantrelShell {
     Q_OBJECT
 public:
     explicit VantrelWindow(QWidget* parent = nullptr);
+    ~VantrelWindow() override;
 
     // The program's handlers and procedures.
     VantrelLogic& logic() { return logic_; }
     // Closes the window and ends the program at once.
     void End() override { Form::End(); }
+
+    // The menu's lab entries: a sweep, "Measure the load", an exercise.
+    std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
+    void menuChosen(int action) override;
+    // Records a sweep and shows it beside the window.
+    void recordSweep();
+    // Opens "Measure the load" with the probe's reading.
+    void measureLoad();
+    // Asks for a seed and starts the exercise with it.
+    void askExercise();
+    // Asks for an answer for the hidden load chosen and tells how close it is.
+    void askAnswer();
+    // Tells the hidden load chosen.
+    void showTrueLoad();
+    // The lab's windows, null until first opened.
+    SweepWindow* sweepWindow() const { return sweep_.get(); }
+    MeasureWindow* measureWindow() const { return measure_.get(); }
 
 protected:
     void Activate() override { logic_.FormActivate(); }
@@ -42,9 +70,16 @@ private:
     // The pause: what Slide shows so far goes to the screen now.
     void DoEvents() override;
 
+    // Puts a window of the lab beside this one, on the same screen.
+    void placeBeside(QWidget& other);
+    // The exercise's messages, in a box named for tests.
+    void tell(const QString& title, const std::string& text);
+
     common::Surface* Slide_;
     common::Surface* Meter_;
     VantrelLogic logic_;
+    std::unique_ptr<SweepWindow> sweep_;
+    std::unique_ptr<MeasureWindow> measure_;
 };
 
 }  // namespace vantrel

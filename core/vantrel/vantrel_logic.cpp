@@ -36,7 +36,16 @@ void VantrelLogic::LoadClick() { chooseTermination(); }
 MeasureInputs VantrelLogic::chooseTermination() {
     // Each value is measured with as the field holds it: 550/9 as 61.1111111111111.
     MeasureInputs in = readInputs();
-    const Termination t = terminationFor(form_.selectedText(id::Load), in.frequency);
+    Termination t = terminationFor(form_.selectedText(id::Load), in.frequency);
+    // In an exercise the list holds the hidden loads, the same at every frequency.
+    if (exercise_) {
+        const int hidden = hiddenIndex(form_.selectedText(id::Load));
+        t = {0, 0, 0};
+        if (hidden >= 0) {
+            const auto z = exercise_->loads()[static_cast<size_t>(hidden)].z;
+            t = {kHiddenPosition, z.real(), z.imag()};
+        }
+    }
     in.load = form_.writeNumber(id::LoadPos, t.position);
     in.resistance = form_.writeNumber(id::Zreal, t.resistance);
     in.reactance = form_.writeNumber(id::Zimag, t.reactance);
@@ -96,6 +105,42 @@ void VantrelLogic::StoreRefClick() {
 }
 
 void VantrelLogic::cmdExitClick() { shell_.End(); }
+
+std::vector<common::MenuItem> VantrelLogic::menuItems() const {
+    const bool hidden = chosenHidden() >= 0;
+    return {{.caption = kRecordSweepText, .action = RecordSweep},
+            {.caption = kMeasureLoadText, .action = MeasureLoad},
+            {.caption = kExerciseText, .action = StartExercise},
+            {.caption = kAnswerText, .action = AnswerLoad, .enabled = hidden},
+            {.caption = kRevealText, .action = RevealLoad, .enabled = hidden}};
+}
+
+ProbeReading VantrelLogic::probeReading() const {
+    return {form_.number(id::PositionVar), form_.text(id::VSWR), form_.fill(id::ValleyLight) == colors::Red,
+            form_.number(id::LoadPos), form_.number(id::Freq)};
+}
+
+void VantrelLogic::startExercise(std::uint64_t seed) {
+    exercise_.emplace(seed);
+    std::vector<std::string> names;
+    for (int i = 0; i < kHiddenLoads; ++i) names.push_back(hiddenName(i));
+    form_.setEntries(id::Load, std::move(names));
+    form_.select(id::Load, -1);
+}
+
+int VantrelLogic::chosenHidden() const {
+    return exercise_ ? hiddenIndex(form_.selectedText(id::Load)) : -1;
+}
+
+std::string VantrelLogic::answer(std::string_view text) {
+    const int i = chosenHidden();
+    return i < 0 ? std::string() : exercise_->answer(i, text);
+}
+
+std::string VantrelLogic::reveal() {
+    const int i = chosenHidden();
+    return i < 0 ? std::string() : exercise_->reveal(i);
+}
 
 void VantrelLogic::MeasureProbe(const MeasureInputs& in) {
     const Measurement m = measure(in);

@@ -6,8 +6,16 @@
 
 #include "canvas.h"
 #include "form_model.h"
+#include "lab.h"
+#include "measure_load.h"
+#include "menu.h"
 #include "probe.h"
 #include "shell.h"
+#include "sweep.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace vantrel {
 
@@ -21,6 +29,14 @@ public:
     // before anything is drawn over it.
     virtual void DoEvents() = 0;
 };
+
+// The simulator's own entries in its window's menu.
+enum MenuAction : int { RecordSweep = 1, MeasureLoad, StartExercise, AnswerLoad, RevealLoad };
+inline constexpr char kRecordSweepText[] = "Record a sweep";
+inline constexpr char kMeasureLoadText[] = "Measure the load";
+inline constexpr char kExerciseText[] = "Exercise with hidden loads\u2026";
+inline constexpr char kAnswerText[] = "Answer for this load\u2026";
+inline constexpr char kRevealText[] = "Show the true load";
 
 class VantrelLogic {
 public:
@@ -50,6 +66,25 @@ public:
     void StoreRefClick();
     void cmdExitClick();
 
+    // --- the lab exercise -------------------------------------------------------
+    // The menu's entries: an answer and the true load only for a hidden load chosen.
+    std::vector<common::MenuItem> menuItems() const;
+    // A sweep at the present termination, frequency and reference.
+    Sweep sweep() const { return recordSweep(readInputs()); }
+    // What the probe shows now, for "Measure the load".
+    ProbeReading probeReading() const;
+    // The list becomes "Unknown 1" .. "Unknown 5", the loads of the seed;
+    // none is chosen until the student clicks one.
+    void startExercise(std::uint64_t seed);
+    // The exercise going on, if any.
+    const std::optional<Exercise>& exercise() const { return exercise_; }
+    // The hidden load chosen in the list (0 .. 4), -1 for none.
+    int chosenHidden() const;
+    // An answer for the hidden load chosen, and the message about it.
+    std::string answer(std::string_view text);
+    // The true load of the hidden load chosen.
+    std::string reveal();
+
     // --- procedures -------------------------------------------------------------
     // Reloads the line figure and draws the carriage at the probe position p (cm).
     void DrawCarriage(double p);
@@ -70,6 +105,7 @@ private:
     // A gain step: 1.1 decreases the gain, 0.9 increases it.
     void gain(double factor);
 
+    std::optional<Exercise> exercise_;
     common::FormModel& form_;
     common::Canvas& Slide_;
     common::Canvas& Meter_;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzing stage: builds the libFuzzer targets of fuzz/ with clang in
 # ROOT/build-fuzz and runs each on its seed corpus for a bounded time (all
-# three at once). New inputs go to a scratch corpus, never into the committed
+# at once). New inputs go to a scratch corpus, never into the committed
 # one; a crash, a leak, a sanitizer report or a time-out fails the stage.
-# 20 seconds by default: from the seed corpus the three targets reach all the
+# 20 seconds by default: from the seed corpus the readers of fields and pictures reach all the
 # coverage and features that 40 seconds reach, on this project's machines
 # (the field readers within about 4 s, the picture reader within about 12 s);
 # tools/fuzz-long.sh is the long search. The fuzzers run at a lower priority:
@@ -24,7 +24,7 @@ trap 'rm -rf "$scratch"' EXIT
 artifacts="$build/artifacts"
 mkdir -p "$artifacts"
 
-targets=(fuzz_field_number fuzz_field_text fuzz_picture fuzz_hand_over)
+targets=(fuzz_field_number fuzz_field_text fuzz_picture fuzz_hand_over fuzz_lab_input)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$scratch/$t"

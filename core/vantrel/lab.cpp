@@ -1,0 +1,266 @@
+#include "lab.h"
+
+#include "numbers.h"
+#include "sweep.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+constexpr double kZ0 = 50;  // ohms, the line's characteristic impedance
+
+std::complex<double> gammaOf(std::complex<double> z) { return (z - kZ0) / (z + kZ0); }
+
+std::string plain(double v) { return num::plainNumberText(v); }
+std::string places4(double v) { return std::isfinite(v) ? plain(num::round4(v)) : std::string("Infinite"); }
+
+// The program's own generator (splitmix64): the same numbers from the same
+// seed on every machine and with every compiler, which the standard
+// library's distributions do not promise.
+class SplitMix64 {
+public:
+    explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // A whole number from lo to hi (the tiny bias of the remainder is of no
+    // matter for homework loads).
+    int between(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+    int sign() { return next() % 2 ? 1 : -1; }
+
+private:
+    std::uint64_t state_;
+};
+
+// A load of each kind, in ohms.
+HiddenLoad drawLoad(HiddenKind kind, SplitMix64& g) {
+    switch (kind) {
+    case HiddenKind::Resistive: {
+        // 10 to 39 or 60 to 300 ohms: never close enough to 50 to look matched.
+        int r = g.between(10, 280);
+        if (r >= 40) r += 20;
+        return {kind, {static_cast<double>(r), 0}};
+    }
+    case HiddenKind::Reactive:  // a pure reactance, |Gamma| = 1
+        return {kind, {0, static_cast<double>(g.sign() * g.between(25, 250))}};
+    case HiddenKind::NearShort:
+        return {kind, {static_cast<double>(g.between(1, 5)), static_cast<double>(g.between(-5, 5))}};
+    case HiddenKind::NearOpen:
+        return {kind, {static_cast<double>(g.between(1000, 5000)), static_cast<double>(g.between(-500, 500))}};
+    case HiddenKind::General:
+        break;
+    }
+    const double r = g.between(20, 200);
+    return {kind, {r, static_cast<double>(g.sign() * g.between(20, 200))}};
+}
+
+// Reads "digits[.digits]" at the start of s; its length, 0 when there is none.
+size_t numberLength(std::string_view s) {
+    size_t i = 0, digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    return digits ? i : 0;
+}
+
+}  // namespace
+
+LoadReading reduceReading(double swr, double minimumCm, double loadCm, double frequencyMHz) {
+    LoadReading r{};
+    r.swr = swr;
+    r.minimum = minimumCm;
+    r.load = loadCm;
+    r.frequency = frequencyMHz;
+    r.distanceCm = loadCm - minimumCm;
+    r.wavelength = wavelengthCm(frequencyMHz);
+    double d = std::fmod(r.distanceCm / r.wavelength, 0.5);
+    if (d < 0) d += 0.5;
+    r.distanceWavelengths = d;
+    r.minimumOhms = kZ0 / swr;
+    return r;
+}
+
+std::array<std::string, 4> handOverArguments(const LoadReading& r) {
+    return {"--vswr", places4(r.swr), "--min", places4(r.distanceWavelengths)};
+}
+
+std::string handOverLine(const LoadReading& r) {
+    const auto a = handOverArguments(r);
+    return a[0] + " " + a[1] + " " + a[2] + " " + a[3];
+}
+
+double exactSwr(std::complex<double> z) {
+    const double g = std::abs(gammaOf(z));
+    // A pure reactance has |Gamma| = 1 but for the last bits of the division.
+    if (g >= 1 - 1e-12) return std::numeric_limits<double>::infinity();
+    return (1 + g) / (1 - g);
+}
+
+double exactMinimum(std::complex<double> z) {
+    // |1 + Gamma e^(-2j beta d)| is least where arg Gamma - 2 beta d = -pi.
+    const double pi = std::acos(-1.0);
+    double d = std::fmod((std::arg(gammaOf(z)) + pi) / (4 * pi), 0.5);
+    if (d < 0) d += 0.5;
+    return d;
+}
+
+const char* kindName(HiddenKind kind) {
+    switch (kind) {
+    case HiddenKind::Resistive: return "resistive";
+    case HiddenKind::Reactive: return "reactive";
+    case HiddenKind::NearShort: return "near short";
+    case HiddenKind::NearOpen: return "near open";
+    case HiddenKind::General: return "general";
+    }
+    return "";
+}
+
+std::optional<std::uint64_t> parseSeed(std::string_view text) {
+    if (text.empty() || text.size() > 19) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return v;
+}
+
+std::string seedRefusal(std::string_view text) {
+    std::string out = "a seed is a whole number from 0 to 9223372036854775807, not '";
+    return out.append(text).append("'");
+}
+
+std::array<HiddenLoad, kHiddenLoads> hiddenLoads(std::uint64_t seed) {
+    SplitMix64 g(seed);
+    std::array<HiddenKind, kHiddenLoads> kinds{HiddenKind::Resistive, HiddenKind::Reactive, HiddenKind::NearShort,
+                                               HiddenKind::NearOpen, HiddenKind::General};
+    // Their order shuffled, so that the name tells nothing of the kind.
+    for (int i = kHiddenLoads - 1; i > 0; --i) std::swap(kinds[static_cast<size_t>(i)], kinds[static_cast<size_t>(g.between(0, i))]);
+    std::array<HiddenLoad, kHiddenLoads> loads{};
+    for (size_t i = 0; i < loads.size(); ++i) loads[i] = drawLoad(kinds[i], g);
+    return loads;
+}
+
+std::string hiddenName(int index) { return "Unknown " + std::to_string(index + 1); }
+
+int hiddenIndex(std::string_view name) {
+    for (int i = 0; i < kHiddenLoads; ++i)
+        if (name == hiddenName(i)) return i;
+    return -1;
+}
+
+std::string answerSheet(std::uint64_t seed, double f) {
+    const double lambda = wavelengthCm(f);
+    std::string out = "Exercise " + std::to_string(seed) + ": the hidden loads at " + plain(kHiddenPosition) +
+                      " cm on the 50-ohm line, at " + plain(f) + " MHz (wavelength " +
+                      plain(num::roundHalfUp(lambda, 2)) + " cm)\n";
+    const auto loads = hiddenLoads(seed);
+    for (int i = 0; i < kHiddenLoads; ++i) {
+        const HiddenLoad& h = loads[static_cast<size_t>(i)];
+        const double d = exactMinimum(h.z);
+        // The minima on the probe's travel, from the generator's end: the
+        // load's position less d and whole half wavelengths.
+        std::vector<std::string> at;
+        for (int k = 0; k < 1000; ++k) {
+            const double p = kHiddenPosition - (d + 0.5 * k) * lambda;
+            if (p < kSweepFrom - 1e-9) break;
+            if (p <= kSweepTo + 1e-9) at.insert(at.begin(), plain(num::roundHalfUp(p, 1)));
+        }
+        std::string minima;
+        for (const std::string& p : at) minima += (minima.empty() ? "" : ", ") + p;
+        out += hiddenName(i) + ": " + impedanceText(h.z) + " (" + kindName(h.kind) + "), SWR " +
+               places4(exactSwr(h.z)) + ", a minimum " + places4(d) + " wavelength (" +
+               plain(num::roundHalfUp(d * lambda, 2)) + " cm) from the load" +
+               (minima.empty() ? std::string() : "; minima at " + minima + " cm") + "\n";
+    }
+    return out;
+}
+
+std::optional<std::complex<double>> parseImpedance(std::string_view text) {
+    // Blanks are skipped, but not between two parts of one number or two
+    // terms without a sign: "95 110" is no impedance.
+    auto part = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'j' || c == 'i'; };
+    std::string s;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank && !s.empty() && part(s.back()) && part(c)) return std::nullopt;
+        blank = false;
+        s += c;
+    }
+    if (s.empty()) return std::nullopt;
+    std::optional<double> re, im;
+    size_t i = 0;
+    while (i < s.size()) {
+        double sign = 1;
+        if (s[i] == '+' || s[i] == '-') {
+            sign = s[i] == '-' ? -1 : 1;
+            ++i;
+        } else if (i > 0) {
+            return std::nullopt;  // two terms without a sign between them
+        }
+        const bool jFirst = i < s.size() && (s[i] == 'j' || s[i] == 'i');
+        if (jFirst) ++i;
+        const size_t n = numberLength(std::string_view(s).substr(i));
+        if (!n) return std::nullopt;
+        const double v = sign * num::fieldNumber(std::string_view(s).substr(i, n));
+        i += n;
+        const bool jAfter = !jFirst && i < s.size() && (s[i] == 'j' || s[i] == 'i');
+        if (jAfter) ++i;
+        std::optional<double>& part = jFirst || jAfter ? im : re;
+        if (part) return std::nullopt;  // two real or two imaginary parts
+        part = v;
+    }
+    return std::complex<double>(re.value_or(0), im.value_or(0));
+}
+
+std::string impedanceText(std::complex<double> z) {
+    const double x = num::roundHalfUp(std::abs(z.imag()), 2);
+    std::string out = plain(num::roundHalfUp(z.real(), 2));
+    if (x != 0) out += (z.imag() < 0 ? " - j" : " + j") + plain(x);
+    return out + " ohms";
+}
+
+double answerDistance(std::complex<double> answer, std::complex<double> truth) {
+    return std::abs(gammaOf(answer) - gammaOf(truth));
+}
+
+Exercise::Exercise(std::uint64_t seed) : seed_(seed), loads_(hiddenLoads(seed)) {}
+
+std::string Exercise::answer(int index, std::string_view text) {
+    const std::optional<std::complex<double>> z = parseImpedance(text);
+    const std::string name = hiddenName(index);
+    if (!z) return std::string("'").append(text).append("' is no impedance: type it in ohms, as 95+110j or 95-j110.");
+    const size_t i = static_cast<size_t>(index);
+    ++answers_[i];
+    const std::complex<double> truth = loads_[i].z;
+    const double d = answerDistance(*z, truth);
+    const char* verdict = !(d < 0.15) ? "far off" : d < 0.02 ? "very close" : d < 0.05 ? "close" : "near, not there yet";
+    std::string out = name + ": " + impedanceText(*z) + " lies " + plain(num::roundHalfUp(d, 3)) +
+                      " from the true load on the chart (|\u0393 answer \u2212 \u0393 true|): " + verdict + ".";
+    if (answers_[i] >= 2 || revealed_[i]) return out + "\n" + reveal(index);
+    return out + "\nA second answer shows the true load.";
+}
+
+std::string Exercise::reveal(int index) {
+    const size_t i = static_cast<size_t>(index);
+    revealed_[i] = true;
+    const std::complex<double> z = loads_[i].z;
+    return hiddenName(index) + " is " + impedanceText(z) + " (SWR " + places4(exactSwr(z)) + ", a minimum " +
+           places4(exactMinimum(z)) + " wavelength from the load).";
+}
+
+}  // namespace vantrel

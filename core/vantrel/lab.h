@@ -1,0 +1,115 @@
+// The lab exercise: a load found from the standing wave (the SWR read at a
+// minimum against a reference stored at a maximum, and the minimum's
+// distance from the load), the line that hands it to the chart calculator,
+// and the hidden loads of a test drawn from a seed.
+#pragma once
+
+#include "catalogue.h"
+
+#include <array>
+#include <complex>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// --- a load from a measurement ---------------------------------------------------
+// What the student read and where, and the distances that follow.
+struct LoadReading {
+    double swr;                  // the SWR box at the minimum, reference stored at a maximum
+    double minimum;              // cm on the scale: the probe at the voltage minimum
+    double load;                 // cm on the scale: where the termination sits
+    double frequency;            // MHz
+    double distanceCm;           // load - minimum, cm
+    double wavelength;           // cm at the frequency
+    // The distance in wavelengths, reduced to [0, 0.5): the standing wave
+    // repeats every half wavelength, so every minimum gives the same value.
+    double distanceWavelengths;
+    double minimumOhms;          // the impedance at the minimum, Z0 / SWR (real)
+};
+LoadReading reduceReading(double swr, double minimumCm, double loadCm, double frequencyMHz);
+
+// The arguments that hand the reading to the chart calculator:
+// {"--vswr", V, "--min", D}, V and D to 4 decimal places as plain numbers.
+std::array<std::string, 4> handOverArguments(const LoadReading& r);
+// The same as one line of text, the arguments separated by blanks.
+std::string handOverLine(const LoadReading& r);
+
+// --- the exact standing wave of a load ------------------------------------------
+// The SWR of Z on the 50-ohm line, (1 + |Gamma|) / (1 - |Gamma|); infinite
+// for |Gamma| = 1.
+double exactSwr(std::complex<double> z);
+// The distance from a voltage minimum to the load in wavelengths, [0, 0.5):
+// (arg Gamma + pi) / (4 pi), the minimum's angle turned toward the load.
+double exactMinimum(std::complex<double> z);
+
+// --- hidden loads -----------------------------------------------------------------
+inline constexpr int kHiddenLoads = 5;
+inline constexpr double kHiddenPosition = 66.2;  // cm, where every hidden load sits
+
+// What a hidden load is, for the teacher's answers.
+enum class HiddenKind { Resistive, Reactive, NearShort, NearOpen, General };
+const char* kindName(HiddenKind kind);
+
+struct HiddenLoad {
+    HiddenKind kind;
+    std::complex<double> z;  // ohms, whole ohms; the same at every frequency
+};
+
+// A seed as the teacher types it: the digits of a whole number from 0 to
+// 2^63 - 1, nothing around them. No value for anything else.
+std::optional<std::uint64_t> parseSeed(std::string_view text);
+// The one line that says why a seed is refused.
+std::string seedRefusal(std::string_view text);
+
+// The five loads of a seed, "Unknown 1" to "Unknown 5" in this order: one of
+// each kind, their order and values drawn from the seed with the program's
+// own generator, the same on every machine.
+std::array<HiddenLoad, kHiddenLoads> hiddenLoads(std::uint64_t seed);
+// "Unknown 1" .. "Unknown 5".
+std::string hiddenName(int index);
+// The list's entry name's load (index 0 .. 4), or -1 for a name that is none.
+int hiddenIndex(std::string_view name);
+
+// The teacher's sheet: the seed, then per load its name, impedance, SWR and
+// the minimum's distance from the load, at the frequency.
+std::string answerSheet(std::uint64_t seed, double frequencyMHz = 600);
+
+// An impedance as a student types it, in ohms: "95+110j", "95 - j110",
+// "50", "-30j", "j30"; blanks anywhere, '.' as decimal point.
+std::optional<std::complex<double>> parseImpedance(std::string_view text);
+// The impedance written back: "95 + j110 ohms", "12.5 - j3 ohms".
+std::string impedanceText(std::complex<double> z);
+
+// How close an answer is to a hidden load: the distance of the two
+// reflection coefficients on the chart, |Gamma_answer - Gamma_true| (0 to 2),
+// which weighs an error as the measurement makes it: a few ohms matter near a
+// short, hundreds hardly near an open.
+double answerDistance(std::complex<double> answer, std::complex<double> truth);
+
+// One student's answers in an exercise: after the second answer to a load, or
+// when asked, the true load is shown.
+class Exercise {
+public:
+    explicit Exercise(std::uint64_t seed);
+    std::uint64_t seed() const { return seed_; }
+    const std::array<HiddenLoad, kHiddenLoads>& loads() const { return loads_; }
+    // The message for an answer typed for load index: how close it is, and the
+    // true load when this is the second answer; a text that is no impedance
+    // is told so and does not count.
+    std::string answer(int index, std::string_view text);
+    // The true load of index, from now on shown.
+    std::string reveal(int index);
+    bool revealed(int index) const { return revealed_[static_cast<size_t>(index)]; }
+    int answers(int index) const { return answers_[static_cast<size_t>(index)]; }
+
+private:
+    std::uint64_t seed_;
+    std::array<HiddenLoad, kHiddenLoads> loads_;
+    std::array<int, kHiddenLoads> answers_{};
+    std::array<bool, kHiddenLoads> revealed_{};
+};
+
+}  // namespace vantrel
