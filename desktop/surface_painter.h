@@ -1,5 +1,5 @@
 // The desktop's part of the raster: what the core does not draw itself
-// (circles, arcs, wide diagonal lines, text, pictures at other scales) drawn
+// (text, pictures at other scales) drawn
 // with QPainter on a QImage that wraps the core's pixel buffer, and the
 // surface's fonts and pictures as the record keeps them.
 #pragma once
@@ -39,9 +39,6 @@ public:
     // Text is in the widget's font as it is at each Print.
     explicit QtRasterPainter(const QWidget& widget) : widget_(widget) {}
 
-    void drawCircle(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel color, const Pixel* fill) override;
-    void drawArc(PixelBuffer& b, double cx, double cy, double r, const ScreenArc& arc, int pen, Pixel color) override;
-    void drawWideLine(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel color) override;
     PixelRect drawText(PixelBuffer& b, const TextOp& text, double x, double y, double scale) override;
     double lineHeight(int font, bool bold, double scale) override;
     int currentFont() override;

@@ -1,5 +1,7 @@
 #include "raster_canvas.h"
 
+#include "raster_shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -374,7 +376,7 @@ void RasterCanvas::drawLine(const LineOp& op) {
     // The painter's convention rounds to the nearest pixel corner; the
     // half-pixel shift makes that the pixel containing the point, as for PSet.
     if (w == 1) buffer_.drawThinLine(ax - 0.5, ay - 0.5, bx - 0.5, by - 0.5, c);
-    else painter_->drawWideLine(buffer_, ax - 0.5, ay - 0.5, bx - 0.5, by - 0.5, w, c);
+    else drawWideLineShape(buffer_, ax - 0.5, ay - 0.5, bx - 0.5, by - 0.5, w, c);
     markDirty(floorToInt(std::min(ax, bx)) - w, floorToInt(std::min(ay, by)) - w, floorToInt(std::max(ax, bx)) + w,
               floorToInt(std::max(ay, by)) + w);
     afterDraw(kWholeOperation);
@@ -401,7 +403,7 @@ void RasterCanvas::ringDrawn(const Ring& ring) {
 void RasterCanvas::drawCircle(const CircleOp& op) {
     Ring ring;
     if (!placeRing(op.x, op.y, op.radius, op.width, ring)) return;
-    painter_->drawCircle(buffer_, ring.cx, ring.cy, ring.r, ring.pen, op.color, op.solid ? &op.fill : nullptr);
+    drawCircleShape(buffer_, ring.cx, ring.cy, ring.r, ring.pen, op.color, op.solid ? &op.fill : nullptr);
     ringDrawn(ring);
 }
 
@@ -411,7 +413,7 @@ void RasterCanvas::drawArc(const ArcOp& op) {
     // Counter-clockwise from start to end; a start equal to the end is an arc of no length.
     ScreenArc arc;
     if (!screenArc(op.start, op.end, map_.sx, map_.sy, arc)) return;
-    painter_->drawArc(buffer_, ring.cx, ring.cy, ring.r, arc, ring.pen, op.color);
+    drawArcShape(buffer_, ring.cx, ring.cy, ring.r, arc.startDegrees, arc.sweepDegrees, ring.pen, op.color);
     ringDrawn(ring);
 }
 
