@@ -925,30 +925,28 @@ public:
     // windings so far satisfy the rule.
     void fill(PixelBuffer& b, Pixel color) {
         if (lines_.empty()) return;
-        int first = INT_MAX, lastRow = INT_MIN;
-        for (const Line& l : lines_) first = std::min(first, l.top), lastRow = std::max(lastRow, l.bottom);
-        std::vector<std::vector<int>> starting(size_t(lastRow - first + 1));
-        for (size_t i = 0; i < lines_.size(); ++i)
-            if (lines_[i].top <= lines_[i].bottom) starting[size_t(lines_[i].top - first)].push_back(int(i));
-        std::vector<int> active;
-        std::vector<std::pair<int, int>> crossings;
-        for (int y = first; y <= lastRow; ++y) {
-            for (int i : starting[size_t(y - first)]) active.push_back(i);
-            crossings.clear();
+        std::sort(lines_.begin(), lines_.end(), [](const Line& p, const Line& q) { return p.top < q.top; });
+        int lastRow = INT_MIN;
+        for (const Line& l : lines_) lastRow = std::max(lastRow, l.bottom);
+        active_.clear();
+        size_t next = 0;
+        for (int y = lines_.front().top; y <= lastRow; ++y) {
+            for (; next < lines_.size() && lines_[next].top == y; ++next)
+                if (lines_[next].bottom >= y) active_.push_back(&lines_[next]);
+            crossings_.clear();
             size_t keep = 0;
-            for (size_t k = 0; k < active.size(); ++k) {
-                Line& l = lines_[size_t(active[k])];
-                crossings.push_back({int(l.x >> 16), l.winding});
-                if (l.bottom != y) {
-                    l.x += l.delta;
-                    active[keep++] = active[k];
+            for (Line* l : active_) {
+                crossings_.push_back({int(l->x >> 16), l->winding});
+                if (l->bottom != y) {
+                    l->x += l->delta;
+                    active_[keep++] = l;
                 }
             }
-            active.resize(keep);
-            std::sort(crossings.begin(), crossings.end(),
+            active_.resize(keep);
+            std::sort(crossings_.begin(), crossings_.end(),
                       [](const auto& p, const auto& q) { return p.first < q.first; });
             int x = 0, winding = 0;
-            for (const auto& [at, w] : crossings) {
+            for (const auto& [at, w] : crossings_) {
                 if (winding & mask_) span(b, x, at - x, y, color);
                 x = at;
                 winding += w;
@@ -1008,6 +1006,8 @@ private:
     std::int64_t leftFP_, rightFP_;
     int mask_;
     std::vector<Line> lines_;
+    std::vector<Line*> active_;
+    std::vector<std::pair<int, int>> crossings_;  // x and winding of each piece in a row
 };
 
 // A path's outline as straight pieces: curves flattened to a quarter pixel
