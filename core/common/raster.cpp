@@ -246,6 +246,35 @@ DotPlaces placeDots(std::shared_ptr<const std::vector<Dot>> list, const Mapping&
     return p;
 }
 
+bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride, int width, int height, int scale) {
+    constexpr double kLimit = 0x7fff;  // pixels; the 16.16 steps would overflow beyond
+    if (!rows || scale < 2 || width < 1 || height < 1 || (width == 1 && height == 1)) return false;
+    const double tw = double(width) * scale, th = double(height) * scale;
+    if (tw > kLimit || th > kLimit) return false;
+    // Source pixels a device pixel, 16 fraction bits.
+    const double sx = width / tw, sy = height / th;
+    const int ix = static_cast<int>(0x10000 * sx), iy = static_cast<int>(0x10000 * sy);
+    const auto nearest = [](double v) { return static_cast<int>(v + std::copysign(0.5, v)); };
+    const int right = std::min(nearest(tw) - 1, b.width() - 1), bottom = std::min(nearest(th) - 1, b.height() - 1);
+    if (right < 0 || bottom < 0) return true;
+    int w = right + 1, h = bottom + 1;
+    // The first device pixel's center, in the picture.
+    const std::uint32_t basex = static_cast<std::uint32_t>(static_cast<int>(std::ceil(0.5 * sx * 65536)) - 1);
+    std::uint32_t srcy = static_cast<std::uint32_t>(static_cast<int>(std::ceil(0.5 * sy * 65536)) - 1);
+    // Rounding may reach one pixel beyond the picture at the far edge.
+    const int yend = static_cast<int>((srcy + std::uint32_t(iy * (h - 1))) >> 16);
+    if (yend < 0 || yend >= height) --h;
+    const int xend = static_cast<int>((basex + std::uint32_t(ix * (w - 1))) >> 16);
+    if (xend < 0 || xend >= stride) --w;
+    for (int y = 0; y < h; ++y, srcy += std::uint32_t(iy)) {
+        const Pixel* src = rows + std::ptrdiff_t(srcy >> 16) * stride;
+        Pixel* dst = b.row(y);
+        std::uint32_t srcx = basex;
+        for (int x = 0; x < w; ++x, srcx += std::uint32_t(ix)) dst[x] = src[srcx >> 16];
+    }
+    return true;
+}
+
 // Cohen-Sutherland.
 bool clipSegment(double& x1, double& y1, double& x2, double& y2, double lox, double loy, double hix, double hiy) {
     auto code = [&](double x, double y) {

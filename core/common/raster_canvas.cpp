@@ -3,6 +3,7 @@
 #include "raster_shapes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -156,7 +157,11 @@ void RasterCanvas::showPicture(const RasterPicture* picture) {
         for (int y = 0; y < h; ++y)
             std::memcpy(buffer_.row(y), picture->rows + y * picture->stride, size_t(w) * sizeof(Pixel));
     } else if (picture && !picture->null) {
-        painter_->drawScaledPicture(buffer_, *picture, scale);
+        // Whole steps: each image pixel a block; between them the shell smooths.
+        const bool whole = scale == std::floor(scale) && scale <= INT_MAX;
+        if (!whole || !writeBlockPicture(buffer_, picture->rows, picture->stride, picture->width, picture->height,
+                                         static_cast<int>(scale)))
+            painter_->drawScaledPicture(buffer_, *picture, scale);
     }
     markDirty(0, 0, buffer_.width() - 1, buffer_.height() - 1);
     afterDraw(kWholeOperation);

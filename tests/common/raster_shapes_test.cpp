@@ -2,6 +2,7 @@
 // engine with the pens the desktop surface used for them: the same pixels
 // for a table of cases and for thousands of seeded random ones (sub-pixel
 // centers, radii, pens, angles and the device scales of the zoom steps).
+// And pictures at whole scales against QPainter's unsmoothed drawImage.
 #include "raster.h"
 #include "raster_shapes.h"
 
@@ -232,5 +233,40 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RasterShapesRandom,
                                            RandomFamily{Shape::Arc, 8, 200, 1200, 900},
                                            RandomFamily{Shape::WideLine, 9, 200, 1200, 900}),
                          familyName);
+
+// Random pictures at the whole zoom steps on buffers smaller and larger
+// than the picture drawn: the same pixels as QPainter's drawImage without
+// smoothing.
+TEST(RasterBlockPicture, SameAsPainterAtWholeScales) {
+    std::mt19937 rng(11);
+    int compared = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 30), scale = 2 + int(rng() % 4);
+        if (w == 1 && h == 1) continue;
+        QImage picture(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) picture.setPixel(x, y, 0xff000000u | (rng() & 0xffffffu));
+        const int bw = 1 + int(rng() % (2 * w * scale)), bh = 1 + int(rng() % (2 * h * scale));
+        QImage image(bw, bh, QImage::Format_RGB32);
+        image.fill(kBack);
+        {
+            QPainter p(&image);
+            p.drawImage(QRectF(0, 0, w * scale, h * scale), picture);
+        }
+        common::PixelBuffer buffer;
+        buffer.resize(bw, bh);
+        buffer.fill(kBack);
+        ASSERT_TRUE(common::writeBlockPicture(buffer, reinterpret_cast<const std::uint32_t*>(picture.constBits()),
+                                              picture.bytesPerLine() / 4, w, h, scale));
+        int n = 0;
+        for (int y = 0; y < bh; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            for (int x = 0; x < bw; ++x) n += row[x] != buffer.row(y)[x];
+        }
+        EXPECT_EQ(n, 0) << w << " x " << h << " at " << scale << " on " << bw << " x " << bh;
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+}
 
 }  // namespace
