@@ -8,8 +8,10 @@
 
 namespace common {
 
-QtPicture::QtPicture(const QImage& picture, std::shared_ptr<const PictureDrawing> pictureDrawing)
+QtPicture::QtPicture(const QImage& picture, std::shared_ptr<const PictureDrawing> pictureDrawing,
+                     std::shared_ptr<const PictureShapes> pictureShapes)
     : image(picture), drawing(std::move(pictureDrawing)) {
+    shapes = std::move(pictureShapes);
     width = image.width(), height = image.height();
     null = image.isNull();
     if (!null && image.format() == QImage::Format_RGB32) {
@@ -65,18 +67,11 @@ int QtRasterPainter::currentFont() {
     return int(fonts_.size() - 1);
 }
 
-void QtRasterPainter::drawPictureDrawing(PixelBuffer& b, const RasterPicture& picture, double scale) {
-    const auto& own = static_cast<const QtPicture&>(picture);
-    QPainter p(&canvas(b));
-    p.setClipRect(QRectF(0, 0, picture.width * scale, picture.height * scale));
-    p.scale(scale, scale);
-    (*own.drawing)(p);
-}
-
 void QtRasterPainter::drawScaledPicture(PixelBuffer& b, const RasterPicture& picture, double scale) {
     const auto& own = static_cast<const QtPicture&>(picture);
     QPainter p(&canvas(b));
-    // Whole steps keep the line figure's pixels sharp; other steps are smoothed.
+    // Whole steps keep the pixels sharp (the raster draws most of those
+    // itself); other steps are smoothed.
     p.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::floor(scale));
     p.drawImage(QRectF(0, 0, picture.width * scale, picture.height * scale), own.image);
 }

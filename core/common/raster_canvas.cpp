@@ -148,9 +148,9 @@ void RasterCanvas::drawPicture(std::shared_ptr<const RasterPicture> picture) {
 void RasterCanvas::showPicture(const RasterPicture* picture) {
     buffer_.fill(back_);
     const double scale = deviceScale();
-    if (picture && picture->hasDrawing && scale != 1) {
+    if (picture && picture->shapes && scale != 1) {
         // Drawn anew at the device scale: sharp at any zoom.
-        painter_->drawPictureDrawing(buffer_, *picture, scale);
+        drawPictureShapes(buffer_, *picture->shapes, scale);
     } else if (picture && !picture->null && scale == 1 && picture->rows) {
         // One image pixel per device pixel: the rows are copied as they are.
         const int w = std::min(picture->width, buffer_.width()), h = std::min(picture->height, buffer_.height());

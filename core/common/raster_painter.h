@@ -1,5 +1,5 @@
-// What the core's raster does not draw itself: text and pictures at other
-// scales. A shell implements it on the same pixel buffer with its own
+// What the core's raster does not draw itself: text, and pictures' images
+// smoothed between the whole zoom steps. A shell implements it on the same pixel buffer with its own
 // painter (the desktop with QPainter on an image wrapping the buffer).
 //
 // Coordinates are device pixels.
@@ -21,11 +21,8 @@ public:
     virtual double lineHeight(int font, bool bold, double scale) = 0;
     // The font text drawn now is in (kept in TextOp::font).
     virtual int currentFont() = 0;
-    // A picture from the upper-left corner drawn anew by its drawing at scale
-    // device pixels per image pixel (sharp at any zoom).
-    virtual void drawPictureDrawing(PixelBuffer& b, const RasterPicture& picture, double scale) = 0;
-    // A picture's image scaled to scale device pixels per image pixel: sharp
-    // at whole steps, smoothed between.
+    // A picture's image scaled to scale device pixels per image pixel
+    // between the whole steps, smoothed.
     virtual void drawScaledPicture(PixelBuffer& b, const RasterPicture& picture, double scale) = 0;
 };
 

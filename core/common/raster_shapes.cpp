@@ -1010,11 +1010,18 @@ private:
     std::vector<std::pair<int, int>> crossings_;  // x and winding of each piece in a row
 };
 
-// A path's outline as straight pieces: curves flattened to a quarter pixel
-// (a curve wholly outside the buffer as its chord), each part closed.
+// Inclusive device pixels a fill may write.
+struct ClipRect {
+    int left, top, right, bottom;
+};
+
+// A path's outline as straight pieces: curves flattened to a quarter device
+// pixel (a curve wholly outside the buffer as its chord), each part closed,
+// then scaled from the path's units to device pixels.
 class Outline {
 public:
-    explicit Outline(const PixelBuffer& b) : clip_{0, 0, double(b.width()), double(b.height())} {}
+    explicit Outline(const PixelBuffer& b, double scale = 1)
+        : clip_{0, 0, double(b.width()), double(b.height())}, scale_(scale), flatness_(kFillFlatness / scale) {}
 
     void add(const Path& path) {
         for (size_t i = 0; i < path.size(); ++i) {
@@ -1035,26 +1042,35 @@ public:
             }
         }
         close();
+        if (scale_ != 1)
+            for (Point& p : points_) p = {scale_ * p.x + 0.0, scale_ * p.y + 0.0};
+        grid_.resize(points_.size());
+        for (size_t i = 0; i < points_.size(); ++i)
+            grid_[i] = {roundToInt(points_[i].x * 64), roundToInt(points_[i].y * 64)};
     }
 
+    // Aliased: each pixel whose center the rule puts inside.
     void fill(PixelBuffer& b, ScanConverter::Rule rule, Pixel color) const {
+        fill(b, rule, color, {0, 0, b.width() - 1, b.height() - 1});
+    }
+    void fill(PixelBuffer& b, ScanConverter::Rule rule, Pixel color, const ClipRect& clip) const {
         if (points_.size() < 3) return;
-        std::vector<GridPoint> grid(points_.size());
+        const std::vector<GridPoint>& grid = grid_;
         std::int64_t minY = INT64_MAX, maxY = INT64_MIN;
-        for (size_t i = 0; i < points_.size(); ++i) {
-            grid[i] = {roundToInt(points_[i].x * 64), roundToInt(points_[i].y * 64)};
-            minY = std::min(minY, grid[i].y), maxY = std::max(maxY, grid[i].y);
-        }
-        const int top = std::max(0, int((minY + 32) >> 6));
-        const int bottom = std::min(b.height() - 1, int((maxY - 32) >> 6));
+        for (const GridPoint& g : grid) minY = std::min(minY, g.y), maxY = std::max(maxY, g.y);
+        const int top = std::max(clip.top, int((minY + 32) >> 6));
+        const int bottom = std::min(clip.bottom, int((maxY - 32) >> 6));
         if (top > bottom) return;
-        ScanConverter scan(top, bottom, 0, b.width() - 1, rule);
+        ScanConverter scan(top, bottom, clip.left, clip.right, rule);
         for (size_t k = 0; k < starts_.size(); ++k) {
             const size_t from = starts_[k], to = k + 1 < starts_.size() ? starts_[k + 1] : grid.size();
             for (size_t j = from; j + 1 < to; ++j) scan.addLine(grid[j], grid[j + 1]);
         }
         scan.fill(b, color);
     }
+
+    // Antialiased: each pixel blended by the part of it the rule puts inside.
+    void fillSmooth(PixelBuffer& b, ScanConverter::Rule rule, Pixel color, const ClipRect& clip) const;
 
     bool tooFar() const {
         for (const Point& p : points_)
@@ -1071,8 +1087,10 @@ private:
     void curveTo(Point c1, Point c2, Point e) {
         if (points_.empty()) return;
         const Cubic bezier = Cubic::of(points_.back(), c1, c2, e);
-        if (!clip_.contains(e) && !bezier.bounds().overlaps(clip_)) points_.push_back(e);
-        else bezier.flatten(points_, kFillFlatness);
+        const Box b = bezier.bounds();
+        if (!clip_.contains(e * scale_) && !Box{b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_}.overlaps(clip_))
+            points_.push_back(e);
+        else bezier.flatten(points_, flatness_);
     }
     void close() {
         if (starts_.empty() || points_.empty()) return;
@@ -1081,9 +1099,321 @@ private:
     }
 
     Box clip_;
+    double scale_;
+    double flatness_;
     std::vector<Point> points_;
     std::vector<size_t> starts_;
+    std::vector<GridPoint> grid_;  // the points on the grid of 1/64 pixel
 };
+
+// --- antialiased filling ----------------------------------------------------------------------
+
+// Four channels each scaled by a / 255, rounded.
+Pixel scaleChannels(Pixel x, std::uint32_t a) {
+    std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00ff00ff00ff00ffull) * a;
+    t = (t + ((t >> 8) & 0xff00ff00ff00ffull) + 0x80008000800080ull) >> 8;
+    t &= 0x00ff00ff00ff00ffull;
+    return Pixel(t) | Pixel(t >> 24);
+}
+
+// The coverage of each pixel by an outline: the signed area and crossing of
+// the outline in each cell (pixel) on a grid of 1/256 pixel, summed along
+// each row.
+class CoverageRaster {
+public:
+    static constexpr int kBits = 8;
+    static constexpr long kOne = 1L << kBits;
+
+    CoverageRaster(long minEx, long minEy, long maxEx, long maxEy)
+        : minEx_(minEx), maxEx_(maxEx), minEy_(minEy), maxEy_(maxEy), countEx_(maxEx - minEx),
+          countEy_(maxEy - minEy), rows_(size_t(std::max(0L, maxEy - minEy))) {}
+
+    void moveTo(GridPoint to) {
+        if (!invalid_) record();
+        const long x = to.x * (kOne >> 6), y = to.y * (kOne >> 6);
+        startCell(trunc(x), trunc(y));
+        x_ = x, y_ = y;
+    }
+    void lineTo(GridPoint to) { renderLine(to.x * (kOne >> 6), to.y * (kOne >> 6)); }
+    void finish() {
+        if (!invalid_) record();
+    }
+
+    // Calls span(x, y, length, coverage 1..255) for the covered runs, row by row.
+    template <class Span>
+    void sweep(bool evenOdd, Span&& span) const {
+        for (size_t row = 0; row < rows_.size(); ++row) {
+            long cover = 0, x = 0;
+            const long y = long(row) + minEy_;
+            auto hline = [&](long cx, long area, long count) {
+                long coverage = area >> (kBits * 2 + 1 - 8);
+                if (coverage < 0) coverage = -coverage;
+                if (evenOdd) {
+                    coverage &= 511;
+                    if (coverage > 256) coverage = 512 - coverage;
+                    else if (coverage == 256) coverage = 255;
+                } else if (coverage >= 256) {
+                    coverage = 255;
+                }
+                if (coverage) span(cx + minEx_, y, count, int(coverage));
+            };
+            for (const Cell& c : rows_[row]) {
+                if (c.x > x && cover != 0) hline(x, cover * (kOne * 2), c.x - x);
+                cover += c.cover;
+                const long area = cover * (kOne * 2) - c.area;
+                if (area != 0 && c.x >= 0) hline(c.x, area, 1);
+                x = c.x + 1;
+            }
+            if (countEx_ > x && cover != 0) hline(x, cover * (kOne * 2), countEx_ - x);
+        }
+    }
+
+private:
+    struct Cell {
+        long x;
+        long cover;
+        long area;
+    };
+    static long trunc(long v) { return v >> kBits; }
+    static long fract(long v) { return v & (kOne - 1); }
+    // Floor division with a remainder that is never negative.
+    static void divMod(long dividend, long divisor, long& q, long& r) {
+        q = dividend / divisor;
+        r = dividend % divisor;
+        if (r < 0) --q, r += divisor;
+    }
+
+    void record() {
+        if (!(area_ | cover_)) return;
+        const long x = std::min(ex_, countEx_);
+        std::vector<Cell>& row = rows_[size_t(ey_)];
+        auto it = std::lower_bound(row.begin(), row.end(), x, [](const Cell& c, long v) { return c.x < v; });
+        if (it == row.end() || it->x != x) it = row.insert(it, Cell{x, 0, 0});
+        it->area += area_;
+        it->cover += cover_;
+    }
+    void setCell(long ex, long ey) {
+        ey -= minEy_;
+        if (ex > maxEx_) ex = maxEx_;
+        ex -= minEx_;
+        if (ex < 0) ex = -1;
+        if (ex != ex_ || ey != ey_) {
+            if (!invalid_) record();
+            area_ = 0, cover_ = 0;
+            ex_ = ex, ey_ = ey;
+        }
+        invalid_ = static_cast<unsigned int>(ey) >= static_cast<unsigned int>(countEy_) || ex >= countEx_;
+    }
+    void startCell(long ex, long ey) {
+        if (ex > maxEx_) ex = maxEx_;
+        if (ex < minEx_) ex = minEx_ - 1;
+        area_ = 0, cover_ = 0;
+        ex_ = ex - minEx_, ey_ = ey - minEy_;
+        invalid_ = false;
+        setCell(ex, ey);
+    }
+    // The part of a line within one row of cells.
+    void renderScanline(long ey, long x1, long y1, long x2, long y2) {
+        long ex1 = trunc(x1);
+        const long ex2 = trunc(x2);
+        if (y1 == y2) {
+            setCell(ex2, ey);
+            return;
+        }
+        long fx1 = fract(x1);
+        const long fx2 = fract(x2);
+        if (ex1 != ex2) {
+            long dx = x2 - x1;
+            const long dy = y2 - y1;
+            long p, first;
+            int incr;
+            if (dx > 0) {
+                p = (kOne - fx1) * dy;
+                first = kOne;
+                incr = 1;
+            } else {
+                p = fx1 * dy;
+                first = 0;
+                incr = -1;
+                dx = -dx;
+            }
+            long delta, mod;
+            divMod(p, dx, delta, mod);
+            area_ += (fx1 + first) * delta;
+            cover_ += delta;
+            y1 += delta;
+            ex1 += incr;
+            setCell(ex1, ey);
+            if (ex1 != ex2) {
+                long lift, rem;
+                divMod(kOne * dy, dx, lift, rem);
+                do {
+                    delta = lift;
+                    mod += rem;
+                    if (mod >= dx) {
+                        mod -= dx;
+                        ++delta;
+                    }
+                    area_ += kOne * delta;
+                    cover_ += delta;
+                    y1 += delta;
+                    ex1 += incr;
+                    setCell(ex1, ey);
+                } while (ex1 != ex2);
+            }
+            fx1 = kOne - first;
+        }
+        const long dy = y2 - y1;
+        area_ += (fx1 + fx2) * dy;
+        cover_ += dy;
+    }
+    void renderLine(long toX, long toY) {
+        long ey1 = trunc(y_);
+        const long ey2 = trunc(toY);
+        if ((ey1 >= maxEy_ && ey2 >= maxEy_) || (ey1 < minEy_ && ey2 < minEy_)) {
+            x_ = toX, y_ = toY;
+            return;
+        }
+        const long fy1 = fract(y_), fy2 = fract(toY);
+        if (ey1 == ey2) {
+            renderScanline(ey1, x_, fy1, toX, fy2);
+            x_ = toX, y_ = toY;
+            return;
+        }
+        long dx = toX - x_, dy = toY - y_;
+        if (dx == 0) {
+            // Vertical: the same area in each cell of the column.
+            const long ex = trunc(x_), twoFx = fract(x_) << 1;
+            const long first = dy > 0 ? kOne : 0;
+            long delta = first - fy1;
+            area_ += twoFx * delta;
+            cover_ += delta;
+            delta = first + first - kOne;
+            const long area = twoFx * delta;
+            const long maxEy1 = countEy_ + minEy_;
+            if (dy < 0) {
+                if (ey1 > maxEy1) {
+                    ey1 = maxEy1 > ey2 ? maxEy1 : ey2;
+                    setCell(ex, ey1);
+                } else {
+                    --ey1;
+                    setCell(ex, ey1);
+                }
+                while (ey1 > ey2 && ey1 >= minEy_) {
+                    area_ += area;
+                    cover_ += delta;
+                    --ey1;
+                    setCell(ex, ey1);
+                }
+                if (ey1 != ey2) {
+                    ey1 = ey2;
+                    setCell(ex, ey1);
+                }
+            } else {
+                if (ey1 < minEy_) {
+                    ey1 = minEy_ < ey2 ? minEy_ : ey2;
+                    setCell(ex, ey1);
+                } else {
+                    ++ey1;
+                    setCell(ex, ey1);
+                }
+                while (ey1 < ey2 && ey1 < maxEy1) {
+                    area_ += area;
+                    cover_ += delta;
+                    ++ey1;
+                    setCell(ex, ey1);
+                }
+                if (ey1 != ey2) {
+                    ey1 = ey2;
+                    setCell(ex, ey1);
+                }
+            }
+            delta = fy2 - kOne + first;
+            area_ += twoFx * delta;
+            cover_ += delta;
+            x_ = toX, y_ = toY;
+            return;
+        }
+        long p, first;
+        int incr;
+        if (dy > 0) {
+            p = (kOne - fy1) * dx;
+            first = kOne;
+            incr = 1;
+        } else {
+            p = fy1 * dx;
+            first = 0;
+            incr = -1;
+            dy = -dy;
+        }
+        long delta, mod;
+        divMod(p, dy, delta, mod);
+        long x = x_ + delta;
+        renderScanline(ey1, x_, fy1, x, first);
+        ey1 += incr;
+        setCell(trunc(x), ey1);
+        if (ey1 != ey2) {
+            long lift, rem;
+            divMod(kOne * dx, dy, lift, rem);
+            do {
+                delta = lift;
+                mod += rem;
+                if (mod >= dy) {
+                    mod -= dy;
+                    ++delta;
+                }
+                const long x2 = x + delta;
+                renderScanline(ey1, x, kOne - first, x2, first);
+                x = x2;
+                ey1 += incr;
+                setCell(trunc(x), ey1);
+            } while (ey1 != ey2);
+        }
+        renderScanline(ey1, x, kOne - first, toX, fy2);
+        x_ = toX, y_ = toY;
+    }
+
+    long minEx_, maxEx_, minEy_, maxEy_, countEx_, countEy_;
+    long ex_ = 0, ey_ = 0;
+    long area_ = 0, cover_ = 0;
+    bool invalid_ = true;
+    long x_ = 0, y_ = 0;
+    std::vector<std::vector<Cell>> rows_;
+};
+
+void Outline::fillSmooth(PixelBuffer& b, ScanConverter::Rule rule, Pixel color, const ClipRect& clip) const {
+    if (grid_.empty()) return;
+    // The outline's box in whole pixels, within the buffer.
+    long minX = grid_[0].x, maxX = minX, minY = grid_[0].y, maxY = minY;
+    for (const GridPoint& g : grid_) {
+        minX = std::min<long>(minX, g.x), maxX = std::max<long>(maxX, g.x);
+        minY = std::min<long>(minY, g.y), maxY = std::max<long>(maxY, g.y);
+    }
+    long minEx = minX >> 6, minEy = minY >> 6, maxEx = (maxX + 63) >> 6, maxEy = (maxY + 63) >> 6;
+    const long W = b.width(), H = b.height();
+    if (maxEx <= 0 || minEx >= W || maxEy <= 0 || minEy >= H) return;
+    minEx = std::max(minEx, 0L), minEy = std::max(minEy, 0L);
+    maxEx = std::min(maxEx, W), maxEy = std::min(maxEy, H);
+    CoverageRaster raster(minEx, minEy, maxEx, maxEy);
+    for (size_t k = 0; k < starts_.size(); ++k) {
+        const size_t from = starts_[k], to = k + 1 < starts_.size() ? starts_[k + 1] : grid_.size();
+        raster.moveTo(grid_[from]);
+        for (size_t j = from + 1; j < to; ++j) raster.lineTo(grid_[j]);
+        raster.lineTo(grid_[from]);  // closing
+    }
+    raster.finish();
+    raster.sweep(rule == ScanConverter::Rule::EvenOdd, [&](long x, long y, long count, int coverage) {
+        if (y < clip.top || y > clip.bottom) return;
+        const long from = std::max<long>(x, clip.left), to = std::min<long>(x + count - 1, clip.right);
+        Pixel* row = b.row(int(y));
+        if (coverage == 255) {
+            for (long i = from; i <= to; ++i) row[i] = color;
+            return;
+        }
+        const Pixel c = scaleChannels(color, std::uint32_t(coverage));
+        for (long i = from; i <= to; ++i) row[i] = c + scaleChannels(row[i], 255 - std::uint32_t(coverage));
+    });
+}
 
 // The inside of a path filled by a rule, unless it lies wholly outside.
 void fillPath(PixelBuffer& b, const Path& path, ScanConverter::Rule rule, Pixel color) {
@@ -1502,6 +1832,46 @@ void midpointEllipse(PixelBuffer& buf, const IntBox& r, Pixel pen, const Pixel* 
 }
 
 }  // namespace
+
+void drawPictureShapes(PixelBuffer& b, const PictureShapes& shapes, double scale) {
+    constexpr Pixel kPaper = 0xffffffffu, kInk = 0xff000000u;
+    const ClipRect clip{0, 0, std::min(roundToInt(shapes.width * scale), b.width()) - 1,
+                        std::min(roundToInt(shapes.height * scale), b.height()) - 1};
+    if (clip.right < 0 || clip.bottom < 0) return;
+    for (int y = 0; y <= clip.bottom; ++y) std::fill(b.row(y), b.row(y) + clip.right + 1, kPaper);
+    const Box device{0, 0, double(b.width()), double(b.height())};
+    // Drawn when the control points' box, scaled, meets the buffer.
+    auto shows = [&](const Path& path) {
+        double xmin = path[0].p.x, xmax = xmin, ymin = path[0].p.y, ymax = ymin;
+        for (const Element& e : path) {
+            xmin = std::min(xmin, e.p.x), xmax = std::max(xmax, e.p.x);
+            ymin = std::min(ymin, e.p.y), ymax = std::max(ymax, e.p.y);
+        }
+        const Box box{scale * xmin, scale * ymin, scale * (xmax - xmin), scale * (ymax - ymin)};
+        return box.overlaps(device) && box.w > 0 && box.h > 0;
+    };
+    for (const PictureShapes::Rect& e : shapes.ellipses) {
+        const Path ellipse = circlePath({double(e.left), double(e.top), double(e.right - e.left + 1),
+                                         double(e.bottom - e.top + 1)});
+        if (ellipse.size() < 2 || !shows(ellipse)) continue;
+        Outline outline(b, scale);
+        outline.add(ellipse);
+        outline.fillSmooth(b, ScanConverter::Rule::EvenOdd, kInk, clip);
+    }
+    Path boxes;
+    for (const PictureShapes::Rect& r : shapes.boxes) {
+        const double x = r.left, y = r.top, w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+        boxes.push_back({Kind::Move, {x, y}});
+        boxes.push_back({Kind::Line, {x + w, y}});
+        boxes.push_back({Kind::Line, {x + w, y + h}});
+        boxes.push_back({Kind::Line, {x, y + h}});
+        boxes.push_back({Kind::Line, {x, y}});
+    }
+    if (boxes.empty() || !shows(boxes)) return;
+    Outline outline(b, scale);
+    outline.add(boxes);
+    outline.fill(b, ScanConverter::Rule::NonZero, kInk, clip);
+}
 
 void drawCircleShape(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel color, const Pixel* fill) {
     const Box box{cx - r, cy - r, 2 * r, 2 * r};

@@ -21,7 +21,26 @@
 
 #include "raster.h"
 
+#include <vector>
+
 namespace common {
+
+// A picture's own drawing in its pixels: black boxes and ellipses on white.
+struct PictureShapes {
+    // An inclusive rectangle of picture pixels.
+    struct Rect {
+        int left, top, right, bottom;
+    };
+    int width = 0, height = 0;  // the picture, pixels
+    std::vector<Rect> ellipses;  // each the ellipse inscribed in its rectangle, smoothed at its edge
+    std::vector<Rect> boxes;     // drawn after the ellipses
+};
+
+// The picture drawn anew from its shapes at scale device pixels per picture
+// pixel from the upper left corner, within the picture's scaled area: white,
+// the ellipses antialiased, then the boxes as one outline (each pixel whose
+// center a box covers).
+void drawPictureShapes(PixelBuffer& b, const PictureShapes& shapes, double scale);
 
 // A full circle about (cx, cy), radius r, pen pixels wide (square ends),
 // its inside filled with *fill first when given.

@@ -2,7 +2,8 @@
 // engine with the pens the desktop surface used for them: the same pixels
 // for a table of cases and for thousands of seeded random ones (sub-pixel
 // centers, radii, pens, angles and the device scales of the zoom steps).
-// And pictures at whole scales against QPainter's unsmoothed drawImage.
+// And pictures at whole scales against QPainter's unsmoothed drawImage, and
+// pictures drawn anew from their boxes and ellipses at any scale.
 #include "raster.h"
 #include "raster_shapes.h"
 
@@ -267,6 +268,60 @@ TEST(RasterBlockPicture, SameAsPainterAtWholeScales) {
         ++compared;
     }
     EXPECT_GT(compared, 50);
+}
+
+// A picture's own drawing of boxes and ellipses, drawn at a scale as the
+// desktop's surface drew the line figure with QPainter (clipped to the
+// scaled picture, white, each ellipse antialiased, the boxes as one path).
+QImage paintedShapes(const common::PictureShapes& shapes, double scale, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kBack);
+    QPainter p(&image);
+    p.setClipRect(QRectF(0, 0, shapes.width * scale, shapes.height * scale));
+    p.scale(scale, scale);
+    p.fillRect(QRectF(0, 0, shapes.width, shapes.height), Qt::white);
+    for (const auto& e : shapes.ellipses) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QRectF(e.left, e.top, e.right - e.left + 1, e.bottom - e.top + 1));
+        p.restore();
+    }
+    QPainterPath boxes;
+    boxes.setFillRule(Qt::WindingFill);
+    for (const auto& r : shapes.boxes) boxes.addRect(QRectF(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1));
+    p.fillPath(boxes, Qt::black);
+    p.end();
+    return image;
+}
+
+TEST(RasterPictureShapes, SameAsPainterAtTheZoomScales) {
+    std::mt19937 rng(21);
+    for (int round = 0; round < 40; ++round) {
+        common::PictureShapes shapes;
+        shapes.width = 40 + int(rng() % 160), shapes.height = 20 + int(rng() % 60);
+        auto rect = [&] {
+            const int l = int(rng() % shapes.width) - 5, t = int(rng() % shapes.height) - 5;
+            return common::PictureShapes::Rect{l, t, l + int(rng() % 60), t + int(rng() % 20)};
+        };
+        for (int i = 0, n = int(rng() % 4); i < n; ++i) shapes.ellipses.push_back(rect());
+        for (int i = 0, n = int(rng() % 30); i < n; ++i) shapes.boxes.push_back(rect());
+        const double scale = kScales[1 + rng() % (std::size(kScales) - 1)] * (rng() % 4 == 0 ? 2 : 1);
+        const int width = int(shapes.width * scale) + int(rng() % 20) - 10, height = int(shapes.height * scale) + 5;
+        const QImage painted = paintedShapes(shapes, scale, width, height);
+        common::PixelBuffer buffer;
+        buffer.resize(width, height);
+        buffer.fill(kBack);
+        common::drawPictureShapes(buffer, shapes, scale);
+        int n = 0;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(painted.constScanLine(y));
+            for (int x = 0; x < width; ++x) n += row[x] != buffer.row(y)[x];
+        }
+        EXPECT_EQ(n, 0) << "round " << round << " at " << scale << ": " << shapes.ellipses.size() << " ellipses, "
+                        << shapes.boxes.size() << " boxes";
+    }
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ struct CountingPainter : RasterPainter {
     }
     double lineHeight(int, bool, double scale) override { return 10 * scale; }
     int currentFont() override { return 0; }
-    void drawPictureDrawing(PixelBuffer&, const RasterPicture&, double) override {}
     void drawScaledPicture(PixelBuffer&, const RasterPicture&, double) override {}
 };
 
