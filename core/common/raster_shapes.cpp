@@ -563,6 +563,11 @@ public:
         xmin_ = -1, xmax_ = b.width() + 1, ymin_ = -1, ymax_ = b.height() + 1;
     }
 
+    // One line, its ends capped (half a pixel beyond each) when the pen has caps.
+    void drawLine(double x1, double y1, double x2, double y2) {
+        line(x1, y1, x2, y2, caps_ ? kCapBegin | kCapEnd : 0);
+    }
+
     void drawPath(const Path& path) {
         size_t i = 0;
         const size_t n = path.size();
@@ -1122,15 +1127,15 @@ Pixel scaleChannels(Pixel x, std::uint32_t a) {
 class CoverageRaster {
 public:
     static constexpr int kBits = 8;
-    static constexpr long kOne = 1L << kBits;
+    static constexpr std::int64_t kOne = std::int64_t(1) << kBits;
 
-    CoverageRaster(long minEx, long minEy, long maxEx, long maxEy)
+    CoverageRaster(std::int64_t minEx, std::int64_t minEy, std::int64_t maxEx, std::int64_t maxEy)
         : minEx_(minEx), maxEx_(maxEx), minEy_(minEy), maxEy_(maxEy), countEx_(maxEx - minEx),
-          countEy_(maxEy - minEy), rows_(size_t(std::max(0L, maxEy - minEy))) {}
+          countEy_(maxEy - minEy), rows_(size_t(std::max<std::int64_t>(0, maxEy - minEy))) {}
 
     void moveTo(GridPoint to) {
         if (!invalid_) record();
-        const long x = to.x * (kOne >> 6), y = to.y * (kOne >> 6);
+        const std::int64_t x = to.x * (kOne >> 6), y = to.y * (kOne >> 6);
         startCell(trunc(x), trunc(y));
         x_ = x, y_ = y;
     }
@@ -1143,10 +1148,10 @@ public:
     template <class Span>
     void sweep(bool evenOdd, Span&& span) const {
         for (size_t row = 0; row < rows_.size(); ++row) {
-            long cover = 0, x = 0;
-            const long y = long(row) + minEy_;
-            auto hline = [&](long cx, long area, long count) {
-                long coverage = area >> (kBits * 2 + 1 - 8);
+            std::int64_t cover = 0, x = 0;
+            const std::int64_t y = std::int64_t(row) + minEy_;
+            auto hline = [&](std::int64_t cx, std::int64_t area, std::int64_t count) {
+                std::int64_t coverage = area >> (kBits * 2 + 1 - 8);
                 if (coverage < 0) coverage = -coverage;
                 if (evenOdd) {
                     coverage &= 511;
@@ -1160,7 +1165,7 @@ public:
             for (const Cell& c : rows_[row]) {
                 if (c.x > x && cover != 0) hline(x, cover * (kOne * 2), c.x - x);
                 cover += c.cover;
-                const long area = cover * (kOne * 2) - c.area;
+                const std::int64_t area = cover * (kOne * 2) - c.area;
                 if (area != 0 && c.x >= 0) hline(c.x, area, 1);
                 x = c.x + 1;
             }
@@ -1170,14 +1175,14 @@ public:
 
 private:
     struct Cell {
-        long x;
-        long cover;
-        long area;
+        std::int64_t x;
+        std::int64_t cover;
+        std::int64_t area;
     };
-    static long trunc(long v) { return v >> kBits; }
-    static long fract(long v) { return v & (kOne - 1); }
+    static std::int64_t trunc(std::int64_t v) { return v >> kBits; }
+    static std::int64_t fract(std::int64_t v) { return v & (kOne - 1); }
     // Floor division with a remainder that is never negative.
-    static void divMod(long dividend, long divisor, long& q, long& r) {
+    static void divMod(std::int64_t dividend, std::int64_t divisor, std::int64_t& q, std::int64_t& r) {
         q = dividend / divisor;
         r = dividend % divisor;
         if (r < 0) --q, r += divisor;
@@ -1185,14 +1190,14 @@ private:
 
     void record() {
         if (!(area_ | cover_)) return;
-        const long x = std::min(ex_, countEx_);
+        const std::int64_t x = std::min(ex_, countEx_);
         std::vector<Cell>& row = rows_[size_t(ey_)];
-        auto it = std::lower_bound(row.begin(), row.end(), x, [](const Cell& c, long v) { return c.x < v; });
+        auto it = std::lower_bound(row.begin(), row.end(), x, [](const Cell& c, std::int64_t v) { return c.x < v; });
         if (it == row.end() || it->x != x) it = row.insert(it, Cell{x, 0, 0});
         it->area += area_;
         it->cover += cover_;
     }
-    void setCell(long ex, long ey) {
+    void setCell(std::int64_t ex, std::int64_t ey) {
         ey -= minEy_;
         if (ex > maxEx_) ex = maxEx_;
         ex -= minEx_;
@@ -1204,7 +1209,7 @@ private:
         }
         invalid_ = static_cast<unsigned int>(ey) >= static_cast<unsigned int>(countEy_) || ex >= countEx_;
     }
-    void startCell(long ex, long ey) {
+    void startCell(std::int64_t ex, std::int64_t ey) {
         if (ex > maxEx_) ex = maxEx_;
         if (ex < minEx_) ex = minEx_ - 1;
         area_ = 0, cover_ = 0;
@@ -1213,19 +1218,19 @@ private:
         setCell(ex, ey);
     }
     // The part of a line within one row of cells.
-    void renderScanline(long ey, long x1, long y1, long x2, long y2) {
-        long ex1 = trunc(x1);
-        const long ex2 = trunc(x2);
+    void renderScanline(std::int64_t ey, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+        std::int64_t ex1 = trunc(x1);
+        const std::int64_t ex2 = trunc(x2);
         if (y1 == y2) {
             setCell(ex2, ey);
             return;
         }
-        long fx1 = fract(x1);
-        const long fx2 = fract(x2);
+        std::int64_t fx1 = fract(x1);
+        const std::int64_t fx2 = fract(x2);
         if (ex1 != ex2) {
-            long dx = x2 - x1;
-            const long dy = y2 - y1;
-            long p, first;
+            std::int64_t dx = x2 - x1;
+            const std::int64_t dy = y2 - y1;
+            std::int64_t p, first;
             int incr;
             if (dx > 0) {
                 p = (kOne - fx1) * dy;
@@ -1237,7 +1242,7 @@ private:
                 incr = -1;
                 dx = -dx;
             }
-            long delta, mod;
+            std::int64_t delta, mod;
             divMod(p, dx, delta, mod);
             area_ += (fx1 + first) * delta;
             cover_ += delta;
@@ -1245,7 +1250,7 @@ private:
             ex1 += incr;
             setCell(ex1, ey);
             if (ex1 != ex2) {
-                long lift, rem;
+                std::int64_t lift, rem;
                 divMod(kOne * dy, dx, lift, rem);
                 do {
                     delta = lift;
@@ -1263,34 +1268,34 @@ private:
             }
             fx1 = kOne - first;
         }
-        const long dy = y2 - y1;
+        const std::int64_t dy = y2 - y1;
         area_ += (fx1 + fx2) * dy;
         cover_ += dy;
     }
-    void renderLine(long toX, long toY) {
-        long ey1 = trunc(y_);
-        const long ey2 = trunc(toY);
+    void renderLine(std::int64_t toX, std::int64_t toY) {
+        std::int64_t ey1 = trunc(y_);
+        const std::int64_t ey2 = trunc(toY);
         if ((ey1 >= maxEy_ && ey2 >= maxEy_) || (ey1 < minEy_ && ey2 < minEy_)) {
             x_ = toX, y_ = toY;
             return;
         }
-        const long fy1 = fract(y_), fy2 = fract(toY);
+        const std::int64_t fy1 = fract(y_), fy2 = fract(toY);
         if (ey1 == ey2) {
             renderScanline(ey1, x_, fy1, toX, fy2);
             x_ = toX, y_ = toY;
             return;
         }
-        long dx = toX - x_, dy = toY - y_;
+        std::int64_t dx = toX - x_, dy = toY - y_;
         if (dx == 0) {
             // Vertical: the same area in each cell of the column.
-            const long ex = trunc(x_), twoFx = fract(x_) << 1;
-            const long first = dy > 0 ? kOne : 0;
-            long delta = first - fy1;
+            const std::int64_t ex = trunc(x_), twoFx = fract(x_) << 1;
+            const std::int64_t first = dy > 0 ? kOne : 0;
+            std::int64_t delta = first - fy1;
             area_ += twoFx * delta;
             cover_ += delta;
             delta = first + first - kOne;
-            const long area = twoFx * delta;
-            const long maxEy1 = countEy_ + minEy_;
+            const std::int64_t area = twoFx * delta;
+            const std::int64_t maxEy1 = countEy_ + minEy_;
             if (dy < 0) {
                 if (ey1 > maxEy1) {
                     ey1 = maxEy1 > ey2 ? maxEy1 : ey2;
@@ -1334,7 +1339,7 @@ private:
             x_ = toX, y_ = toY;
             return;
         }
-        long p, first;
+        std::int64_t p, first;
         int incr;
         if (dy > 0) {
             p = (kOne - fy1) * dx;
@@ -1346,14 +1351,14 @@ private:
             incr = -1;
             dy = -dy;
         }
-        long delta, mod;
+        std::int64_t delta, mod;
         divMod(p, dy, delta, mod);
-        long x = x_ + delta;
+        std::int64_t x = x_ + delta;
         renderScanline(ey1, x_, fy1, x, first);
         ey1 += incr;
         setCell(trunc(x), ey1);
         if (ey1 != ey2) {
-            long lift, rem;
+            std::int64_t lift, rem;
             divMod(kOne * dx, dy, lift, rem);
             do {
                 delta = lift;
@@ -1362,7 +1367,7 @@ private:
                     mod -= dy;
                     ++delta;
                 }
-                const long x2 = x + delta;
+                const std::int64_t x2 = x + delta;
                 renderScanline(ey1, x, kOne - first, x2, first);
                 x = x2;
                 ey1 += incr;
@@ -1373,26 +1378,26 @@ private:
         x_ = toX, y_ = toY;
     }
 
-    long minEx_, maxEx_, minEy_, maxEy_, countEx_, countEy_;
-    long ex_ = 0, ey_ = 0;
-    long area_ = 0, cover_ = 0;
+    std::int64_t minEx_, maxEx_, minEy_, maxEy_, countEx_, countEy_;
+    std::int64_t ex_ = 0, ey_ = 0;
+    std::int64_t area_ = 0, cover_ = 0;
     bool invalid_ = true;
-    long x_ = 0, y_ = 0;
+    std::int64_t x_ = 0, y_ = 0;
     std::vector<std::vector<Cell>> rows_;
 };
 
 void Outline::fillSmooth(PixelBuffer& b, ScanConverter::Rule rule, Pixel color, const ClipRect& clip) const {
     if (grid_.empty()) return;
     // The outline's box in whole pixels, within the buffer.
-    long minX = grid_[0].x, maxX = minX, minY = grid_[0].y, maxY = minY;
+    std::int64_t minX = grid_[0].x, maxX = minX, minY = grid_[0].y, maxY = minY;
     for (const GridPoint& g : grid_) {
-        minX = std::min<long>(minX, g.x), maxX = std::max<long>(maxX, g.x);
-        minY = std::min<long>(minY, g.y), maxY = std::max<long>(maxY, g.y);
+        minX = std::min<std::int64_t>(minX, g.x), maxX = std::max<std::int64_t>(maxX, g.x);
+        minY = std::min<std::int64_t>(minY, g.y), maxY = std::max<std::int64_t>(maxY, g.y);
     }
-    long minEx = minX >> 6, minEy = minY >> 6, maxEx = (maxX + 63) >> 6, maxEy = (maxY + 63) >> 6;
-    const long W = b.width(), H = b.height();
+    std::int64_t minEx = minX >> 6, minEy = minY >> 6, maxEx = (maxX + 63) >> 6, maxEy = (maxY + 63) >> 6;
+    const std::int64_t W = b.width(), H = b.height();
     if (maxEx <= 0 || minEx >= W || maxEy <= 0 || minEy >= H) return;
-    minEx = std::max(minEx, 0L), minEy = std::max(minEy, 0L);
+    minEx = std::max<std::int64_t>(minEx, 0), minEy = std::max<std::int64_t>(minEy, 0);
     maxEx = std::min(maxEx, W), maxEy = std::min(maxEy, H);
     CoverageRaster raster(minEx, minEy, maxEx, maxEy);
     for (size_t k = 0; k < starts_.size(); ++k) {
@@ -1402,16 +1407,16 @@ void Outline::fillSmooth(PixelBuffer& b, ScanConverter::Rule rule, Pixel color, 
         raster.lineTo(grid_[from]);  // closing
     }
     raster.finish();
-    raster.sweep(rule == ScanConverter::Rule::EvenOdd, [&](long x, long y, long count, int coverage) {
+    raster.sweep(rule == ScanConverter::Rule::EvenOdd, [&](std::int64_t x, std::int64_t y, std::int64_t count, int coverage) {
         if (y < clip.top || y > clip.bottom) return;
-        const long from = std::max<long>(x, clip.left), to = std::min<long>(x + count - 1, clip.right);
+        const std::int64_t from = std::max<std::int64_t>(x, clip.left), to = std::min<std::int64_t>(x + count - 1, clip.right);
         Pixel* row = b.row(int(y));
         if (coverage == 255) {
-            for (long i = from; i <= to; ++i) row[i] = color;
+            for (std::int64_t i = from; i <= to; ++i) row[i] = color;
             return;
         }
         const Pixel c = scaleChannels(color, std::uint32_t(coverage));
-        for (long i = from; i <= to; ++i) row[i] = c + scaleChannels(row[i], 255 - std::uint32_t(coverage));
+        for (std::int64_t i = from; i <= to; ++i) row[i] = c + scaleChannels(row[i], 255 - std::uint32_t(coverage));
     });
 }
 
@@ -1832,6 +1837,10 @@ void midpointEllipse(PixelBuffer& buf, const IntBox& r, Pixel pen, const Pixel* 
 }
 
 }  // namespace
+
+void drawThinSegment(PixelBuffer& b, double x1, double y1, double x2, double y2, Pixel color, bool squareEnds) {
+    ThinStroker(b, color, squareEnds).drawLine(x1, y1, x2, y2);
+}
 
 void drawPictureShapes(PixelBuffer& b, const PictureShapes& shapes, double scale) {
     constexpr Pixel kPaper = 0xffffffffu, kInk = 0xff000000u;

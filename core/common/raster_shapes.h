@@ -51,6 +51,10 @@ void drawCircleShape(PixelBuffer& b, double cx, double cy, double r, int pen, Pi
 void drawArcShape(PixelBuffer& b, double cx, double cy, double r, double startDegrees, double sweepDegrees, int pen,
                   Pixel color);
 
+// A one-pixel line between two distinct points, square ends (half a pixel
+// beyond each) or flat, as the pieces of a circle are walked.
+void drawThinSegment(PixelBuffer& b, double x1, double y1, double x2, double y2, Pixel color, bool squareEnds);
+
 // A line more than one pixel wide, square ends: the rectangle a pen pixels
 // wide about it, reaching half the pen beyond each end.
 void drawWideLineShape(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel color);
