@@ -79,8 +79,9 @@ void Surface::Print(const QString& text) {
     RasterCanvas::Print(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
-void Surface::Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing) {
-    drawPicture(std::make_shared<const QtPicture>(picture, std::move(drawing)));
+void Surface::Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing,
+                      std::shared_ptr<const PictureShapes> shapes) {
+    drawPicture(std::make_shared<const QtPicture>(picture, std::move(drawing), std::move(shapes)));
 }
 
 QImage Surface::deviceImage() const { return painter_.image(buffer()).copy(); }

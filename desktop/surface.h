@@ -50,9 +50,11 @@ public:
     using RasterCanvas::Print;
     // Shows a picture from the upper-left corner (one image pixel per screen pixel);
     // earlier drawing is gone, the rest of the surface is background. A
-    // picture with a drawing of its own is drawn by it at other scales (sharp
-    // at any zoom) and as vectors; one without is scaled as an image.
-    void Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing = {});
+    // picture's drawing of its own is what its vector pictures show; its
+    // shapes (the same drawing as boxes and ellipses) are drawn anew at other
+    // scales, sharp at any zoom. A picture without shapes is scaled as an image.
+    void Picture(const QImage& picture, std::shared_ptr<const PictureDrawing> drawing = {},
+                 std::shared_ptr<const PictureShapes> shapes = {});
 
     // --- zoom and pictures -----------------------------------------------------
     // The zoom factor (1 = 100 %, 0.25 to 8): the caller first gives the surface

@@ -1,27 +1,17 @@
 #include "surface_painter.h"
 
 #include <QFontMetrics>
-#include <QPainterPath>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
 namespace common {
-namespace {
 
-// The pen the raster engine keeps on its fast path at any scale.
-QPen cosmeticPen(Pixel color, int width, Qt::PenCapStyle cap) {
-    QPen pen(QColor::fromRgb(color), width);
-    pen.setCosmetic(true);
-    pen.setCapStyle(cap);
-    return pen;
-}
-
-}  // namespace
-
-QtPicture::QtPicture(const QImage& picture, std::shared_ptr<const PictureDrawing> pictureDrawing)
+QtPicture::QtPicture(const QImage& picture, std::shared_ptr<const PictureDrawing> pictureDrawing,
+                     std::shared_ptr<const PictureShapes> pictureShapes)
     : image(picture), drawing(std::move(pictureDrawing)) {
+    shapes = std::move(pictureShapes);
     width = image.width(), height = image.height();
     null = image.isNull();
     if (!null && image.format() == QImage::Format_RGB32) {
@@ -46,31 +36,6 @@ const QImage& QtRasterPainter::image(const PixelBuffer& b) const {
         image_ = QImage(const_cast<uchar*>(bits), b.width(), b.height(), qsizetype(b.stride() * sizeof(Pixel)),
                         QImage::Format_RGB32);
     return image_;
-}
-
-void QtRasterPainter::drawCircle(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel color,
-                                 const Pixel* fill) {
-    QPainter p(&canvas(b));
-    p.setPen(cosmeticPen(color, pen, Qt::SquareCap));
-    if (fill) p.setBrush(QColor::fromRgb(*fill));
-    p.drawEllipse(QPointF(cx, cy), r, r);
-}
-
-void QtRasterPainter::drawArc(PixelBuffer& b, double cx, double cy, double r, const ScreenArc& arc, int pen,
-                              Pixel color) {
-    const QRectF box(cx - r, cy - r, 2 * r, 2 * r);
-    QPainterPath path;
-    path.arcMoveTo(box, arc.startDegrees);
-    path.arcTo(box, arc.startDegrees, arc.sweepDegrees);
-    QPainter p(&canvas(b));
-    p.setPen(cosmeticPen(color, pen, Qt::FlatCap));
-    p.drawPath(path);
-}
-
-void QtRasterPainter::drawWideLine(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel color) {
-    QPainter p(&canvas(b));
-    p.setPen(cosmeticPen(color, pen, Qt::SquareCap));
-    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 PixelRect QtRasterPainter::drawText(PixelBuffer& b, const TextOp& text, double x, double y, double scale) {
@@ -102,18 +67,11 @@ int QtRasterPainter::currentFont() {
     return int(fonts_.size() - 1);
 }
 
-void QtRasterPainter::drawPictureDrawing(PixelBuffer& b, const RasterPicture& picture, double scale) {
-    const auto& own = static_cast<const QtPicture&>(picture);
-    QPainter p(&canvas(b));
-    p.setClipRect(QRectF(0, 0, picture.width * scale, picture.height * scale));
-    p.scale(scale, scale);
-    (*own.drawing)(p);
-}
-
 void QtRasterPainter::drawScaledPicture(PixelBuffer& b, const RasterPicture& picture, double scale) {
     const auto& own = static_cast<const QtPicture&>(picture);
     QPainter p(&canvas(b));
-    // Whole steps keep the line figure's pixels sharp; other steps are smoothed.
+    // Whole steps keep the pixels sharp (the raster draws most of those
+    // itself); other steps are smoothed.
     p.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::floor(scale));
     p.drawImage(QRectF(0, 0, picture.width * scale, picture.height * scale), own.image);
 }

@@ -1,5 +1,5 @@
 // The desktop's part of the raster: what the core does not draw itself
-// (circles, arcs, wide diagonal lines, text, pictures at other scales) drawn
+// (text, pictures at other scales) drawn
 // with QPainter on a QImage that wraps the core's pixel buffer, and the
 // surface's fonts and pictures as the record keeps them.
 #pragma once
@@ -19,14 +19,14 @@ class QWidget;
 namespace common {
 
 // Draws a picture in its own pixels (one unit a pixel of the image, its
-// background included) onto a painter: the surface draws a picture that has
-// one this way at every scale but one image pixel per screen pixel, and in
-// its vector pictures.
+// background included) onto a painter: the surface's vector pictures (SVG,
+// PDF, print) draw a picture that has one this way.
 using PictureDrawing = std::function<void(QPainter&)>;
 
 // A picture with its image and, when it has one, its drawing.
 struct QtPicture : RasterPicture {
-    QtPicture(const QImage& picture, std::shared_ptr<const PictureDrawing> pictureDrawing);
+    QtPicture(const QImage& picture, std::shared_ptr<const PictureDrawing> pictureDrawing,
+              std::shared_ptr<const PictureShapes> pictureShapes = {});
     QImage image;
     std::shared_ptr<const PictureDrawing> drawing;
 };
@@ -39,13 +39,9 @@ public:
     // Text is in the widget's font as it is at each Print.
     explicit QtRasterPainter(const QWidget& widget) : widget_(widget) {}
 
-    void drawCircle(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel color, const Pixel* fill) override;
-    void drawArc(PixelBuffer& b, double cx, double cy, double r, const ScreenArc& arc, int pen, Pixel color) override;
-    void drawWideLine(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel color) override;
     PixelRect drawText(PixelBuffer& b, const TextOp& text, double x, double y, double scale) override;
     double lineHeight(int font, bool bold, double scale) override;
     int currentFont() override;
-    void drawPictureDrawing(PixelBuffer& b, const RasterPicture& picture, double scale) override;
     void drawScaledPicture(PixelBuffer& b, const RasterPicture& picture, double scale) override;
 
     // A QImage (Format_RGB32) on the buffer's pixels, no copy.

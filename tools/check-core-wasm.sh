@@ -4,7 +4,8 @@
 # builds there (no toolkit, no function the platform's C++ library lacks).
 # With node at hand, the field reader then reads the same texts (the fuzz
 # seeds and the table of hard texts) as WebAssembly and as a desktop build:
-# the same double, bit for bit.
+# the same double, bit for bit; and the raster draws the same pixels for a
+# fixed set of lines, the programs' kinds of curves and the line figure.
 # Usage: bash tools/check-core-wasm.sh [OUT_DIR]
 # Environment: WASM_CXX (clang++-19), CXX (the desktop compiler, c++).
 set -euo pipefail
@@ -64,3 +65,28 @@ if ! cmp -s "$out/desktop.txt" "$out/wasm.txt"; then
 fi
 [ "$count" -gt 100 ] || { echo "FAIL: only $count texts read" >&2; exit 1; }
 echo "field reader: $count texts, the same doubles on the desktop and as WebAssembly"
+
+# The raster's pixels: one hash a drawing, the same lines from both builds.
+raster_probe="$root/tests/core/common/raster_probe.cpp"
+raster_sources=("$root/core/common/raster.cpp" "$root/core/common/raster_shapes.cpp"
+  "$root/core/vantrel/line_figure_drawing.cpp")
+raster_includes=(-I "$root/core/common" -I "$root/core/vantrel")
+"$wasm_cxx" "${flags[@]}" "${raster_includes[@]}" "$raster_probe" "${raster_sources[@]}" -o "$out/raster_probe.wasm"
+"$cxx" -std=c++20 -O2 "${raster_includes[@]}" "$raster_probe" "${raster_sources[@]}" -o "$out/raster_probe"
+"$out/raster_probe" >"$out/raster_desktop.txt"
+node --no-warnings - "$out/raster_probe.wasm" >"$out/raster_wasm.txt" <<'JS'
+const { WASI } = require('node:wasi');
+const fs = require('node:fs');
+const wasi = new WASI({ version: 'preview1', args: ['raster_probe'], returnOnExit: true });
+WebAssembly.instantiate(fs.readFileSync(process.argv[2]), wasi.getImportObject()).then(({ instance }) => {
+  process.exitCode = wasi.start(instance);
+});
+JS
+drawings=$(wc -l <"$out/raster_desktop.txt")
+if ! cmp -s "$out/raster_desktop.txt" "$out/raster_wasm.txt"; then
+  echo "FAIL: the raster draws other pixels as WebAssembly:" >&2
+  diff "$out/raster_desktop.txt" "$out/raster_wasm.txt" | head -20 >&2
+  exit 1
+fi
+[ "$drawings" -gt 2000 ] || { echo "FAIL: only $drawings drawings compared" >&2; exit 1; }
+echo "raster: $drawings drawings, the same pixels on the desktop and as WebAssembly"

@@ -91,7 +91,7 @@ VantrelWindow::VantrelWindow(QWidget* parent)
     Slide_->setPictureName(QStringLiteral("line"));  // vantrel-line.png, vantrel-meter.png
     logic_.start();
     // The figure itself as the start picture.
-    Slide_->Picture(builtInFigure(), figureDrawing());
+    Slide_->Picture(builtInFigure(), figureDrawing(), figure::figureShapes());
 
     onClick(id::Load, [this] { logic_.LoadClick(); });
     onClick(id::incCM, [this] { logic_.incCMClick(); });
@@ -237,7 +237,7 @@ void VantrelWindow::LoadLineFigure() {
     // pixels) is drawn by its drawing at every zoom; another picture is shown
     // as it is.
     const std::optional<QImage> figure = common::LoadPicture(QString::fromLatin1(kFigureFile));
-    if (!figure || *figure == builtInFigure()) Slide_->Picture(builtInFigure(), figureDrawing());
+    if (!figure || *figure == builtInFigure()) Slide_->Picture(builtInFigure(), figureDrawing(), figure::figureShapes());
     else Slide_->Picture(*figure);
 }
 

@@ -1,5 +1,7 @@
 #include "raster.h"
 
+#include "raster_shapes.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -10,106 +12,22 @@
 namespace common {
 namespace {
 
-// A thin line is clipped to the buffer and one pixel around it before its
-// pixels are worked out, so the clipped ends keep the precision of the line.
-constexpr double kClipMargin = 1;  // pixels
-
-// Ends are placed on a grid of 1/64 pixel, cut toward zero; the walk along
-// the line keeps 16 fraction bits.
-constexpr double kSubpixels = 64;
-constexpr int kSubpixelBits = 6;
-constexpr int kFractionBits = 16;
-constexpr long kHalfPixel = 32;  // in 1/64 pixel
-constexpr double kFar = 1e9;     // pixels; beyond it a point is nowhere near the buffer
-
 // How far off a wide dot's center may lie, in sums of the buffer's sides and
 // the pen, before it falls nowhere.
 constexpr double kFarDots = 4.0;
 
 constexpr Pixel kOpaque = 0xff000000u;  // the alpha byte of every pixel
 
-// Cuts the segment down to the box; false when nothing of it is inside. The
-// first end is moved onto the side it lies beyond, then the second, x sides
-// before y sides; each move follows the slope of what is left of the line.
-bool clipToBox(double& x1, double& y1, double& x2, double& y2, double left, double top, double right, double bottom) {
-    auto onX = [](double& ax, double& ay, double bx, double by, double x) {
-        ay += (x - ax) * ((by - ay) / (bx - ax));
-        ax = x;
-    };
-    auto onY = [](double& ax, double& ay, double bx, double by, double y) {
-        ax += (y - ay) * ((bx - ax) / (by - ay));
-        ay = y;
-    };
-    if ((x1 < left && x2 < left) || (x1 > right && x2 > right)) return false;
-    if (x1 < left) onX(x1, y1, x2, y2, left);
-    else if (x1 > right) onX(x1, y1, x2, y2, right);
-    if (x2 < left) onX(x2, y2, x1, y1, left);
-    else if (x2 > right) onX(x2, y2, x1, y1, right);
-    if ((y1 < top && y2 < top) || (y1 > bottom && y2 > bottom)) return false;
-    if (y1 < top) onY(x1, y1, x2, y2, top);
-    else if (y1 > bottom) onY(x1, y1, x2, y2, bottom);
-    if (y2 < top) onY(x2, y2, x1, y1, top);
-    else if (y2 > bottom) onY(x2, y2, x1, y1, bottom);
-    return true;
+// A line of no length: a dot on the pixel nearest to the point.
+void thinDot(PixelBuffer& b, double x, double y, Pixel color) {
+    constexpr double kSubpixels = 64;          // the grid of the line's ends, per pixel
+    constexpr std::int64_t kHalfPixel = 32;    // in 1/64 pixel
+    constexpr double kFar = 1e9;               // pixels; beyond it a point is nowhere near the buffer
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kFar || std::fabs(y) > kFar) return;
+    const std::int64_t px = (std::int64_t(std::trunc(x * kSubpixels)) + kHalfPixel) >> 6;
+    const std::int64_t py = (std::int64_t(std::trunc(y * kSubpixels)) + kHalfPixel) >> 6;
+    if (px >= 0 && py >= 0 && px < b.width() && py < b.height()) b.row(int(py))[px] = color;
 }
-
-// One-pixel-wide strokes, each owning the pixels from its start up to, not
-// including, its end's.
-class ThinPen {
-public:
-    ThinPen(PixelBuffer& buffer, Pixel color) : b_(buffer), color_(color) {}
-
-    // The piece from (x1, y1) to (x2, y2); a capped end reaches half a pixel
-    // beyond the point along the line's main direction.
-    void segment(double x1, double y1, double x2, double y2, bool capStart, bool capEnd) {
-        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
-        if (!clipToBox(x1, y1, x2, y2, -kClipMargin, -kClipMargin, b_.width() + kClipMargin,
-                       b_.height() + kClipMargin))
-            return;
-        long ax = std::lround(std::trunc(x1 * kSubpixels)), ay = std::lround(std::trunc(y1 * kSubpixels));
-        long bx = std::lround(std::trunc(x2 * kSubpixels)), by = std::lround(std::trunc(y2 * kSubpixels));
-        if (ax == bx && ay == by) return;  // shorter than the grid
-        // Walk along the main direction (x when the line is at least as wide
-        // as it is high), one pixel a step, lowest first.
-        const bool alongX = std::labs(bx - ax) >= std::labs(by - ay);
-        if (!alongX) std::swap(ax, ay), std::swap(bx, by);
-        if (ax > bx) std::swap(ax, bx), std::swap(ay, by), std::swap(capStart, capEnd);
-        const long along = bx - ax, across = by - ay;
-        const long slope = across * (1L << kFractionBits) / along;  // cut toward zero
-        long startAlong = ax, startAcross = ay * (1L << (kFractionBits - kSubpixelBits));
-        if (capStart) {
-            startAlong -= kHalfPixel;
-            startAcross -= (slope * kHalfPixel) >> kSubpixelBits;
-        }
-        const long endAlong = bx + (capEnd ? kHalfPixel : 0);
-        const long first = (startAlong + kHalfPixel) >> kSubpixelBits;
-        const long stop = (endAlong + kHalfPixel) >> kSubpixelBits;  // the first step not taken
-        // Each step's row is taken at its pixel's edge on the side the line
-        // rises toward.
-        const long sample = (first << kSubpixelBits) + (across > 0 ? kHalfPixel : 0) - startAlong;
-        long at = startAcross + ((slope * sample) >> kSubpixelBits);
-        for (long i = first; i < stop; ++i, at += slope) {
-            const long j = at >> kFractionBits;
-            if (alongX) plot(i, j);
-            else plot(j, i);
-        }
-    }
-
-    // A line of no length: a dot on the pixel nearest to the point.
-    void dot(double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kFar || std::fabs(y) > kFar) return;
-        plot((std::lround(std::trunc(x * kSubpixels)) + kHalfPixel) >> kSubpixelBits,
-             (std::lround(std::trunc(y * kSubpixels)) + kHalfPixel) >> kSubpixelBits);
-    }
-
-private:
-    void plot(long x, long y) {
-        if (x >= 0 && y >= 0 && x < b_.width() && y < b_.height()) b_.row(int(y))[x] = color_;
-    }
-
-    PixelBuffer& b_;
-    Pixel color_;
-};
 
 }  // namespace
 
@@ -147,12 +65,8 @@ PixelRect PixelBuffer::fillRect(int left, int top, int right, int bottom, Pixel 
 }
 
 void PixelBuffer::drawThinLine(double x1, double y1, double x2, double y2, Pixel color, bool squareEnds) {
-    ThinPen pen(*this, color);
-    if (x1 == x2 && y1 == y2) {
-        pen.dot(x1, y1);
-        return;
-    }
-    pen.segment(x1, y1, x2, y2, squareEnds, squareEnds);
+    if (x1 == x2 && y1 == y2) thinDot(*this, x1, y1, color);
+    else drawThinSegment(*this, x1, y1, x2, y2, color, squareEnds);
 }
 
 bool wideDotBox(const Mapping& m, const Dot& d, int pen, int width, int height, PixelRect& box) {
@@ -244,6 +158,35 @@ DotPlaces placeDots(std::shared_ptr<const std::vector<Dot>> list, const Mapping&
     }
     p.list = std::move(list);
     return p;
+}
+
+bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride, int width, int height, int scale) {
+    constexpr double kLimit = 0x7fff;  // pixels; the 16.16 steps would overflow beyond
+    if (!rows || scale < 2 || width < 1 || height < 1 || (width == 1 && height == 1)) return false;
+    const double tw = double(width) * scale, th = double(height) * scale;
+    if (tw > kLimit || th > kLimit) return false;
+    // Source pixels a device pixel, 16 fraction bits.
+    const double sx = width / tw, sy = height / th;
+    const int ix = static_cast<int>(0x10000 * sx), iy = static_cast<int>(0x10000 * sy);
+    const auto nearest = [](double v) { return static_cast<int>(v + std::copysign(0.5, v)); };
+    const int right = std::min(nearest(tw) - 1, b.width() - 1), bottom = std::min(nearest(th) - 1, b.height() - 1);
+    if (right < 0 || bottom < 0) return true;
+    int w = right + 1, h = bottom + 1;
+    // The first device pixel's center, in the picture.
+    const std::uint32_t basex = static_cast<std::uint32_t>(static_cast<int>(std::ceil(0.5 * sx * 65536)) - 1);
+    std::uint32_t srcy = static_cast<std::uint32_t>(static_cast<int>(std::ceil(0.5 * sy * 65536)) - 1);
+    // Rounding may reach one pixel beyond the picture at the far edge.
+    const int yend = static_cast<int>((srcy + std::uint32_t(iy * (h - 1))) >> 16);
+    if (yend < 0 || yend >= height) --h;
+    const int xend = static_cast<int>((basex + std::uint32_t(ix * (w - 1))) >> 16);
+    if (xend < 0 || xend >= stride) --w;
+    for (int y = 0; y < h; ++y, srcy += std::uint32_t(iy)) {
+        const Pixel* src = rows + std::ptrdiff_t(srcy >> 16) * stride;
+        Pixel* dst = b.row(y);
+        std::uint32_t srcx = basex;
+        for (int x = 0; x < w; ++x, srcx += std::uint32_t(ix)) dst[x] = src[srcx >> 16];
+    }
+    return true;
 }
 
 // Cohen-Sutherland.

@@ -126,6 +126,13 @@ struct DotPlaces {
 };
 DotPlaces placeDots(std::shared_ptr<const std::vector<Dot>> list, const Mapping& m, const PixelBuffer& b);
 
+// A picture of width x height pixels (rows of stride words) from the upper
+// left corner at a whole scale of two or more: each picture pixel a block of
+// scale x scale device pixels, sampled at the device pixels' centers as the
+// desktop's painter does; clipped to the buffer. False when the scale or the
+// picture is not one this rule draws (a single pixel, beyond 32767 pixels).
+bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride, int width, int height, int scale);
+
 // Cuts the segment down to the box; false when nothing is left. A clipped end
 // is put exactly on the boundary, so segments from far outside (1e30 pixels)
 // keep their precision inside.

@@ -1,6 +1,9 @@
 #include "raster_canvas.h"
 
+#include "raster_shapes.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -145,16 +148,20 @@ void RasterCanvas::drawPicture(std::shared_ptr<const RasterPicture> picture) {
 void RasterCanvas::showPicture(const RasterPicture* picture) {
     buffer_.fill(back_);
     const double scale = deviceScale();
-    if (picture && picture->hasDrawing && scale != 1) {
+    if (picture && picture->shapes && scale != 1) {
         // Drawn anew at the device scale: sharp at any zoom.
-        painter_->drawPictureDrawing(buffer_, *picture, scale);
+        drawPictureShapes(buffer_, *picture->shapes, scale);
     } else if (picture && !picture->null && scale == 1 && picture->rows) {
         // One image pixel per device pixel: the rows are copied as they are.
         const int w = std::min(picture->width, buffer_.width()), h = std::min(picture->height, buffer_.height());
         for (int y = 0; y < h; ++y)
             std::memcpy(buffer_.row(y), picture->rows + y * picture->stride, size_t(w) * sizeof(Pixel));
     } else if (picture && !picture->null) {
-        painter_->drawScaledPicture(buffer_, *picture, scale);
+        // Whole steps: each image pixel a block; between them the shell smooths.
+        const bool whole = scale == std::floor(scale) && scale <= INT_MAX;
+        if (!whole || !writeBlockPicture(buffer_, picture->rows, picture->stride, picture->width, picture->height,
+                                         static_cast<int>(scale)))
+            painter_->drawScaledPicture(buffer_, *picture, scale);
     }
     markDirty(0, 0, buffer_.width() - 1, buffer_.height() - 1);
     afterDraw(kWholeOperation);
@@ -374,7 +381,7 @@ void RasterCanvas::drawLine(const LineOp& op) {
     // The painter's convention rounds to the nearest pixel corner; the
     // half-pixel shift makes that the pixel containing the point, as for PSet.
     if (w == 1) buffer_.drawThinLine(ax - 0.5, ay - 0.5, bx - 0.5, by - 0.5, c);
-    else painter_->drawWideLine(buffer_, ax - 0.5, ay - 0.5, bx - 0.5, by - 0.5, w, c);
+    else drawWideLineShape(buffer_, ax - 0.5, ay - 0.5, bx - 0.5, by - 0.5, w, c);
     markDirty(floorToInt(std::min(ax, bx)) - w, floorToInt(std::min(ay, by)) - w, floorToInt(std::max(ax, bx)) + w,
               floorToInt(std::max(ay, by)) + w);
     afterDraw(kWholeOperation);
@@ -401,7 +408,7 @@ void RasterCanvas::ringDrawn(const Ring& ring) {
 void RasterCanvas::drawCircle(const CircleOp& op) {
     Ring ring;
     if (!placeRing(op.x, op.y, op.radius, op.width, ring)) return;
-    painter_->drawCircle(buffer_, ring.cx, ring.cy, ring.r, ring.pen, op.color, op.solid ? &op.fill : nullptr);
+    drawCircleShape(buffer_, ring.cx, ring.cy, ring.r, ring.pen, op.color, op.solid ? &op.fill : nullptr);
     ringDrawn(ring);
 }
 
@@ -411,7 +418,7 @@ void RasterCanvas::drawArc(const ArcOp& op) {
     // Counter-clockwise from start to end; a start equal to the end is an arc of no length.
     ScreenArc arc;
     if (!screenArc(op.start, op.end, map_.sx, map_.sy, arc)) return;
-    painter_->drawArc(buffer_, ring.cx, ring.cy, ring.r, arc, ring.pen, op.color);
+    drawArcShape(buffer_, ring.cx, ring.cy, ring.r, arc.startDegrees, arc.sweepDegrees, ring.pen, op.color);
     ringDrawn(ring);
 }
 

@@ -1,8 +1,9 @@
 // The drawing operations on a pixel buffer of the core's own: each call is
 // drawn at once at the device scale (the screen's pixel ratio times the zoom)
 // and kept in the record, from which the whole drawing is made again at a new
-// size or zoom. What the raster writes itself it writes here; circles, arcs,
-// wide diagonal lines, text and scaled pictures go to the shell's painter.
+// size or zoom. What the raster writes itself it writes here (circles, arcs,
+// wide lines and pictures at other scales included); text, and pictures'
+// images smoothed between the whole zoom steps, go to the shell's painter.
 // A shell shows the buffer: it is told when a part changed and pushes it at
 // the pace of the push pacer.
 #pragma once

@@ -1,11 +1,8 @@
-// What the core's raster does not yet draw itself to the pixel of the
-// desktop's painter: circles, arcs, wide diagonal lines, text and pictures at
-// other scales. A shell implements it on the same pixel buffer with its own
+// What the core's raster does not draw itself: text, and pictures' images
+// smoothed between the whole zoom steps. A shell implements it on the same pixel buffer with its own
 // painter (the desktop with QPainter on an image wrapping the buffer).
 //
-// Coordinates are device pixels in the painter's convention (a point falls in
-// the pixel whose corner nearest to it is the point rounded); pens are whole
-// device pixels wide.
+// Coordinates are device pixels.
 #pragma once
 
 #include "raster.h"
@@ -16,14 +13,6 @@ namespace common {
 class RasterPainter {
 public:
     virtual ~RasterPainter() = default;
-    // A full circle about (cx, cy), radius r, its inside filled with *fill first when given.
-    virtual void drawCircle(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel color,
-                            const Pixel* fill) = 0;
-    // An arc of that circle, flat ends.
-    virtual void drawArc(PixelBuffer& b, double cx, double cy, double r, const ScreenArc& arc, int pen,
-                         Pixel color) = 0;
-    // A diagonal line more than one pixel wide, square ends.
-    virtual void drawWideLine(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel color) = 0;
     // The text with its upper-left corner in the pixel holding (x, y), its
     // font at scale times its size; the pixels it may have touched (empty
     // when it lies wholly outside the buffer and was not drawn).
@@ -32,11 +21,8 @@ public:
     virtual double lineHeight(int font, bool bold, double scale) = 0;
     // The font text drawn now is in (kept in TextOp::font).
     virtual int currentFont() = 0;
-    // A picture from the upper-left corner drawn anew by its drawing at scale
-    // device pixels per image pixel (sharp at any zoom).
-    virtual void drawPictureDrawing(PixelBuffer& b, const RasterPicture& picture, double scale) = 0;
-    // A picture's image scaled to scale device pixels per image pixel: sharp
-    // at whole steps, smoothed between.
+    // A picture's image scaled to scale device pixels per image pixel
+    // between the whole steps, smoothed.
     virtual void drawScaledPicture(PixelBuffer& b, const RasterPicture& picture, double scale) = 0;
 };
 

@@ -20,6 +20,8 @@
 
 namespace common {
 
+struct PictureShapes;
+
 // A picture as the raster and the record see it; a shell derives its own
 // (with its image and a drawing of the picture at any scale, if it has one).
 struct RasterPicture {
@@ -28,7 +30,10 @@ struct RasterPicture {
     const std::uint32_t* rows = nullptr;  // 0xffRRGGBB rows when the image is in that form, else null
     std::ptrdiff_t stride = 0;            // words from one row to the next
     bool null = true;                     // no image at all
-    bool hasDrawing = false;              // drawn anew at other scales
+    bool hasDrawing = false;              // a drawing of its own for vectors
+    // The drawing as boxes and ellipses, drawn anew at other scales (sharp at
+    // any zoom); null for a picture scaled as an image.
+    std::shared_ptr<const PictureShapes> shapes;
     std::size_t bytes = 0;                // memory it holds
 };
 

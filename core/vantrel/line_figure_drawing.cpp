@@ -206,5 +206,23 @@ void drawFigure(Canvas& g) {
     drawCable(g, colOf(-23.0) + 2, tubeLeft - 1, rowOf(3.1) + 1, rowOf(0.2), 10);
 }
 
-}  // namespace vantrel::figure
+const std::shared_ptr<const common::PictureShapes>& figureShapes() {
+    // The figure's calls, kept in their order: ellipses as they come, boxes
+    // after them all, as the figure's painters draw them.
+    struct Recorder : Canvas {
+        common::PictureShapes shapes;
+        void fill(int left, int top, int right, int bottom) override { shapes.boxes.push_back({left, top, right, bottom}); }
+        void fillEllipse(int left, int top, int right, int bottom) override {
+            shapes.ellipses.push_back({left, top, right, bottom});
+        }
+    };
+    static const std::shared_ptr<const common::PictureShapes> shapes = [] {
+        Recorder r;
+        r.shapes.width = kWidth, r.shapes.height = kHeight;
+        drawFigure(r);
+        return std::make_shared<const common::PictureShapes>(std::move(r.shapes));
+    }();
+    return shapes;
+}
 
+}  // namespace vantrel::figure

@@ -14,6 +14,10 @@
 // font files and no toolkit; the lettering is drawn from glyphs defined here.
 #pragma once
 
+#include "raster_shapes.h"
+
+#include <memory>
+
 namespace vantrel::figure {
 
 inline constexpr int kWidth = 581;   // pixels
@@ -33,5 +37,8 @@ public:
 
 // Draws the whole figure.
 void drawFigure(Canvas& canvas);
+
+// The whole figure as the raster draws it at any scale, made once.
+const std::shared_ptr<const common::PictureShapes>& figureShapes();
 
 }  // namespace vantrel::figure

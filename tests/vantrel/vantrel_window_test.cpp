@@ -735,4 +735,33 @@ TEST_F(VantrelTest, EveryControlHasAnAccessibleNameAndTheLampsSayWhetherTheyAreL
     EXPECT_EQ(lampState("ValleyLight"), "not lit");
 }
 
+// The figure as the core's raster draws it from its boxes and ellipses, at
+// the zoom steps and the device scales of a doubled screen, is the figure
+// QPainter draws from the same drawing, pixel for pixel, the whole buffer.
+TEST(VantrelFigure, TheRastersFigureIsThePaintersAtEveryScale) {
+    const common::PictureShapes& shapes = *vantrel::figure::figureShapes();
+    for (double scale : {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0, 5.0, 6.0}) {
+        const int width = int(std::ceil(vantrel::figure::kWidth * scale)) + 7;
+        const int height = int(std::ceil(vantrel::figure::kHeight * scale)) + 7;
+        QImage painted(width, height, QImage::Format_RGB32);
+        painted.fill(0xffc0c0c0u);  // the surface's background around the picture
+        {
+            QPainter p(&painted);
+            p.setClipRect(QRectF(0, 0, vantrel::figure::kWidth * scale, vantrel::figure::kHeight * scale));
+            p.scale(scale, scale);
+            (*vantrel::figureDrawing())(p);
+        }
+        common::PixelBuffer buffer;
+        buffer.resize(width, height);
+        buffer.fill(0xffc0c0c0u);
+        common::drawPictureShapes(buffer, shapes, scale);
+        int n = 0;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(painted.constScanLine(y));
+            for (int x = 0; x < width; ++x) n += row[x] != buffer.row(y)[x];
+        }
+        EXPECT_EQ(n, 0) << "at " << scale;
+    }
+}
+
 }  // namespace

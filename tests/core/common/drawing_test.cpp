@@ -18,17 +18,13 @@ constexpr Rgb kWhite = 0xffffffff, kBlack = 0xff000000, kRed = 0xffff0000;
 
 // Counts the painter's operations; text is one line 10 pixels high.
 struct CountingPainter : RasterPainter {
-    int circles = 0, arcs = 0, wideLines = 0, texts = 0;
-    void drawCircle(PixelBuffer&, double, double, double, int, Pixel, const Pixel*) override { ++circles; }
-    void drawArc(PixelBuffer&, double, double, double, const ScreenArc&, int, Pixel) override { ++arcs; }
-    void drawWideLine(PixelBuffer&, double, double, double, double, int, Pixel) override { ++wideLines; }
+    int texts = 0;
     PixelRect drawText(PixelBuffer&, const TextOp&, double x, double y, double) override {
         ++texts;
         return {int(x), int(y), int(x) + 10, int(y) + 10};
     }
     double lineHeight(int, bool, double scale) override { return 10 * scale; }
     int currentFont() override { return 0; }
-    void drawPictureDrawing(PixelBuffer&, const RasterPicture&, double) override {}
     void drawScaledPicture(PixelBuffer&, const RasterPicture&, double) override {}
 };
 
@@ -61,7 +57,7 @@ protected:
     void redrawn() override {}
 };
 
-TEST(RasterCanvas, WritesDotsLinesAndBoxesItselfAndHandsTheRestToThePainter) {
+TEST(RasterCanvas, WritesDotsLinesBoxesAndCirclesItselfAndHandsTextToThePainter) {
     TestCanvas c;
     c.PSet(10.5f, 90.5f, kRed);  // the pixel holding the point: column 10, row 9
     EXPECT_EQ(c.at(10, 9), kRed);
@@ -71,16 +67,33 @@ TEST(RasterCanvas, WritesDotsLinesAndBoxesItselfAndHandsTheRestToThePainter) {
     EXPECT_EQ(c.at(61, 20), kWhite);
     c.Line(100, 10, 120, 30, kBlack, LineForm::FilledBox);
     EXPECT_EQ(c.at(110, 80), kBlack);
-    c.Line(0, 0, 199, 99, kRed);  // a one-pixel diagonal: the core's own
-    EXPECT_EQ(c.painter.wideLines, 0);
+    c.Line(0, 0, 199, 99, kRed);  // a one-pixel diagonal: one pixel a column
+    int column = 0;
+    for (int y = 0; y < 100; ++y) column += c.at(150, y) == kRed;
+    EXPECT_EQ(column, 1);
+    // A wide diagonal, a ring and an arc of it, 3 pixels wide: in the
+    // buffer at once, nothing handed to the painter but the text.
     c.DrawWidth = 3;
+    c.Cls();
     c.Line(0, 99, 199, 0, kRed);
-    c.Circle(50, 50, 20);
-    c.Circle(50, 50, 20, {}, 0, 1);
+    int across = 0;  // the wide line's pixels in column 150, about row 75
+    for (int y = 60; y < 90; ++y) across += c.at(150, y) == kRed;
+    EXPECT_GE(across, 3);
+    EXPECT_LE(across, 4);
+    c.Cls();
+    c.Circle(50, 50, 20, kBlack);
+    // The ring crosses row 50 about 20 pixels left and right of its center, 3 pixels wide; its inside stays empty.
+    int left = 0, right = 0;
+    for (int x = 25; x < 36; ++x) left += c.at(x, 50) == kBlack;
+    for (int x = 64; x < 75; ++x) right += c.at(x, 50) == kBlack;
+    EXPECT_EQ(left, 3);
+    EXPECT_EQ(right, 3);
+    EXPECT_EQ(c.at(50, 50), kWhite);
+    c.Cls();
+    c.Circle(50, 50, 20, kBlack, 0, 1);  // from the right, counter-clockwise, less than a quarter
+    EXPECT_EQ(c.at(69, 49), kBlack);
+    EXPECT_EQ(c.at(30, 49), kWhite);
     c.Print("text");
-    EXPECT_EQ(c.painter.wideLines, 1);
-    EXPECT_EQ(c.painter.circles, 1);
-    EXPECT_EQ(c.painter.arcs, 1);
     EXPECT_EQ(c.painter.texts, 1);
     // The next line starts at the left edge, one line (10 pixels) further down.
     EXPECT_EQ(c.CurrentX, 0);
