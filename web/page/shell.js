@@ -329,7 +329,21 @@
       // A list's entry is a line of its font and one pixel, as on the desktop.
       if (c.row.kind === 'list') c.el.style.setProperty('--row', lineHeight(c.row.bold, L.font) + 1 + 'px');
     });
+    fitCaptions();
     placeSurfaces();
+  }
+
+  // The browser's text is a little wider than the desktop's hinted text: a
+  // one-line caption that would not fit its box is set a little closer, so
+  // that all of it shows as it does on the desktop.
+  function fitCaptions() {
+    for (const c of controls) {
+      if (!((c.row.kind === 'label' && !c.row.wrap) || c.row.kind === 'button') || c.el.hidden) continue;
+      c.el.style.letterSpacing = '';
+      const over = c.el.scrollWidth - c.el.clientWidth;
+      const n = c.el.textContent.length;
+      if (over > 0 && n > 1) c.el.style.letterSpacing = Math.max(-1, -(over + 0.5) / (n - 1)) + 'px';
+    }
   }
 
   // The device scale: the screen's pixels per CSS pixel (the browser's zoom
