@@ -754,7 +754,9 @@
   function openHelp() {
     remember();
     openDialog(`${desc.title} Help`, '<iframe class="help" title="Help"></iframe>', true);
-    document.querySelector('#dialog iframe').srcdoc = page.help;
+    // In the programs' font where the browser has it, a sans serif else, as the desktop's help shows it.
+    document.querySelector('#dialog iframe').srcdoc = page.help.replace('</head>',
+      '<style>body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; font-size: 13px; }</style></head>');
   }
   function openAbout() {
     remember();
