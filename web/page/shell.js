@@ -815,6 +815,8 @@
     const isMain = picture && picture === mainSurface();
     const m = document.getElementById('menu');
     m.textContent = '';
+    // The menu grows with the window for the projector.
+    m.style.setProperty('--menu-zoom', zoom / 100);
     const entry = (parent, text, run, keys = '', enabled = true, checked = null) => {
       const b = document.createElement('button');
       b.type = 'button';

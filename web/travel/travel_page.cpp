@@ -27,11 +27,6 @@ public:
 
     bool frame(double nowMs) override {
         if (!logic_.running() || ended()) return false;
-        if (!started_) {
-            // The run's clock starts at its first frame, which is due at once.
-            started_ = true;
-            start_ = nowMs;
-        }
         const double budget = nowMs + kCatchUpMs;
         while (logic_.running() && nowMs - start_ >= static_cast<double>(logic_.nextFrameDueMs())) {
             logic_.drawNextFrame();
@@ -54,11 +49,12 @@ private:
         // Input waits while a run lasts (the page holds it).
         if (logic_.running()) return;
         logic_.cmdPlotClick();
-        started_ = false;
+        // The run's clock starts at its first frame, drawn at once, inside the Click.
+        start_ = web::pageClock();
+        if (logic_.running()) logic_.drawNextFrame();
     }
 
     TravelLogic logic_;
-    bool started_ = false;
     double start_ = 0;  // the run's first frame, page clock milliseconds
 };
 
