@@ -694,6 +694,85 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }
+  // The whole window as a picture for a worksheet, as the page shows it at
+  // the screen's pixels: faces, fields with their texts, the list, the lamps
+  // and the drawings' own pixels.
+  function windowCanvas() {
+    const f = form(), r = deviceRatio();
+    const out = document.createElement('canvas');
+    out.width = Math.round(f.offsetWidth * r); out.height = Math.round(f.offsetHeight * r);
+    const g = out.getContext('2d');
+    g.scale(r, r);
+    g.fillStyle = getComputedStyle(f).backgroundColor;
+    g.fillRect(0, 0, f.offsetWidth, f.offsetHeight);
+    const line = (text, x, y, w, align) => {
+      const tx = align === 'center' ? x + w / 2 : align === 'right' ? x + w : x;
+      g.textAlign = align === 'center' || align === 'right' ? align : 'left';
+      g.fillText(text, tx, y);
+    };
+    for (const c of controls) {
+      const el = c.el;
+      if (el.hidden) continue;
+      const x = el.offsetLeft, y = el.offsetTop, w = el.offsetWidth, h = el.offsetHeight;
+      const st = getComputedStyle(el);
+      if (c.row.kind === 'surface') { g.drawImage(c.el, x, y, w, h); continue; }
+      g.save();
+      g.beginPath();
+      g.rect(x, y, w, h);
+      g.clip();
+      if (c.row.kind === 'lamp') {
+        const b = parseFloat(st.borderTopWidth);
+        g.beginPath();
+        g.arc(x + w / 2, y + h / 2, w / 2 - b / 2, 0, 2 * Math.PI);
+        g.fillStyle = st.backgroundColor; g.fill();
+        g.lineWidth = b; g.strokeStyle = '#000'; g.stroke();
+        g.restore();
+        continue;
+      }
+      g.fillStyle = st.backgroundColor;
+      g.fillRect(x, y, w, h);
+      if (parseFloat(st.borderTopWidth) > 0) {
+        g.strokeStyle = st.borderTopColor; g.lineWidth = 1;
+        g.strokeRect(x + 0.5, y + 0.5, w - 1, h - 1);
+      }
+      g.font = `${st.fontWeight >= 600 || st.fontWeight === 'bold' ? 'bold ' : ''}${st.fontSize} "${FONT}"`;
+      g.fillStyle = st.color;
+      g.textBaseline = 'middle';
+      const size = parseFloat(st.fontSize);
+      if (c.row.kind === 'field') {
+        line(el.value, x + 3, y + h / 2, w - 6, c.row.align);
+      } else if (c.row.kind === 'button') {
+        line(el.textContent, x, y + h / 2, w, 'center');
+      } else if (c.row.kind === 'list') {
+        const row = c.options[0] ? c.options[0].offsetHeight : size + 2;
+        c.options.forEach((o, i) => {
+          const top = y + 1 + i * row - el.scrollTop;
+          if (top > y + h || top + row < y) return;
+          if (i === c.selected) { g.fillStyle = '#308cc6'; g.fillRect(x + 1, top, w - 2, row); }
+          g.fillStyle = i === c.selected ? '#ffffff' : st.color;
+          g.textAlign = 'left';
+          g.fillText(o.textContent, x + 3, top + row / 2);
+        });
+      } else {
+        // A label: its lines as the page wraps them.
+        g.textBaseline = 'top';
+        const words = c.row.wrap ? el.textContent.split(/(?<= )/) : [el.textContent];
+        const lines = [];
+        let now = '';
+        for (const word of words) {
+          if (now && g.measureText(now + word).width > w) { lines.push(now); now = word; } else now += word;
+        }
+        lines.push(now);
+        const height = Math.round(size * 1.15);
+        lines.forEach((t, i) => line(c.row.wrap ? t.trim() : t, x, y + i * height, w, c.row.align));
+      }
+      g.restore();
+    }
+    return out;
+  }
+  function saveWindow() {
+    windowCanvas().toBlob((b) => b && download(b, `${desc.program}-window.png`), 'image/png');
+  }
   function svgOf(s) { return callText('rfl_svg', s.control.row.surface); }
   function savePicture(s, format) {
     if (!s) return;
@@ -755,7 +834,14 @@
     remember();
     openDialog(`${desc.title} Help`, '<iframe class="help" title="Help"></iframe>', true);
     // In the programs' font where the browser has it, a sans serif else, as the desktop's help shows it.
-    document.querySelector('#dialog iframe').srcdoc = page.help.replace('</head>',
+    const frame = document.querySelector('#dialog iframe');
+    // Escape closes the help from inside it too.
+    frame.addEventListener('load', () => {
+      try {
+        frame.contentDocument.addEventListener('keydown', (e) => { if (e.key === 'Escape') closeDialog(); });
+      } catch (e) { /* a browser that keeps the help's document apart: the Close button does it */ }
+    });
+    frame.srcdoc = page.help.replace('</head>',
       '<style>body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; font-size: 13px; }</style></head>');
   }
   function openAbout() {
@@ -791,6 +877,16 @@
   }
   const nextStep = (dir) => dir > 0 ? (ZOOM_STEPS.find((s) => s > zoom) ?? zoom)
     : ([...ZOOM_STEPS].reverse().find((s) => s < zoom) ?? zoom);
+
+  // The largest step at which the whole window fits the browser's window.
+  function fittingZoom() {
+    let best = ZOOM_STEPS[0];
+    for (const step of ZOOM_STEPS) {
+      const L = JSON.parse(callText('rfl_layout', step));
+      if (L.width + 24 <= window.innerWidth && L.height + 48 <= window.innerHeight) best = step;
+    }
+    return best;
+  }
 
   let ratioWatch = null;
   function watchRatio() {
@@ -835,6 +931,7 @@
     entry(m, 'Copy picture', () => copyPicture(picture), isMain ? 'Ctrl+Shift+C' : '', !!picture);
     entry(m, 'Save picture as PNG\u2026', () => savePicture(picture, 'png'), isMain ? 'Ctrl+S' : '', !!picture);
     entry(m, 'Save picture as SVG\u2026', () => savePicture(picture, 'svg'), '', !!picture);
+    entry(m, 'Save window as PNG\u2026', () => saveWindow());
     entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
     line(m);
     entry(m, 'Zoom in', () => setZoom(nextStep(+1)), '', zoom < ZOOM_STEPS[ZOOM_STEPS.length - 1]);
@@ -844,6 +941,8 @@
     sub.setAttribute('role', 'group');
     sub.setAttribute('aria-label', 'Zoom');
     for (const step of ZOOM_STEPS) entry(sub, `${step} %`, () => setZoom(step), '', true, step === zoom);
+    line(sub);
+    entry(sub, 'Fit to window', () => setZoom(fittingZoom()));
     m.appendChild(sub);
     line(m);
     entry(m, 'Help', () => openHelp(), 'F1');
