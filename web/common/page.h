@@ -65,10 +65,11 @@ struct PagePicture : common::RasterPicture {
     std::string svg;  // the drawing as SVG elements in the picture's pixels
 };
 
-// The shell's part of the raster: text by the page, pictures at other scales;
-// circles, arcs and wide lines by the rasteriser of fallback_shapes.cpp.
+// The shell's part of the raster: text by the page, pictures at other scales.
 class PagePainter : public common::RasterPainter {
 public:
+    // Until the core's raster draws circles, arcs and wide lines itself:
+    // the temporary rasteriser of fallback_shapes.cpp (these three go with it).
     void drawCircle(common::PixelBuffer& b, double cx, double cy, double r, int pen, common::Pixel color,
                     const common::Pixel* fill) override;
     void drawArc(common::PixelBuffer& b, double cx, double cy, double r, const common::ScreenArc& arc, int pen,
