@@ -174,6 +174,15 @@ public:
 protected:
     void onClick(common::ControlId id, std::function<void()> handler);
     void onLostFocus(common::ControlId id, std::function<void()> handler);
+    // Runs each handler of a program's table on its control's event.
+    template <class Logic, size_t N>
+    void bindHandlers(Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
+        for (const common::HandlerRow<Logic>& row : rows) {
+            auto run = [&logic, handler = row.handler] { (logic.*handler)(); };
+            if (row.event == common::Event::Click) onClick(row.control, run);
+            else onLostFocus(row.control, run);
+        }
+    }
 
 private:
     common::ProgramInfo info_;
