@@ -969,16 +969,29 @@
 
   // --- start ------------------------------------------------------------------------------
   function bytesOf(base64) {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
     const s = atob(base64), b = new Uint8Array(s.length);
     for (let i = 0; i < s.length; i++) b[i] = s.charCodeAt(i);
     return b;
   }
+  // A compressed file the page carries as base64 text in an element of its own.
+  const carried = (id) => document.getElementById(id).textContent;
+  function unpacked(base64) {
+    return new Blob([bytesOf(base64)]).stream().pipeThrough(new DecompressionStream('gzip'));
+  }
   async function gunzip(base64) {
-    const stream = new Blob([bytesOf(base64)]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(stream).arrayBuffer();
+    return new Response(unpacked(base64)).arrayBuffer();
+  }
+  // The module compiled while it is being unpacked.
+  async function instantiate(base64, imports) {
+    if (WebAssembly.instantiateStreaming) {
+      const response = new Response(unpacked(base64), { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(response, imports);
+    }
+    return WebAssembly.instantiate(await gunzip(base64), imports);
   }
   async function loadFonts() {
-    const [regular, bold] = await Promise.all([gunzip(page.fonts.regular), gunzip(page.fonts.bold)]);
+    const [regular, bold] = await Promise.all([gunzip(carried('rfl-font-regular')), gunzip(carried('rfl-font-bold'))]);
     for (const [data, weight] of [[regular, '400'], [bold, '700']]) {
       const face = new FontFace(FONT, data, { weight, style: 'normal' });
       await face.load();
@@ -1002,7 +1015,10 @@
       },
       wasi_snapshot_preview1: wasi(),
     };
-    const [{ instance }] = await Promise.all([WebAssembly.instantiate(bytesOf(page.module), imports), loadFonts()]);
+    // Marks for the time to the first painted window: the module, the font, the window.
+    const module = instantiate(carried('rfl-module'), imports).then((r) => { performance.mark('rfl-module'); return r; });
+    const fonts = loadFonts().then(() => performance.mark('rfl-fonts'));
+    const [{ instance }] = await Promise.all([module, fonts]);
     core = instance.exports;
     memory = core.memory;
     call('_initialize');
@@ -1020,6 +1036,7 @@
       call('rfl_activate');
       settle();
       document.documentElement.dataset.state = 'ready';
+      performance.mark('rfl-ready');
       window.dispatchEvent(new Event('rfl-ready'));
     });
   }
