@@ -515,7 +515,7 @@
   // A press: the pressed control takes the focus first (its field's
   // LostFocus runs before the Click), a press elsewhere in the window leaves
   // the focus where it is, as on the desktop.
-  function press(target, x, y) {
+  function press(target) {
     const c = control(target);
     if (!c) return false;
     if (focusable(c) && document.activeElement !== c.el) c.el.focus({ preventScroll: true });
@@ -533,7 +533,7 @@
       const c = control(e.target);
       // Not the browser's own focus move: the window's rules decide.
       if (!c || !focusable(c) || c.row.kind === 'list' || c.row.kind === 'surface') e.preventDefault();
-      press(e.target, e.clientX, e.clientY);
+      press(e.target);
     });
     f.addEventListener('mousedown', (e) => {
       const c = control(e.target);
@@ -554,6 +554,7 @@
       if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
       else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
       else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
+      else if (e.type === 'contextmenu') held.push({ type: 'menu', x: e.clientX, y: e.clientY });
     };
     for (const type of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu',
       'wheel', 'touchstart', 'touchend', 'beforeinput'])
@@ -575,7 +576,7 @@
     if (ev.type === 'press') {
       const target = document.elementFromPoint(ev.x, ev.y);
       pressedAt = control(target);
-      press(target, ev.x, ev.y);
+      press(target);
     } else if (ev.type === 'release') {
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c === pressedAt && c.row.kind === 'button') clickButton(c);
@@ -583,6 +584,8 @@
     } else if (ev.type === 'wheel') {
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c.row.kind === 'list') c.el.scrollTop += ev.dy;
+    } else if (ev.type === 'menu') {
+      openMenu(ev.x, ev.y, surfaceAt(document.elementFromPoint(ev.x, ev.y)));
     } else if (ev.type === 'key') {
       if (!handleKey(ev)) typeKey(ev);
     }
