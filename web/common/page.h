@@ -143,7 +143,7 @@ public:
     // its LostFocus first, as on the desktop (a move out of the window or to a
     // menu is none and is not forwarded).
     void focus(int control);
-    // The text of a field as the user left it after an edit.
+    // The text of a field as the user's typing or pasting made it.
     void edited(int control, std::string text);
     // The list's selection by the user; a Click follows.
     void choose(int control, int entry);
