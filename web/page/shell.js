@@ -274,9 +274,14 @@
           c.options = [];
           break;
         case 'lamp':
+          // The control's box, and in it the lamp: the circle of the box's
+          // smaller side, centered.
           el = document.createElement('div');
           el.className = 'lamp';
           el.setAttribute('role', 'img');
+          c.light = document.createElement('div');
+          c.light.className = 'light';
+          el.appendChild(c.light);
           break;
         case 'surface':
           el = document.createElement('canvas');
@@ -322,9 +327,8 @@
       const s = c.el.style;
       s.left = l + 'px'; s.top = t + 'px'; s.width = w + 'px'; s.height = h + 'px';
       if (c.row.kind === 'lamp') {
-        // A lamp is the circle of its box's smaller side, centered in the box.
-        const d = Math.min(w, h);
-        s.left = l + (w - d) / 2 + 'px'; s.top = t + (h - d) / 2 + 'px'; s.width = s.height = d + 'px';
+        const d = Math.min(w, h), ls = c.light.style;
+        ls.left = (w - d) / 2 + 'px'; ls.top = (h - d) / 2 + 'px'; ls.width = ls.height = d + 'px';
       }
       // A list's entry is a line of its font and one pixel, as on the desktop.
       if (c.row.kind === 'list') c.el.style.setProperty('--row', lineHeight(c.row.bold, L.font) + 1 + 'px');
@@ -412,7 +416,7 @@
   }
   function showFill(c, color) {
     const hex = '#' + (color >>> 0).toString(16).padStart(6, '0');
-    c.el.style.background = hex;
+    c.light.style.background = hex;
     // A white lamp is dark; any color lights it.
     c.el.setAttribute('aria-description', (color & 0xffffff) === 0xffffff ? 'not lit' : 'lit');
   }
@@ -724,10 +728,10 @@
       g.rect(x, y, w, h);
       g.clip();
       if (c.row.kind === 'lamp') {
-        const b = parseFloat(st.borderTopWidth);
+        const ls = getComputedStyle(c.light), b = parseFloat(ls.borderTopWidth), d = c.light.offsetWidth;
         g.beginPath();
-        g.arc(x + w / 2, y + h / 2, w / 2 - b / 2, 0, 2 * Math.PI);
-        g.fillStyle = st.backgroundColor; g.fill();
+        g.arc(x + w / 2, y + h / 2, d / 2 - b / 2, 0, 2 * Math.PI);
+        g.fillStyle = ls.backgroundColor; g.fill();
         g.lineWidth = b; g.strokeStyle = '#000'; g.stroke();
         g.restore();
         continue;
