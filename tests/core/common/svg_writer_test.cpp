@@ -15,14 +15,17 @@ using namespace common;
 
 constexpr Rgb kRed = 0xffff0000, kBlue = 0xff0000ff;
 
+// Text 12 pixels a line, nothing drawn: the SVG is made from the record alone.
+// (The shapes and the picture drawing without "override": the painter
+// interface loses them once the core's raster draws them itself.)
 struct NoPainter : RasterPainter {
-    void drawCircle(PixelBuffer&, double, double, double, int, Pixel, const Pixel*) override {}
-    void drawArc(PixelBuffer&, double, double, double, const ScreenArc&, int, Pixel) override {}
-    void drawWideLine(PixelBuffer&, double, double, double, double, int, Pixel) override {}
+    void drawCircle(PixelBuffer&, double, double, double, int, Pixel, const Pixel*) {}
+    void drawArc(PixelBuffer&, double, double, double, const ScreenArc&, int, Pixel) {}
+    void drawWideLine(PixelBuffer&, double, double, double, double, int, Pixel) {}
+    void drawPictureDrawing(PixelBuffer&, const RasterPicture&, double) {}
     PixelRect drawText(PixelBuffer&, const TextOp&, double, double, double) override { return {}; }
     double lineHeight(int, bool, double) override { return 12; }
     int currentFont() override { return 0; }
-    void drawPictureDrawing(PixelBuffer&, const RasterPicture&, double) override {}
     void drawScaledPicture(PixelBuffer&, const RasterPicture&, double) override {}
 };
 
