@@ -63,13 +63,8 @@ private:
     bool changedByPress_ = false;
 };
 
-// What a screen reader says for a control: its name (a caption or the label
-// beside it) and, for drawings, what they show.
-struct AccessibleText {
-    const char* control;
-    const char* name;
-    const char* description = nullptr;
-};
+// What a screen reader says for a control (the core's table rows).
+using AccessibleText = AccessibleRow;
 
 class Form : public QWidget {
     Q_OBJECT
@@ -91,6 +86,15 @@ public:
     // Runs a handler on a button's Click, a list's Click or a field's LostFocus.
     void onClick(ControlId id, std::function<void()> handler);
     void onLostFocus(ControlId id, std::function<void()> handler);
+    // Runs each handler of a program's table on its control's event.
+    template <class Logic, size_t N>
+    void bindHandlers(Logic& logic, const HandlerRow<Logic> (&rows)[N]) {
+        for (const HandlerRow<Logic>& row : rows) {
+            auto run = [&logic, handler = row.handler] { (logic.*handler)(); };
+            if (row.event == Event::Click) onClick(row.control, run);
+            else onLostFocus(row.control, run);
+        }
+    }
 
     // The control of that objectName, of that type; null when there is none.
     template <class T>

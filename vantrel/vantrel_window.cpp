@@ -17,27 +17,6 @@
 namespace vantrel {
 namespace {
 
-// Spoken names: the caption, or the label beside the control.
-constexpr common::AccessibleText kAccessible[] = {
-    {"Load", "Choose Termination to Begin", "The terminations of the line; defaults to Unterminated"},
-    {"MaxE", "Reference voltage"},
-    {"LoadPos", "Termination position (cm)"},
-    {"Zreal", "Termination resistance (ohm)"},
-    {"Zimag", "Termination reactance (ohm)"},
-    {"Freq", "Frequency  (MHz)"},
-    {"PositionVar", "Position (cm)"},
-    {"incCM", "increase cm"},
-    {"decCM", "decrease cm"},
-    {"incMM", "increase mm"},
-    {"decMM", "decrease mm"},
-    {"VSWR", "SWR"},
-    {"Emeas", "Voltage"},
-    {"PeakLight", "Max"},
-    {"ValleyLight", "Min"},
-    {"Meter", "VSWR meter", "Analogue detector meter: the needle shows the probe voltage against the reference"},
-    {"Slide", "Measuring line", "The slotted line with its centimetre scale and the probe carriage at the probe position"},
-};
-
 // The line figure drawn onto a painter in the figure's pixels: rectangles on
 // the scaled pixels' edges (no smoothing: the lettering and the hatching stay
 // crisp), gathered into one shape so that a vector picture holds one path for
@@ -93,17 +72,7 @@ VantrelWindow::VantrelWindow(QWidget* parent)
     // The figure itself as the start picture.
     Slide_->Picture(builtInFigure(), figureDrawing(), figure::figureShapes());
 
-    onClick(id::Load, [this] { logic_.LoadClick(); });
-    onClick(id::incCM, [this] { logic_.incCMClick(); });
-    onClick(id::decCM, [this] { logic_.decCMClick(); });
-    onClick(id::incMM, [this] { logic_.incMMClick(); });
-    onClick(id::decMM, [this] { logic_.decMMClick(); });
-    onClick(id::Mshiftdown, [this] { logic_.MshiftdownClick(); });
-    onClick(id::Mshiftup, [this] { logic_.MshiftupClick(); });
-    onClick(id::StoreRef, [this] { logic_.StoreRefClick(); });
-    onClick(id::cmdExit, [this] { logic_.cmdExitClick(); });
-    onLostFocus(id::PositionVar, [this] { logic_.PositionVarLostFocus(); });
-    onLostFocus(id::Freq, [this] { logic_.FreqLostFocus(); });
+    bindHandlers(logic_, kHandlers);
 }
 
 namespace {

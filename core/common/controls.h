@@ -48,10 +48,31 @@ struct WindowRow {
     bool centered;       // centered on the screen when it first shows
 };
 
+// What a screen reader says for a control: its name (a caption or the label
+// beside it) and, for drawings, what they show.
+struct AccessibleRow {
+    const char* control;
+    const char* name;
+    const char* description = nullptr;
+};
+
 // A control of a table: its row's index.
 struct ControlId {
     int index = -1;
     friend constexpr bool operator==(ControlId, ControlId) = default;
+};
+
+// The events of a control that run a program's handlers.
+enum class Event { Click, LostFocus };
+
+// One row of a program's handler table: the control, the event and the
+// member of the program's logic that handles it. Each shell binds the rows
+// of the table to its controls by one loop.
+template <class Logic>
+struct HandlerRow {
+    ControlId control;
+    Event event;
+    void (Logic::*handler)();
 };
 
 // Never defined: a name that is not in the table reaches this call while the
