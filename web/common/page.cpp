@@ -97,11 +97,6 @@ double PagePainter::lineHeight(int, bool bold, double scale) {
     return js::lineHeight(bold ? 1 : 0, std::lround(kFontPixels * scale));
 }
 
-void PagePainter::drawPictureDrawing(common::PixelBuffer& b, const common::RasterPicture& picture, double scale) {
-    const auto& own = static_cast<const PagePicture&>(picture);
-    if (own.drawing) own.drawing(b, scale);
-}
-
 void PagePainter::drawScaledPicture(common::PixelBuffer& b, const common::RasterPicture& picture, double scale) {
     // Each device pixel takes the image pixel its center lies in.
     if (!picture.rows || !(scale > 0)) return;

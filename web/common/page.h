@@ -61,27 +61,17 @@ inline constexpr int kLargeFontPixels = 13;
 // device pixel and, when it has one, its drawing at any other scale.
 struct PagePicture : common::RasterPicture {
     std::vector<std::uint32_t> pixels;  // width * height words
-    std::function<void(common::PixelBuffer&, double scale)> drawing;
     std::string svg;  // the drawing as SVG elements in the picture's pixels
 };
 
 // The shell's part of the raster: text by the page, pictures at other scales.
 class PagePainter : public common::RasterPainter {
 public:
-    // Until the core's raster draws circles, arcs and wide lines itself:
-    // the temporary rasteriser of fallback_shapes.cpp (these three go with it).
-    void drawCircle(common::PixelBuffer& b, double cx, double cy, double r, int pen, common::Pixel color,
-                    const common::Pixel* fill) override;
-    void drawArc(common::PixelBuffer& b, double cx, double cy, double r, const common::ScreenArc& arc, int pen,
-                 common::Pixel color) override;
-    void drawWideLine(common::PixelBuffer& b, double x1, double y1, double x2, double y2, int pen,
-                      common::Pixel color) override;
     common::PixelRect drawText(common::PixelBuffer& b, const common::TextOp& text, double x, double y,
                                double scale) override;
     double lineHeight(int font, bool bold, double scale) override;
     // One font on every surface: the surfaces' rows ask for no other.
     int currentFont() override { return 0; }
-    void drawPictureDrawing(common::PixelBuffer& b, const common::RasterPicture& picture, double scale) override;
     void drawScaledPicture(common::PixelBuffer& b, const common::RasterPicture& picture, double scale) override;
 };
 

@@ -96,7 +96,7 @@ const std::shared_ptr<const PagePicture>& lineFigure() {
         p->null = false;
         p->hasDrawing = true;
         p->bytes = p->pixels.size() * sizeof(std::uint32_t);
-        p->drawing = drawFigure;
+        p->shapes = vantrel::figure::figureShapes();
         SvgFigure svg;
         vantrel::figure::drawFigure(svg);
         p->svg = svg.svg();
