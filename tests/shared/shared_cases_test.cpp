@@ -20,6 +20,7 @@
 #include "travel_window.h"
 #include "vantrel_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -197,7 +198,9 @@ protected:
     QJsonObject readouts() {
         QJsonObject texts;
         for (const QJsonValue& v : spec["readouts"].toArray())
-            if (auto* f = qobject_cast<QLineEdit*>(control(v.toString()))) texts[v.toString()] = f->text();
+            if (auto* f = qobject_cast<QLineEdit*>(control(v.toString()))) {
+                texts[v.toString()] = f->text();
+            }
         QJsonObject lamps;
         for (const QJsonValue& v : spec["lamps"].toArray()) {
             QWidget* lamp = control(v.toString());
@@ -245,11 +248,67 @@ TEST_P(SharedCases, PlaysOnTheDesktopWindow) {
         entry["do"] = action;
         entry["pixels"] = action[0].toString() == "pixels" || i == steps.size() - 1;
         record.append(entry);
-        if (entry["pixels"].toBool()) ASSERT_NO_FATAL_FAILURE(savePixels(i));
+        if (entry["pixels"].toBool()) {
+            ASSERT_NO_FATAL_FAILURE(savePixels(i));
+        }
     }
     QFile out(QString("%1/%2.json").arg(dir, QString::fromStdString(slug(GetParam().name))));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(QJsonDocument(record).toJson());
+}
+
+// What a screen reader says a control is: its accessible name, or a
+// button's caption where it has none.
+QString spokenName(const QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    return {};
+}
+
+// Each window as the browser's page is to show it: its caption and client
+// size, every control's place and size in pixels at 100 % with its
+// accessible name, and the order Tab takes through them. Written as
+// PROGRAM/window.json.
+TEST(SharedWindows, DescribeTheDesktopWindows) {
+    for (const char* program : {"vantrel", "orbisk", "travel"}) {
+        std::unique_ptr<common::Form> window = makeWindow(program);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::processEvents();
+        QJsonArray controls;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->parentWidget() != window.get()) continue;
+            const QRect r = w->geometry();
+            const char* kind = qobject_cast<QLineEdit*>(w)     ? "field"
+                               : qobject_cast<QListWidget*>(w) ? "list"
+                               : qobject_cast<Surface*>(w)     ? "surface"
+                               : w->inherits("QAbstractButton") ? "button"
+                               : w->inherits("QLabel")          ? "label"
+                                                                : "lamp";
+            controls.append(QJsonObject{{"name", w->objectName()},
+                                        {"kind", kind},
+                                        {"x", r.x()},
+                                        {"y", r.y()},
+                                        {"width", r.width()},
+                                        {"height", r.height()},
+                                        {"visible", w->isVisible()},
+                                        {"accessibleName", spokenName(w)}});
+        }
+        QJsonArray tabs;
+        for (QWidget* w : window->tabOrder()) tabs.append(w->objectName());
+        const QJsonObject about{{"caption", window->windowTitle()},
+                                {"width", window->width()},
+                                {"height", window->height()},
+                                {"controls", controls},
+                                {"tabOrder", tabs}};
+        const QString dir = outDir() + "/" + program;
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QFile out(dir + "/window.json");
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(about).toJson());
+        EXPECT_GT(controls.size(), 5) << program;
+        EXPECT_GT(tabs.size(), 3) << program;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SharedCases, testing::ValuesIn(allCases()),

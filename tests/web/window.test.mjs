@@ -1,0 +1,79 @@
+// Each page is its program's window as the desktop shows it at 100 %: the
+// title is the caption, #Form1 has the window's client size, every control is
+// the element of its name at the desktop widget's place and size (one twip a
+// fifteenth of a CSS pixel), text fields are <input>s, each control has the
+// desktop's accessible name, and Tab and Shift+Tab go through the controls in
+// the desktop's order. Opened from disk, the page asks the network for
+// nothing and reports no error.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { desktop, focused, key, launch, open, place, programs } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+for (const program of programs) {
+  describe(program, () => {
+    const window = desktop(program, 'window.json');
+
+    it('has the caption, size and controls of the desktop window', async () => {
+      const { page, requests, errors } = await open(browser, program);
+      try {
+        assert.equal(await page.title(), window.caption);
+        const form = await page.$eval('#Form1', (f) => ({ width: f.clientWidth, height: f.clientHeight }));
+        assert.deepEqual(form, { width: window.width, height: window.height }, '#Form1 client size');
+        for (const c of window.controls) {
+          const got = await place(page, c.name);
+          assert.ok(got, `#${c.name} on the page`);
+          assert.equal(got.visible, c.visible, `#${c.name} shown as on the desktop`);
+          if (!c.visible) continue;
+          assert.deepEqual({ x: got.x, y: got.y, width: got.width, height: got.height },
+            { x: c.x, y: c.y, width: c.width, height: c.height }, `#${c.name}'s place and size`);
+        }
+        assert.deepEqual(requests, [], 'requests the page made');
+        assert.deepEqual(errors, [], 'errors on the page');
+      } finally {
+        await page.close();
+      }
+    });
+
+    it('has text fields as inputs holding their texts, and the accessible names', async () => {
+      const { page } = await open(browser, program);
+      try {
+        for (const c of window.controls) {
+          const handle = await page.$(`[id="${c.name}"]`);
+          const tag = await handle.evaluate((e) => e.tagName);
+          if (c.kind === 'field') assert.equal(tag, 'INPUT', `#${c.name} is a text field`);
+          if (!c.visible || !c.accessibleName) continue;
+          const node = await page.accessibility.snapshot({ root: handle, interestingOnly: false });
+          assert.equal(node?.name, c.accessibleName, `#${c.name}'s accessible name`);
+        }
+      } finally {
+        await page.close();
+      }
+    });
+
+    it('goes through the controls with Tab and back with Shift+Tab in the desktop order', async () => {
+      const { page } = await open(browser, program);
+      try {
+        const order = window.tabOrder;
+        const forward = [];
+        for (let i = 0; i < order.length; i++) {
+          await key(page, 'Tab');
+          forward.push(await focused(page));
+        }
+        assert.deepEqual(forward, order, 'Tab from the start of the page');
+        const back = [];
+        for (let i = 1; i < order.length; i++) {
+          await key(page, 'Shift+Tab');
+          back.push(await focused(page));
+        }
+        assert.deepEqual(back, order.slice(0, -1).reverse(), 'Shift+Tab from the last control');
+      } finally {
+        await page.close();
+      }
+    });
+  });
+}
+
