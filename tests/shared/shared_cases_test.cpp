@@ -9,7 +9,8 @@
 // What the desktop shows is written for the browser's test to compare with,
 // into RFL_CASES_OUT (default: shared-cases/ in the build folder):
 //   PROGRAM/SEQUENCE.json            the readouts after every step
-//   PROGRAM/SEQUENCE-STEP-SURFACE.png the surface's pixels, RGBA; the pixels
+//   PROGRAM/SEQUENCE-STEP-SURFACE.png the surface's pixels as the screen shows
+//                                     them, its frame included, RGBA; the pixels
 //                                     of text boxes are transparent (alpha 0):
 //                                     text is drawn by each shell's own font
 //                                     engine and may differ in antialiasing.
@@ -122,11 +123,14 @@ std::vector<QRect> textBoxes(const Surface& s, QSize device) {
     return boxes;
 }
 
-// The surface's device pixels as RGBA, its text boxes transparent.
-QImage maskedPixels(const Surface& s) {
-    QImage image = s.deviceImage().convertToFormat(QImage::Format_RGBA8888);
-    for (const QRect& box : textBoxes(s, image.size())) {
-        const QRect r = box.intersected(image.rect());
+// The surface as the screen shows it (its frame, when it has one, around
+// the drawing), as RGBA, its text boxes transparent.
+QImage maskedPixels(Surface& s) {
+    QImage image = s.grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    const QSize drawing = s.deviceImage().size();
+    const QPoint inside((image.width() - drawing.width()) / 2, (image.height() - drawing.height()) / 2);
+    for (const QRect& box : textBoxes(s, drawing)) {
+        const QRect r = box.translated(inside).intersected(QRect(inside, drawing));
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
             std::fill(line + r.left(), line + r.right() + 1, 0u);

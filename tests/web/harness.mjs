@@ -168,17 +168,34 @@ export async function shot(page, clip) {
   return decodePng(await page.screenshot({ clip, type: 'png', captureBeyondViewport: false }));
 }
 
-// The user area of a drawing as the page shows it: the control's element
-// inside its border (a framed surface's user area lies inside its frame).
+// A drawing's pixels as its canvas holds them, RGBA (a screenshot would
+// also show the controls that lie over it, as Vantrel's Exit button lies
+// over the line figure's corner): the control's own canvas, or the one in it.
 export async function surfacePixels(page, name) {
-  const area = await page.evaluate((id) => {
+  const got = await page.evaluate((id) => {
     const e = document.getElementById(id);
-    if (!e) return null;
-    const r = e.getBoundingClientRect();
-    return { x: r.x + e.clientLeft, y: r.y + e.clientTop, width: e.clientWidth, height: e.clientHeight };
+    const c = e && (e.tagName === 'CANVAS' ? e : e.querySelector('canvas'));
+    if (!c) return null;
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, data: btoa(s) };
   }, name);
-  if (!area) throw new Error(`no element #${name} on the page`);
-  return shot(page, area);
+  if (!got) throw new Error(`no canvas for #${name} on the page`);
+  return { width: got.width, height: got.height, data: Buffer.from(got.data, 'base64') };
+}
+
+// The desktop's picture of a surface, its frame included, cut to the page's
+// canvas when the page draws the frame around its canvas rather than in it.
+export function framedAs(desktopImage, pageImage) {
+  const fx = (desktopImage.width - pageImage.width) / 2, fy = (desktopImage.height - pageImage.height) / 2;
+  if (fx !== fy || fx <= 0 || fx > 4 || !Number.isInteger(fx)) return desktopImage;
+  const { width, height } = pageImage;
+  const data = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; y++) {
+    desktopImage.data.copy(data, y * width * 4, ((y + fy) * desktopImage.width + fx) * 4, ((y + fy) * desktopImage.width + fx + width) * 4);
+  }
+  return { width, height, data };
 }
 
 // The color at a control's center, as "r,g,b".

@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  cases, desktop, desktopPicture, differences, launch, open, play, programs, readouts, root, surfacePixels,
+  cases, desktop, desktopPicture, differences, framedAs, launch, open, play, programs, readouts, root, surfacePixels,
 } from './harness.mjs';
 import { encodePng } from './png.mjs';
 
@@ -52,6 +52,7 @@ for (const program of programs) {
         const record = desktop(program, `${slug(sequence.name)}.json`);
         assert.equal(record.length, sequence.steps.length, 'the desktop played another table: run shared_cases_tests again');
         const { page, requests, errors } = await open(browser, program);
+        const pictures = [];
         try {
           for (const [i, step] of sequence.steps.entries()) {
             const what = `step ${i} ${JSON.stringify(step.do)}`;
@@ -67,17 +68,20 @@ for (const program of programs) {
             if (mine.pixels) {
               for (const surface of spec.surfaces) {
                 const file = `${slug(sequence.name)}-${i}-${surface}.png`;
-                const want = desktopPicture(program, file);
                 const got = await surfacePixels(page, surface);
+                const want = framedAs(desktopPicture(program, file), got);
                 const diff = differences(want, got);
                 if (diff.count !== 0) {
                   const where = saveDifference(program, file, want, got);
-                  assert.fail(`${what}: ${surface}'s pixels differ from the desktop's outside text: ` +
+                  pictures.push(`${what}: ${surface}'s pixels differ from the desktop's outside text: ` +
                     `${diff.sizes ?? `${diff.count} pixels, ${diff.first.join('; ')}`} (pictures in ${where})`);
                 }
               }
             }
           }
+          // The pictures last, so that a picture that differs does not hide
+          // the readouts of the steps after it.
+          assert.deepEqual(pictures, [], 'drawings that differ from the desktop\'s');
           assert.deepEqual(requests, [], 'requests the page made');
           assert.deepEqual(errors, [], 'errors on the page');
         } finally {
