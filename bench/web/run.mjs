@@ -35,7 +35,8 @@ function desktopMs(exe, name) {
     env: { ...process.env, QT_QPA_PLATFORM: process.env.QT_QPA_PLATFORM || 'offscreen' },
     stdio: ['ignore', 'pipe', 'ignore'],
   });
-  const all = JSON.parse(out).benchmarks.filter((b) => b.run_name.split('/')[0] === name);
+  // Counters of no runs print as NaN, which JSON does not have.
+  const all = JSON.parse(String(out).replace(/: (-?nan|NaN|-?inf)\b/gi, ": null")).benchmarks.filter((b) => b.run_name.split('/')[0] === name);
   const b = all.find((x) => x.aggregate_name === 'median') ?? all[0];
   return b.real_time * { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit];
 }
@@ -124,7 +125,7 @@ async function travelFrameMs(browser) {
   // The run is over when the ratio is written.
   await page.waitForFunction(() => document.getElementById('VoltSWR').value !== '', { timeout: 30000 });
   await painted(page);
-  const trace = JSON.parse(await page.tracing.stop());
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
   await page.close();
   const frames = trace.traceEvents.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X');
   const total = frames.reduce((s, e) => s + (e.dur || 0), 0) / 1000;
