@@ -209,7 +209,8 @@ protected:
         for (const QJsonValue& v : spec["lamps"].toArray()) {
             QWidget* lamp = control(v.toString());
             if (!lamp) continue;
-            const QColor c = lamp->grab().toImage().pixelColor(lamp->rect().center());
+            const QImage image = lamp->grab().toImage();
+            const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
             lamps[v.toString()] = QString("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue());
         }
         QWidget* f = QApplication::focusWidget();

@@ -23,12 +23,16 @@ export function pagePath(name) {
 }
 
 // The desktop's record of a case or window, parsed.
-export function desktop(program, file) {
-  return JSON.parse(readFileSync(join(desktopDir, program, file), 'utf8'));
+// At a device pixel ratio of 2: RFL_CASES_OUT_RATIO2, default shared-cases-ratio2 beside it.
+export const desktopDirRatio2 = process.env.RFL_CASES_OUT_RATIO2 || join(dirname(desktopDir), 'shared-cases-ratio2');
+
+// The desktop's record of a case or window, parsed (dir: where it is).
+export function desktop(program, file, dir = desktopDir) {
+  return JSON.parse(readFileSync(join(dir, program, file), 'utf8'));
 }
 
-export function desktopPicture(program, file) {
-  return decodePng(readFileSync(join(desktopDir, program, file)));
+export function desktopPicture(program, file, dir = desktopDir) {
+  return decodePng(readFileSync(join(dir, program, file)));
 }
 
 // Chromium with a fixed look: one device pixel a CSS pixel, sRGB as is, no GPU.
@@ -51,7 +55,7 @@ export async function launch() {
 // counted; a page that works offline from one file asks for nothing more.
 // name: a program's page, or the path of another file; window: wait for the
 // program's window to show.
-export async function open(browser, name, { window = true } = {}) {
+export async function open(browser, name, { window = true, ratio = 1 } = {}) {
   const file = name.includes('/') ? name : pagePath(name);
   if (!existsSync(file)) throw new Error(`no page ${file}: build it with bash tools/build-web.sh`);
   const url = pathToFileURL(file).href;
@@ -65,6 +69,9 @@ export async function open(browser, name, { window = true } = {}) {
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(`console: ${m.text()}`);
   });
+  // At a device pixel ratio of 2 as on a high-density screen or at a
+  // browser zoom of 200 %.
+  if (ratio !== 1) await page.setViewport({ width: 1280, height: 1024, deviceScaleFactor: ratio, hasTouch: true });
   await page.goto(url, { waitUntil: 'load' });
   if (window) {
     await page.waitForSelector('#Form1', { visible: true, timeout: 10000 });
