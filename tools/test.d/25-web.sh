@@ -16,10 +16,12 @@ fi
 bash "$root/tools/build-web.sh"
 
 # The desktop's side of the shared cases, as the browser's test reads it.
-(cd "$build" && ctest -L shared_cases_tests --output-on-failure -j"${JOBS:-6}" >"$build/shared-cases.log" 2>&1) \
+(cd "$build" && ctest -L "^shared_cases" --output-on-failure -j"${JOBS:-6}" >"$build/shared-cases.log" 2>&1) \
   || { cat "$build/shared-cases.log"; echo "web: the shared cases failed on the desktop" >&2; exit 1; }
 
-# Each test file has a browser of its own; three run at once.
+# Each test file has a browser of its own; three run at once. Then run.sh
+# web, which builds the pages again, by itself.
 cd "$root"
-RFL_WEB_DIR="$root/build-web" RFL_CASES_OUT="$build/tests/shared/shared-cases" \
-  node --test --test-concurrency=3 --test-reporter=spec tests/web/
+export RFL_WEB_DIR="$root/build-web" RFL_CASES_OUT="$build/tests/shared/shared-cases"
+node --test --test-concurrency=3 --test-reporter=spec tests/web/
+node --test --test-reporter=spec tests/web/serve.check.mjs

@@ -1,6 +1,8 @@
 // bash tools/run.sh web builds the pages and serves build-web/ on 127.0.0.1:
 // it prints the address, and the address gives the built pages, the index
-// linking the three.
+// linking the three. Run by itself (node --test tests/web/serve.check.mjs),
+// not beside the other browser tests: building writes the pages anew while
+// they would be reading them.
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
