@@ -169,11 +169,17 @@ protected:
         const QString what = action[0].toString();
         if (what == "click" || what == "tap") {
             click(action[1].toString());
-        } else if (what == "type") {
+        } else if (what == "type" || what == "tapType") {
             auto* f = qobject_cast<QLineEdit*>(control(action[1].toString()));
             ASSERT_NE(f, nullptr) << "not a field: " << action[1].toString().toStdString();
             QTest::mouseClick(f, Qt::LeftButton, {}, f->rect().center());
-            QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            if (what == "type") {
+                QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            } else {
+                // The on-screen keyboard's way: to the end, and each character rubbed out.
+                QTest::keyClick(f, Qt::Key_End);
+                for (qsizetype n = f->text().size(); n > 0; --n) QTest::keyClick(f, Qt::Key_Backspace);
+            }
             QTest::keyClicks(f, action[2].toString());
         } else if (what == "key") {
             QWidget* f = QApplication::focusWidget();

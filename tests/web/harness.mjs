@@ -124,12 +124,24 @@ export async function tap(page, name) {
   await page.touchscreen.tap(c.x, c.y);
 }
 
-// Clicks into the field, selects its text with Ctrl+A and types over it.
-export async function type(page, name, text) {
-  await click(page, name);
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.up('Control');
+// Clicks into the field, selects its text with Ctrl+A and types over it; or,
+// as on a tablet, taps into it, goes to its end, rubs out each character
+// with Backspace and types the text.
+export async function type(page, name, text, { touch = false } = {}) {
+  if (touch) {
+    await tap(page, name);
+    // A tap's mouse events and click follow its touches a little later; the
+    // student's keys come after the field has the focus.
+    await painted(page);
+    await page.keyboard.press('End');
+    const length = (await fieldText(page, name)).length;
+    for (let i = 0; i < length; i++) await page.keyboard.press('Backspace');
+  } else {
+    await click(page, name);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+  }
   await page.keyboard.type(text);
 }
 
@@ -247,6 +259,7 @@ export async function play(page, spec, action) {
   if (what === 'click') await click(page, a);
   else if (what === 'tap') await tap(page, a);
   else if (what === 'type') await type(page, a, b);
+  else if (what === 'tapType') await type(page, a, b, { touch: true });
   else if (what === 'key') await key(page, a);
   else if (what === 'choose') await choose(page, a, b);
   else if (what === 'run') await runEnded(page, spec);
