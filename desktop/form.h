@@ -62,13 +62,8 @@ private:
     bool changedByPress_ = false;
 };
 
-// What a screen reader says for a control: its name (a caption or the label
-// beside it) and, for drawings, what they show.
-struct AccessibleText {
-    const char* control;
-    const char* name;
-    const char* description = nullptr;
-};
+// What a screen reader says for a control (the core's table rows).
+using AccessibleText = AccessibleRow;
 
 class Form : public QWidget {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "help.h"
 
+#include "about.h"
 #include "form.h"
 #include "palette.h"
 #include "program.h"
@@ -11,7 +12,6 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -89,27 +89,9 @@ void setHelpZoom(QTextBrowser& help, int percent) {
 QString helpResource(const ProgramInfo& info) { return QStringLiteral(":/help/%1.html").arg(latin(info.name)); }
 
 QString aboutText(const ProgramInfo& info, const QString& caption) {
-    // A title that names a version ("Vantrel version 2.02 (...)") numbers the
-    // program's own edition, which is not the package's version: say which is which.
-    const QRegularExpressionMatch edition =
-        QRegularExpression(QStringLiteral("\\bversion\\s+(\\S+)")).match(caption);
-    const QString versions =
-        edition.hasMatch()
-            ? QStringLiteral("<p>%1 is the version of the package. The window's title names version %2: "
-                             "that is the edition of %3 itself, which the package's version leaves as it is.</p>")
-                  .arg(programVersion(), edition.captured(1).toHtmlEscaped(), latin(info.title))
-            : QStringLiteral("<p>%1 is the version of the package.</p>").arg(programVersion());
-    return QStringLiteral(
-               "<h3>%1 %2</h3>"
-               "<p>%1 is %3.</p>"
-               "%4"
-               "<p>It is one of three teaching programs about radio-frequency transmission lines: "
-               "Vantrel, a slotted measuring-line simulator; Orbisk, a Smith-chart calculator; "
-               "and Travel, a traveling-wave animator.</p>"
-               "<p>Copyright 2026 The RF line teaching developers.<br>"
-               "Free software under the MIT License.</p>"
-               "<p>Press F1 in the window for the help.</p>")
-        .arg(latin(info.title), programVersion(), latin(info.summary), versions);
+    const QByteArray version = programVersion().toUtf8(), title = caption.toUtf8();
+    return QString::fromStdString(aboutHtml(info.title, std::string_view(version.constData(), size_t(version.size())),
+                                            info.summary, std::string_view(title.constData(), size_t(title.size()))));
 }
 
 void closeHelpWith(QWidget& window, const ProgramInfo& info) {

@@ -1,7 +1,9 @@
 // Which program a window belongs to. Each program names itself (its own
-// header beside its main.cpp); the shared layer knows none of them and asks
+// header in its core folder); the shared layer knows none of them and asks
 // the window, which runProgram and installProgram tie to its program.
 #pragma once
+
+#include "program_info.h"
 
 #include <QIcon>
 #include <QString>
@@ -9,14 +11,6 @@
 class QWidget;
 
 namespace common {
-
-// A program's names and what it teaches.
-struct ProgramInfo {
-    const char* name;          // command name and settings name, e.g. "vantrel"
-    const char* title;         // "Vantrel"
-    const char* desktopId;     // "org.rflineteaching.Vantrel": desktop entry, icon and AppStream id
-    const char* summary;       // one line of what it teaches, for --help and About
-};
 
 // Ties a window to its program; info must outlive the window (a program's
 // constant does).

@@ -4,26 +4,6 @@
 #include "surface.h"
 
 namespace orbisk {
-namespace {
-
-// Spoken names, unique in the window: the caption or the label beside each
-// control first, as it is seen, then what it is of where two would sound alike.
-constexpr common::AccessibleText kAccessible[] = {
-    {"Real", "Real, resistance circles"},
-    {"Imaginary", "Imaginary, reactance arcs"},
-    {"Realvalue", "Real, load resistance"},
-    {"Imagvalue", "Imaginary, load reactance"},
-    {"Zo", "Characteristic Impedance"},
-    {"Length", "Length of Line in Wavelengths"},
-    {"Startmarker", "Starting Marker"},
-    {"Endmarker", "Ending Marker"},
-    {"ZrR", "Real, rotated impedance"},
-    {"ZrI", "Imaginary, rotated impedance"},
-    {"ValVSWR", "VSWR"},
-    {"SC", "Smith chart", "The reflection-coefficient plane with the chart's grid, the load and its rotation"},
-};
-
-}  // namespace
 
 OrbiskWindow::OrbiskWindow(QWidget* parent)
     : common::Form(kWindow, kControls, parent),

@@ -9,24 +9,6 @@
 #include <algorithm>
 
 namespace travel {
-namespace {
-
-// Spoken names: the label beside each field; the plot with what it shows.
-constexpr common::AccessibleText kAccessible[] = {
-    {"magGamma", "Ref. Coeff. Mag."},
-    {"angGamma", "Ref. Coeff. Angle"},
-    {"atten", "Attenuation"},
-    {"phase", "Phase Delay"},
-    {"PlotToT", "Plot Total Waveform?"},
-    {"plotSWR", "Plot SWR Pattern?"},
-    {"Reps", "# Reps. (1-2)"},
-    {"Speed", "Speed (1-3)"},
-    {"VoltSWR", "SWR ="},
-    {"Plotbox", "Traveling waves",
-     "The line from the source to the load with the incident, reflected and total waves and the standing-wave pattern"},
-};
-
-}  // namespace
 
 TravelWindow::TravelWindow(QWidget* parent)
     : common::Form(kWindow, kControls, parent),

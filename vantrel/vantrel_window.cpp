@@ -11,27 +11,6 @@
 namespace vantrel {
 namespace {
 
-// Spoken names: the caption, or the label beside the control.
-constexpr common::AccessibleText kAccessible[] = {
-    {"Load", "Choose Termination to Begin", "The terminations of the line; defaults to Unterminated"},
-    {"MaxE", "Reference voltage"},
-    {"LoadPos", "Termination position (cm)"},
-    {"Zreal", "Termination resistance (ohm)"},
-    {"Zimag", "Termination reactance (ohm)"},
-    {"Freq", "Frequency  (MHz)"},
-    {"PositionVar", "Position (cm)"},
-    {"incCM", "increase cm"},
-    {"decCM", "decrease cm"},
-    {"incMM", "increase mm"},
-    {"decMM", "decrease mm"},
-    {"VSWR", "SWR"},
-    {"Emeas", "Voltage"},
-    {"PeakLight", "Max"},
-    {"ValleyLight", "Min"},
-    {"Meter", "VSWR meter", "Analogue detector meter: the needle shows the probe voltage against the reference"},
-    {"Slide", "Measuring line", "The slotted line with its centimetre scale and the probe carriage at the probe position"},
-};
-
 // The line figure drawn onto a painter in the figure's pixels: rectangles on
 // the scaled pixels' edges (no smoothing: the lettering and the hatching stay
 // crisp), gathered into one shape so that a vector picture holds one path for

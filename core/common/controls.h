@@ -48,6 +48,14 @@ struct WindowRow {
     bool centered;       // centered on the screen when it first shows
 };
 
+// What a screen reader says for a control: its name (a caption or the label
+// beside it) and, for drawings, what they show.
+struct AccessibleRow {
+    const char* control;
+    const char* name;
+    const char* description = nullptr;
+};
+
 // A control of a table: its row's index.
 struct ControlId {
     int index = -1;

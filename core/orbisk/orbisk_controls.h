@@ -66,6 +66,23 @@ inline constexpr std::array<ControlRow, 28> kControls = {{
      120, 2280, 975, 2775, -1, kWindowBlue, common::Centered | common::Wrap, kNoteGray},
 }};
 
+// Spoken names, unique in the window: the caption or the label beside each
+// control first, as it is seen, then what it is of where two would sound alike.
+inline constexpr common::AccessibleRow kAccessible[] = {
+    {"Real", "Real, resistance circles"},
+    {"Imaginary", "Imaginary, reactance arcs"},
+    {"Realvalue", "Real, load resistance"},
+    {"Imagvalue", "Imaginary, load reactance"},
+    {"Zo", "Characteristic Impedance"},
+    {"Length", "Length of Line in Wavelengths"},
+    {"Startmarker", "Starting Marker"},
+    {"Endmarker", "Ending Marker"},
+    {"ZrR", "Real, rotated impedance"},
+    {"ZrI", "Imaginary, rotated impedance"},
+    {"ValVSWR", "VSWR"},
+    {"SC", "Smith chart", "The reflection-coefficient plane with the chart's grid, the load and its rotation"},
+};
+
 // The controls by name, found in the table while compiling.
 namespace id {
 using common::controlId;

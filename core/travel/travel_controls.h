@@ -41,6 +41,21 @@ inline constexpr ControlRow kControls[] = {
     {"Plotbox", Kind::Surface, "", 240, 1560, 9615, 5655, 0, kWhite, common::Framed},
 };
 
+// Spoken names: the label beside each field; the plot with what it shows.
+inline constexpr common::AccessibleRow kAccessible[] = {
+    {"magGamma", "Ref. Coeff. Mag."},
+    {"angGamma", "Ref. Coeff. Angle"},
+    {"atten", "Attenuation"},
+    {"phase", "Phase Delay"},
+    {"PlotToT", "Plot Total Waveform?"},
+    {"plotSWR", "Plot SWR Pattern?"},
+    {"Reps", "# Reps. (1-2)"},
+    {"Speed", "Speed (1-3)"},
+    {"VoltSWR", "SWR ="},
+    {"Plotbox", "Traveling waves",
+     "The line from the source to the load with the incident, reflected and total waves and the standing-wave pattern"},
+};
+
 // The controls by name, found in the table while compiling.
 namespace id {
 using common::controlId;

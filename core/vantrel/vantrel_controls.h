@@ -61,6 +61,27 @@ inline constexpr ControlRow kControls[] = {
     {"cmdExit", Kind::Button, "Exit", 120, 3840, 975, 255, 0, kFace, Bold},
 };
 
+// Spoken names: the caption, or the label beside the control.
+inline constexpr common::AccessibleRow kAccessible[] = {
+    {"Load", "Choose Termination to Begin", "The terminations of the line; defaults to Unterminated"},
+    {"MaxE", "Reference voltage"},
+    {"LoadPos", "Termination position (cm)"},
+    {"Zreal", "Termination resistance (ohm)"},
+    {"Zimag", "Termination reactance (ohm)"},
+    {"Freq", "Frequency  (MHz)"},
+    {"PositionVar", "Position (cm)"},
+    {"incCM", "increase cm"},
+    {"decCM", "decrease cm"},
+    {"incMM", "increase mm"},
+    {"decMM", "decrease mm"},
+    {"VSWR", "SWR"},
+    {"Emeas", "Voltage"},
+    {"PeakLight", "Max"},
+    {"ValleyLight", "Min"},
+    {"Meter", "VSWR meter", "Analogue detector meter: the needle shows the probe voltage against the reference"},
+    {"Slide", "Measuring line", "The slotted line with its centimetre scale and the probe carriage at the probe position"},
+};
+
 // The controls by name, found in the table while compiling.
 namespace id {
 using common::controlId;

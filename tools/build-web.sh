@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the three programs as web pages from the same core: each program's
+# core and the page shell (web/) compiled for wasm32-wasi into a reactor
+# module, then one self-contained HTML file per program (the module, script,
+# styles, the programs' font with its licence, the help page) and an index
+# page linking the three, in build-web/ (or OUT_DIR).
+# Usage: bash tools/build-web.sh [OUT_DIR]
+# Environment: WASM_CXX (clang++-19), JOBS (parallel compiles, 6).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/build-web}"
+wasm_cxx="${WASM_CXX:-clang++-19}"
+jobs="${JOBS:-6}"
+mkdir -p "$out/obj"
+
+# The toolchain, node and the font come from the set-up script's lists.
+if ! command -v "$wasm_cxx" >/dev/null || [ ! -f /usr/lib/wasm32-wasi/libc++.a ] ||
+   [ ! -f /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf ]; then
+  bash "$root/tools/setup.sh"
+fi
+
+version=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; exit 1; }
+
+flags=(--target=wasm32-wasi -std=c++20 -Oz -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
+       -Wall -Wextra -DRFL_VERSION="\"$version\"")
+includes=(-I "$root/web/common")
+for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
+
+# One object per source, compiled once for all three programs.
+compile() {
+  local source="$1" object="$2"
+  if [ ! -f "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find "$root/core" "$root/web" -name '*.h' -newer "$object" -print -quit)" ]; then
+    "$wasm_cxx" "${flags[@]}" "${includes[@]}" -c "$source" -o "$object"
+  fi
+}
+export -f compile
+export wasm_cxx root
+sources=$(find "$root/core/common" "$root/web/common" -name '*.cpp' | sort)
+for program in vantrel orbisk travel; do
+  sources+=$'\n'$(find "$root/core/$program" "$root/web/$program" -name '*.cpp' | sort)
+done
+pids=()
+while IFS= read -r source; do
+  object="$out/obj/$(basename "$(dirname "$(dirname "$source")")")_$(basename "$(dirname "$source")")_$(basename "$source" .cpp).o"
+  compile "$source" "$object" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$jobs" ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
+done <<<"$sources"
+for pid in "${pids[@]}"; do wait "$pid"; done
+
+objects_of() {
+  local dir
+  for dir in "$@"; do
+    for source in $(find "$root/$dir" -name '*.cpp' | sort); do
+      echo "$out/obj/$(basename "$(dirname "$(dirname "$source")")")_$(basename "$(dirname "$source")")_$(basename "$source" .cpp).o"
+    done
+  done
+}
+
+for program in vantrel orbisk travel; do
+  # shellcheck disable=SC2046
+  "$wasm_cxx" "${flags[@]}" -mexec-model=reactor -Wl,--gc-sections -Wl,--strip-all \
+    $(objects_of core/common web/common "core/$program" "web/$program") -o "$out/$program.wasm"
+done
+
+python3 "$root/web/page/make_pages.py" --root "$root" --out "$out" --version "$version"
+for program in vantrel orbisk travel; do
+  echo "$program: module $(stat -c %s "$out/$program.wasm") bytes, page $(stat -c %s "$out/$program.html") bytes"
+done
+echo "pages in $out: index.html vantrel.html orbisk.html travel.html"

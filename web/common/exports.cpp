@@ -1,0 +1,107 @@
+// The module's exported functions: the page calls these, and nothing else,
+// to describe the window, forward what the user did and show the drawings.
+#include "page.h"
+
+#include "svg_writer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#define RFL_EXPORT(name) extern "C" [[clang::export_name(#name)]]
+
+namespace {
+
+std::unique_ptr<web::PageProgram> program;
+std::string result;             // the text the last call gave back
+std::vector<char> scratch;      // text the page hands over
+
+const char* give(std::string text) {
+    result = std::move(text);
+    return result.c_str();
+}
+
+bool valid(int control) { return program && control >= 0 && control < program->model().size(); }
+
+}  // namespace
+
+// Makes the program: its window's model, surfaces and handlers.
+RFL_EXPORT(rfl_init) void rfl_init() {
+    if (!program) program = web::makeProgram();
+}
+// The length of the text the last call gave back, bytes.
+RFL_EXPORT(rfl_result_length) int rfl_result_length() { return static_cast<int>(result.size()); }
+// Room for size bytes of text from the page.
+RFL_EXPORT(rfl_scratch) char* rfl_scratch(int size) {
+    scratch.assign(static_cast<size_t>(size > 0 ? size : 1), 0);
+    return scratch.data();
+}
+
+// --- the window ------------------------------------------------------------------------
+RFL_EXPORT(rfl_describe) const char* rfl_describe() { return give(program->describe()); }
+RFL_EXPORT(rfl_layout) const char* rfl_layout(int percent) { return give(program->layout(percent)); }
+RFL_EXPORT(rfl_about) const char* rfl_about() { return give(program->about()); }
+
+// --- the form model, read back after each call -------------------------------------------
+RFL_EXPORT(rfl_text) const char* rfl_text(int control) {
+    return give(valid(control) ? program->model().text(common::ControlId{control}) : std::string());
+}
+RFL_EXPORT(rfl_enabled) int rfl_enabled(int control) {
+    return valid(control) && program->model().enabled(common::ControlId{control});
+}
+RFL_EXPORT(rfl_visible) int rfl_visible(int control) {
+    return valid(control) && program->model().visible(common::ControlId{control});
+}
+RFL_EXPORT(rfl_selected) int rfl_selected(int control) {
+    return valid(control) ? program->model().selected(common::ControlId{control}) : -1;
+}
+RFL_EXPORT(rfl_fill) unsigned rfl_fill(int control) {
+    return valid(control) ? program->model().fill(common::ControlId{control}) & 0xffffffu : 0;
+}
+RFL_EXPORT(rfl_focused) int rfl_focused() { return program->model().focus().index; }
+// The entries of a list, one a line.
+RFL_EXPORT(rfl_entries) const char* rfl_entries(int control) {
+    std::string lines;
+    if (valid(control))
+        for (const std::string& e : program->model().entries(common::ControlId{control})) lines += e + "\n";
+    return give(std::move(lines));
+}
+
+// --- what the user did -----------------------------------------------------------------
+RFL_EXPORT(rfl_activate) void rfl_activate() { program->activate(); }
+RFL_EXPORT(rfl_click) void rfl_click(int control) { program->click(control); }
+RFL_EXPORT(rfl_focus) void rfl_focus(int control) { program->focus(control); }
+// A field's text as edited, the first length bytes of the scratch room.
+RFL_EXPORT(rfl_edited) void rfl_edited(int control, int length) {
+    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return;
+    program->edited(control, std::string(scratch.data(), static_cast<size_t>(length)));
+}
+RFL_EXPORT(rfl_choose) void rfl_choose(int control, int entry) { program->choose(control, entry); }
+// An animation frame; 1 while a run wants more.
+RFL_EXPORT(rfl_frame) int rfl_frame(double nowMs) { return program->frame(nowMs) ? 1 : 0; }
+// The page was hidden for pausedMs milliseconds.
+RFL_EXPORT(rfl_paused) void rfl_paused(double pausedMs) { program->paused(pausedMs); }
+RFL_EXPORT(rfl_busy) int rfl_busy() { return program->busy() ? 1 : 0; }
+// The window closed: the program ends at once.
+RFL_EXPORT(rfl_end) void rfl_end() {
+    if (!program->ended()) program->End();
+}
+RFL_EXPORT(rfl_ended) int rfl_ended() { return program->ended() ? 1 : 0; }
+
+// --- the drawings ----------------------------------------------------------------------
+// Pushes what the last call drew.
+RFL_EXPORT(rfl_push) void rfl_push() { program->pushAll(); }
+RFL_EXPORT(rfl_surface_count) int rfl_surface_count() { return static_cast<int>(program->surfaces().size()); }
+RFL_EXPORT(rfl_surface_width) int rfl_surface_width(int s) { return program->surfaces()[size_t(s)]->baseWidth(); }
+RFL_EXPORT(rfl_surface_height) int rfl_surface_height(int s) { return program->surfaces()[size_t(s)]->baseHeight(); }
+// Gives a surface its buffer of width x height device pixels at a device
+// pixel ratio and a zoom factor (1 = 100 %): drawn again from its record.
+RFL_EXPORT(rfl_place) void rfl_place(int s, int width, int height, double ratio, double zoom) {
+    if (s < 0 || s >= rfl_surface_count()) return;
+    program->surfaces()[size_t(s)]->place(width, height, ratio, zoom);
+}
+// A surface's drawing as SVG, at 100 %.
+RFL_EXPORT(rfl_svg) const char* rfl_svg(int s) {
+    if (s < 0 || s >= rfl_surface_count()) return give({});
+    return give(web::svgOf(*program->surfaces()[size_t(s)]));
+}

@@ -1,0 +1,203 @@
+// The browser's shell over the core: the page's surfaces (the core's raster
+// canvas on a pixel buffer in the module's memory, shown by the page's
+// canvases), the painter whose text the page draws in the programs' font, and
+// the program a page runs, with the events the page forwards to it.
+//
+// The page's script only places the controls this module describes, forwards
+// clicks, focus moves, typing, list choices and animation frames, and copies
+// the changed pixels to its canvases; every rule of the program is here and
+// in the core.
+#pragma once
+
+#include "controls.h"
+#include "form_model.h"
+#include "program_info.h"
+#include "raster_canvas.h"
+#include "raster_painter.h"
+#include "shell.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace web {
+
+// What the page's script does for the module (the "page" imports).
+namespace js {
+// A changed part of a surface's pixel buffer (inclusive device pixels) is
+// to be copied to its canvas.
+[[clang::import_module("page"), clang::import_name("showPixels")]] void showPixels(
+    int surface, const std::uint32_t* pixels, int width, int height, int left, int top, int right, int bottom);
+// Draws text into a pixel buffer (0xffRRGGBB words) with its upper-left
+// corner at (x, y), device pixels, in the programs' font at pixelSize; writes
+// the touched box (left, top, right, bottom, inclusive) to box and returns 0
+// when nothing was drawn.
+[[clang::import_module("page"), clang::import_name("drawText")]] int drawText(
+    std::uint32_t* pixels, int width, int height, const char* text, int length, double x, double y, int bold,
+    std::uint32_t color, double pixelSize, int* box);
+// The height of a line of the programs' font at pixelSize, pixels.
+[[clang::import_module("page"), clang::import_name("lineHeight")]] double lineHeight(int bold, double pixelSize);
+// A control's state changed in the form model (FormModel::Change as int).
+[[clang::import_module("page"), clang::import_name("changed")]] void changed(int control, int change);
+// The width of a text in the programs' font at pixelSize, pixels, and the
+// font's ascent above its baseline.
+[[clang::import_module("page"), clang::import_name("textWidth")]] double textWidth(const char* text, int length,
+                                                                                  int bold, double pixelSize);
+[[clang::import_module("page"), clang::import_name("ascent")]] double ascent(int bold, double pixelSize);
+// The page's clock, milliseconds.
+[[clang::import_module("page"), clang::import_name("now")]] double now();
+// The program ended (Exit): the page says so.
+[[clang::import_module("page"), clang::import_name("ended")]] void ended();
+}  // namespace js
+
+// The windows' font at 100 %: Liberation Sans at 11 pixels, the "-" buttons' 13.
+inline constexpr int kFontPixels = 11;
+inline constexpr int kLargeFontPixels = 13;
+
+// A picture as the page's surfaces show it: its pixels at one image pixel per
+// device pixel and, when it has one, its drawing at any other scale.
+struct PagePicture : common::RasterPicture {
+    std::vector<std::uint32_t> pixels;  // width * height words
+    std::function<void(common::PixelBuffer&, double scale)> drawing;
+    std::string svg;  // the drawing as SVG elements in the picture's pixels
+};
+
+// The shell's part of the raster: text by the page, pictures at other scales;
+// circles, arcs and wide lines by the rasteriser of fallback_shapes.cpp.
+class PagePainter : public common::RasterPainter {
+public:
+    void drawCircle(common::PixelBuffer& b, double cx, double cy, double r, int pen, common::Pixel color,
+                    const common::Pixel* fill) override;
+    void drawArc(common::PixelBuffer& b, double cx, double cy, double r, const common::ScreenArc& arc, int pen,
+                 common::Pixel color) override;
+    void drawWideLine(common::PixelBuffer& b, double x1, double y1, double x2, double y2, int pen,
+                      common::Pixel color) override;
+    common::PixelRect drawText(common::PixelBuffer& b, const common::TextOp& text, double x, double y,
+                               double scale) override;
+    double lineHeight(int font, bool bold, double scale) override;
+    // One font on every surface: the surfaces' rows ask for no other.
+    int currentFont() override { return 0; }
+    void drawPictureDrawing(common::PixelBuffer& b, const common::RasterPicture& picture, double scale) override;
+    void drawScaledPicture(common::PixelBuffer& b, const common::RasterPicture& picture, double scale) override;
+};
+
+// A drawing surface of the page: the core's raster canvas, its buffer at the
+// size and device scale the page gives it, its changes copied to the page.
+class PageSurface : public common::RasterCanvas {
+public:
+    // The surface of a control row, numbered `index` among the page's surfaces.
+    PageSurface(const common::ControlRow& row, int index);
+    // The drawing's inner size in CSS pixels at 100 %, without the frame.
+    int baseWidth() const { return baseWidth_; }
+    int baseHeight() const { return baseHeight_; }
+    bool framed() const { return framed_; }
+    // The device buffer the page asks for: width x height device pixels at a
+    // device pixel ratio and a zoom; drawn again from the record on a change.
+    void place(int width, int height, double ratio, double zoom);
+    // Pushes what a handler drew, when a push was posted.
+    void pushPending();
+    // Sends the whole buffer to the page again.
+    void showAll();
+
+protected:
+    void ensureBuffer(bool fully) override;
+    void postPush() override { posted_ = true; }
+    void showDirty(const common::PixelRect& dirty) override;
+    void redrawn() override { showAll(); }
+
+private:
+    PagePainter painter_;
+    int index_;
+    int baseWidth_, baseHeight_;
+    bool framed_;
+    int width_, height_;  // device pixels asked for
+    double ratio_ = 1;
+    bool posted_ = false;
+};
+
+// The border of a framed surface, CSS pixels at 100 %.
+inline constexpr int kFramePixels = 2;
+
+// One program as a page runs it: its window's table, form model, surfaces
+// and handlers. A program's page file derives it and binds its handlers.
+class PageProgram : public common::Shell {
+public:
+    PageProgram(const common::ProgramInfo& info, const common::WindowRow& window,
+                std::span<const common::ControlRow> controls, std::span<const common::AccessibleRow> accessible);
+    ~PageProgram() override = default;
+
+    common::FormModel& model() { return model_; }
+    PageSurface& surface(common::ControlId id);
+    std::vector<std::unique_ptr<PageSurface>>& surfaces() { return surfaces_; }
+
+    // --- what the page forwards -------------------------------------------------
+    // The window is on the screen (the desktop's Activate).
+    virtual void activate() {}
+    // A button's or the list's Click.
+    void click(int control);
+    // The focus moved to a control of the window: the field that had it runs
+    // its LostFocus first, as on the desktop (a move out of the window or to a
+    // menu is none and is not forwarded).
+    void focus(int control);
+    // The text of a field as the user left it after an edit.
+    void edited(int control, std::string text);
+    // The list's selection by the user; a Click follows.
+    void choose(int control, int entry);
+    // An animation frame at the page's clock, milliseconds; true while a run
+    // goes on and wants more frames.
+    virtual bool frame(double nowMs) {
+        (void)nowMs;
+        return false;
+    }
+    // The page was hidden for pausedMs: a run goes on where it was.
+    virtual void paused(double pausedMs) { (void)pausedMs; }
+    // True while a run lasts: the page holds the window's input meanwhile.
+    virtual bool busy() const { return false; }
+    // The program ends at once.
+    void End() override;
+    bool ended() const { return ended_; }
+    // Pushes the drawing of every surface a handler drew on.
+    void pushAll();
+
+    // The window, its controls and their state as JSON for the page.
+    std::string describe() const;
+    // Every control's place and font at a zoom in percent, CSS pixels, as JSON.
+    std::string layout(int percent) const;
+    // The About text, HTML.
+    std::string about() const;
+    const common::ProgramInfo& info() const { return info_; }
+
+protected:
+    void onClick(common::ControlId id, std::function<void()> handler);
+    void onLostFocus(common::ControlId id, std::function<void()> handler);
+
+private:
+    common::ProgramInfo info_;
+    common::WindowRow window_;
+    std::span<const common::ControlRow> controls_;
+    std::span<const common::AccessibleRow> accessible_;
+    common::FormModel model_;
+    std::vector<std::unique_ptr<PageSurface>> surfaces_;  // in the table's order
+    std::vector<int> surfaceOf_;                         // per control: its surface, -1 for none
+    std::vector<std::function<void()>> clicks_, lostFocus_;  // per control
+    bool fromUser_ = false;
+    bool ended_ = false;
+};
+
+// The page's clock, milliseconds.
+inline double pageClock() { return js::now(); }
+
+// A surface's drawing as SVG at 100 %, from its record.
+std::string svgOf(const PageSurface& surface);
+
+// The program of this module: each program's page file defines it.
+std::unique_ptr<PageProgram> makeProgram();
+
+// A twips coordinate in CSS pixels at a zoom in percent: at 100 % whole
+// pixels of twips / 15 as the desktop places them, else rounded.
+int zoomedPixels(int twips, int percent);
+
+}  // namespace web

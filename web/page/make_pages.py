@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes the programs' pages: one self-contained HTML file per program (its
+WebAssembly module base64-inlined, the page's script and styles, the programs'
+font with its licence, the help page with its pictures) and an index page
+linking the three. Nothing in them asks the network for anything."""
+
+import argparse
+import base64
+import gzip
+import json
+import pathlib
+import re
+
+PROGRAMS = [
+    ("vantrel", "Vantrel", "the slotted measuring-line simulator"),
+    ("orbisk", "Orbisk", "a Smith-chart calculator for lossless transmission lines"),
+    ("travel", "Travel", "the traveling-wave animator"),
+]
+FONT_DIR = pathlib.Path("/usr/share/fonts/truetype/liberation2")
+FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-liberation2/copyright")
+
+
+def b64(data: bytes) -> str:
+    return base64.b64encode(data).decode("ascii")
+
+
+def packed(data: bytes) -> str:
+    # The font files as they are, only compressed for the page (mtime 0: the
+    # same bytes on every build).
+    return b64(gzip.compress(data, compresslevel=9, mtime=0))
+
+
+def help_page(root: pathlib.Path, name: str) -> str:
+    folder = root / "docs" / "help"
+    html = (folder / f"{name}.html").read_text(encoding="utf-8")
+
+    def inline(match):
+        src = match.group(2)
+        path = folder / src
+        if not path.is_file():
+            return match.group(0)
+        kind = "image/svg+xml" if path.suffix == ".svg" else "image/png"
+        return f'{match.group(1)}"data:{kind};base64,{b64(path.read_bytes())}"'
+
+    return re.sub(r'(src=)"([^":]+)"', inline, html)
+
+
+def script_safe(text: str) -> str:
+    # Inside <script>: no "</script" may end it early.
+    return text.replace("</", "<\\/")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--root", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--version", required=True)
+    args = ap.parse_args()
+    root, out = pathlib.Path(args.root), pathlib.Path(args.out)
+    here = root / "web" / "page"
+    template = (here / "page.html").read_text(encoding="utf-8")
+    css = (here / "shell.css").read_text(encoding="utf-8")
+    script = (here / "shell.js").read_text(encoding="utf-8")
+    fonts = {
+        "regular": packed((FONT_DIR / "LiberationSans-Regular.ttf").read_bytes()),
+        "bold": packed((FONT_DIR / "LiberationSans-Bold.ttf").read_bytes()),
+    }
+    licence = FONT_LICENCE.read_text(encoding="utf-8")
+    for name, title, _ in PROGRAMS:
+        data = {
+            "module": b64((out / f"{name}.wasm").read_bytes()),
+            "fonts": fonts,
+            "help": help_page(root, name),
+            "fontLicence": licence,
+            "version": args.version,
+        }
+        page = (template.replace("@CSS@", css)
+                .replace("@TITLE@", title)
+                .replace("@DATA@", script_safe(json.dumps(data)))
+                .replace("@SCRIPT@", script))
+        (out / f"{name}.html").write_text(page, encoding="utf-8")
+    rows = "\n".join(
+        f'<li><a href="{name}.html">{title}</a>: {summary}.</li>' for name, title, summary in PROGRAMS)
+    (out / "index.html").write_text(f"""<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
+<title>RF transmission lines: three teaching programs</title>
+<style>
+body {{ font-family: "Liberation Sans", Arial, sans-serif; margin: 2em; max-width: 40em; line-height: 1.4; }}
+a {{ color: #003a8c; }}
+</style>
+</head>
+<body>
+<h1>RF transmission lines: three teaching programs</h1>
+<ul>
+{rows}
+</ul>
+<p>Each page is one file that works offline, opened straight from disk or from any web server: copy it,
+e-mail it or put it on a learning platform. Version {args.version}.</p>
+</body>
+</html>
+""", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,928 @@
+// The page's shell over the program's WebAssembly module. It places the HTML
+// controls the module describes (its window's control table), forwards what
+// the user does (clicks, focus moves, typing, list choices, touch) and the
+// animation frames, copies the changed pixels of the module's drawings to the
+// canvases and draws the text the drawings print, in the programs' font. Every
+// rule of the program is in the module: after each call the page reads back
+// what changed in the form model.
+'use strict';
+
+(() => {
+  const page = window.RFL_PAGE;  // filled in by the page builder
+  const FONT = 'Liberation Sans';
+  const ZOOM_STEPS = [100, 125, 150, 200, 250, 300];
+  // The largest drawing buffer a surface gets, device pixels: a pinch far in
+  // stops sharpening there instead of running out of memory.
+  const MAX_BUFFER_PIXELS = 16 * 1024 * 1024;
+  // FormModel::Change
+  const CHANGE = { Text: 0, Enabled: 1, Visible: 2, Focus: 3, Entries: 4, Selection: 5, Fill: 6 };
+
+  let core = null;      // the module's exports
+  let memory = null;
+  let desc = null;      // the window and its controls, as the module describes them
+  let zoom = 100;       // the page's zoom step, percent
+  let layoutNow = null;
+  const controls = [];  // per control: { row, el, ... }
+  const surfaces = [];  // per surface: { control, canvas, ctx, frame, ... }
+  let failed = false;
+  let ended = false;
+  let depth = 0;        // calls into the module under way
+  let running = false;  // an animation run wants frames
+  let held = [];        // input held while a run lasts, in arrival order
+  let hiddenAt = null;
+  let pointer = { x: 0, y: 0 };
+  const decoder = new TextDecoder();
+  const encoder = new TextEncoder();
+  const text2d = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+
+  // --- calls into the module ---------------------------------------------------------
+  // Every call is caught: a trap or an exception shows a message with a
+  // Reload button instead of a frozen page.
+  function call(name, ...args) {
+    if (failed) return undefined;
+    depth++;
+    try {
+      return core[name](...args);
+    } catch (e) {
+      fail(e);
+      return undefined;
+    } finally {
+      depth--;
+    }
+  }
+  function str(ptr) {
+    if (failed || !ptr) return '';
+    const n = core.rfl_result_length();
+    return decoder.decode(new Uint8Array(memory.buffer, ptr, n));
+  }
+  function callText(name, ...args) {
+    const ptr = call(name, ...args);
+    return ptr === undefined ? '' : str(ptr);
+  }
+  function cstr(ptr, len) { return decoder.decode(new Uint8Array(memory.buffer, ptr, len)); }
+  // After each event: what the handlers drew reaches the canvases.
+  function settle() {
+    if (!failed) call('rfl_push');
+    document.documentElement.dataset.busy = running ? 'true' : 'false';
+  }
+
+  function fail(error) {
+    if (failed) return;
+    failed = true;
+    running = false;
+    console.error(error);
+    const box = document.getElementById('failure');
+    box.querySelector('.why').textContent = String(error && error.message ? error.message : error);
+    box.hidden = false;
+    document.documentElement.dataset.state = 'failed';
+    box.querySelector('button').focus();
+  }
+  window.addEventListener('error', (e) => fail(e.error || e.message));
+  window.addEventListener('unhandledrejection', (e) => fail(e.reason));
+
+  // --- what the module asks of the page ------------------------------------------------
+  function fontOf(bold, size) { return `${bold ? 'bold ' : ''}${size}px "${FONT}"`; }
+  function metrics(bold, size) {
+    text2d.font = fontOf(bold, size);
+    const m = text2d.measureText('Xg');
+    // Whole pixels above and below the baseline, rounded as the desktop's font engine rounds them.
+    return { ascent: Math.round(m.fontBoundingBoxAscent), descent: Math.round(m.fontBoundingBoxDescent) };
+  }
+  function lineHeight(bold, size) {
+    const m = metrics(bold, size);
+    return m.ascent + m.descent;
+  }
+  function textWidth(text, bold, size) {
+    text2d.font = fontOf(bold, size);
+    return Math.ceil(text2d.measureText(text).width);
+  }
+
+  let glyphs = null;  // the canvas text is drawn on before it is blended into a buffer
+  function drawText(pixels, width, height, textPtr, len, x, y, bold, color, size, boxPtr) {
+    const text = cstr(textPtr, len);
+    const m = metrics(bold, size);
+    const w = textWidth(text, bold, size), h = m.ascent + m.descent;
+    if (!(x < width && y < height && x + w > 0 && y + h > 0)) return 0;
+    const ix = Math.floor(x), iy = Math.floor(y);
+    // Two pixels more than the text's extent: room for the glyphs' overhang.
+    const bw = w + 3, bh = h + 3;
+    if (!glyphs || glyphs.canvas.width < bw || glyphs.canvas.height < bh) {
+      const c = document.createElement('canvas');
+      c.width = Math.max(bw, glyphs ? glyphs.canvas.width : 0);
+      c.height = Math.max(bh, glyphs ? glyphs.canvas.height : 0);
+      glyphs = c.getContext('2d', { willReadFrequently: true });
+    }
+    const g = glyphs;
+    g.clearRect(0, 0, bw, bh);
+    g.font = fontOf(bold, size);
+    g.textBaseline = 'alphabetic';
+    g.textAlign = 'left';
+    const r = (color >>> 16) & 255, gr = (color >>> 8) & 255, b = color & 255;
+    g.fillStyle = `rgb(${r},${gr},${b})`;
+    g.fillText(text, 0, m.ascent);
+    const ink = g.getImageData(0, 0, bw, bh).data;
+    const buf = new Uint32Array(memory.buffer, pixels, width * height);
+    const right = Math.min(width - 1, ix + bw - 1), bottom = Math.min(height - 1, iy + bh - 1);
+    for (let py = Math.max(0, iy); py <= bottom; py++) {
+      for (let px = Math.max(0, ix); px <= right; px++) {
+        const k = ((py - iy) * bw + (px - ix)) * 4;
+        const a = ink[k + 3];
+        if (!a) continue;
+        const at = py * width + px, v = buf[at];
+        const f = a / 255, u = 1 - f;
+        const nr = Math.round(((v >>> 16) & 255) * u + r * f);
+        const ng = Math.round(((v >>> 8) & 255) * u + gr * f);
+        const nb = Math.round((v & 255) * u + b * f);
+        buf[at] = (0xff000000 | (nr << 16) | (ng << 8) | nb) >>> 0;
+      }
+    }
+    const box = new Int32Array(memory.buffer, boxPtr, 4);
+    box[0] = ix; box[1] = iy; box[2] = ix + w + 2; box[3] = iy + h + 2;
+    return 1;
+  }
+
+  // A changed part of a surface's buffer copied to its canvas: 0xffRRGGBB
+  // words as the canvas's RGBA bytes.
+  function showPixels(index, pixels, width, height, left, top, right, bottom) {
+    const s = surfaces[index];
+    if (!s) return;
+    left = Math.max(0, left); top = Math.max(0, top);
+    right = Math.min(width - 1, right); bottom = Math.min(height - 1, bottom);
+    if (right < left || bottom < top) return;
+    const w = right - left + 1, h = bottom - top + 1;
+    const img = s.ctx.createImageData(w, h);
+    const out = new Uint32Array(img.data.buffer);
+    const src = new Uint32Array(memory.buffer, pixels, width * height);
+    for (let y = 0; y < h; y++) {
+      let i = (top + y) * width + left, o = y * w;
+      for (let x = 0; x < w; x++, i++, o++) {
+        const v = src[i];
+        out[o] = (v & 0xff00ff00) | ((v >>> 16) & 0xff) | ((v & 0xff) << 16);
+      }
+    }
+    s.ctx.putImageData(img, s.offset + left, s.offset + top);
+    s.width = width; s.height = height; s.pixels = pixels;
+  }
+
+  function changed(index, change) {
+    const c = controls[index];
+    if (!c) return;
+    switch (change) {
+      case CHANGE.Text: showText(c); break;
+      case CHANGE.Enabled: setEnabled(c, !!call('rfl_enabled', index)); break;
+      case CHANGE.Visible: c.el.hidden = !call('rfl_visible', index); break;
+      case CHANGE.Focus: if (document.activeElement !== c.el) c.el.focus({ preventScroll: true }); break;
+      case CHANGE.Entries: showEntries(c, callText('rfl_entries', index).split('\n').slice(0, -1)); break;
+      case CHANGE.Selection: showSelection(c, call('rfl_selected', index)); break;
+      case CHANGE.Fill: showFill(c, call('rfl_fill', index)); break;
+    }
+  }
+
+  function programEnded() {
+    ended = true;
+    running = false;
+    held = [];
+    const box = document.getElementById('ended');
+    box.hidden = false;
+    document.documentElement.dataset.state = 'ended';
+    box.querySelector('button').focus();
+  }
+
+  // The few system calls the C library makes: a clock, and messages of a
+  // failure, which the page shows.
+  function wasi() {
+    let message = '';
+    return {
+      environ_get: () => 0,
+      environ_sizes_get: (count, size) => {
+        const v = new Uint32Array(memory.buffer);
+        v[count >> 2] = 0; v[size >> 2] = 0;
+        return 0;
+      },
+      clock_time_get: (id, precision, out) => {
+        const ns = id === 0 ? BigInt(Date.now()) * 1000000n : BigInt(Math.round(performance.now() * 1e6));
+        new BigUint64Array(memory.buffer, out, 1)[0] = ns;
+        return 0;
+      },
+      fd_close: () => 0,
+      fd_seek: () => 70,  // ESPIPE: no seekable files here
+      fd_write: (fd, iovs, count, written) => {
+        const v = new DataView(memory.buffer);
+        let n = 0;
+        for (let i = 0; i < count; i++) {
+          const ptr = v.getUint32(iovs + i * 8, true), len = v.getUint32(iovs + i * 8 + 4, true);
+          message += decoder.decode(new Uint8Array(memory.buffer, ptr, len));
+          n += len;
+        }
+        v.setUint32(written, n, true);
+        if (message.includes('\n')) { console.error(message); message = ''; }
+        return 0;
+      },
+      proc_exit: (code) => { throw new Error(`the program stopped (exit ${code})`); },
+    };
+  }
+
+  // --- the window ------------------------------------------------------------------------
+  const form = () => document.getElementById('Form1');
+
+  function css(color, fallback) { return color || fallback; }
+
+  function build() {
+    desc = JSON.parse(callText('rfl_describe'));
+    document.title = desc.window.caption;
+    const f = form();
+    f.style.background = css(desc.window.back, '#efefef');
+    f.setAttribute('role', 'application');
+    f.setAttribute('aria-label', desc.window.caption);
+    desc.controls.forEach((row, index) => {
+      let el;
+      const c = { row, index };
+      switch (row.kind) {
+        case 'label':
+          el = document.createElement('div');
+          el.className = 'label' + (row.wrap ? ' wrap' : '');
+          el.textContent = row.text;
+          if (row.back) el.style.background = row.back;
+          break;
+        case 'field':
+          el = document.createElement('input');
+          el.type = 'text';
+          el.className = 'field';
+          el.value = row.text;
+          el.spellcheck = false;
+          el.autocomplete = 'off';
+          el.setAttribute('autocapitalize', 'off');
+          el.style.background = css(row.back, '#ffffff');
+          el.addEventListener('input', () => edited(c));
+          // A number longer than the field shows from its first character
+          // once the field is left, as a readout the program writes does.
+          el.addEventListener('blur', () => { el.setSelectionRange(0, 0); el.scrollLeft = 0; });
+          break;
+        case 'button':
+          el = document.createElement('button');
+          el.type = 'button';
+          el.className = 'button' + (row.large ? ' large' : '');
+          el.textContent = row.text;
+          if (row.back) el.style.background = row.back;
+          el.addEventListener('click', (e) => { e.preventDefault(); clickButton(c); });
+          break;
+        case 'list':
+          el = document.createElement('div');
+          el.className = 'list';
+          el.setAttribute('role', 'listbox');
+          el.style.background = css(row.back, '#ffffff');
+          c.options = [];
+          break;
+        case 'lamp':
+          el = document.createElement('div');
+          el.className = 'lamp';
+          el.setAttribute('role', 'img');
+          break;
+        case 'surface':
+          el = document.createElement('canvas');
+          el.className = 'surface';
+          el.setAttribute('role', 'img');
+          c.surface = row.surface;
+          surfaces[row.surface] = {
+            control: c, canvas: el, ctx: el.getContext('2d'), offset: 0,
+            baseWidth: call('rfl_surface_width', row.surface), baseHeight: call('rfl_surface_height', row.surface),
+          };
+          break;
+      }
+      c.el = el;
+      el.id = row.name;
+      el.dataset.index = index;
+      if (row.bold) el.classList.add('bold');
+      if (row.fore) el.style.color = row.fore;
+      el.style.textAlign = row.align;
+      if (row.tab > 0) el.tabIndex = row.tab;
+      if (row.label) el.setAttribute('aria-label', row.label);
+      if (row.description) el.setAttribute('aria-description', row.description);
+      el.hidden = !row.visible;
+      if (row.kind !== 'label' && row.kind !== 'lamp') {
+        el.addEventListener('focus', () => focused(c));
+      }
+      controls.push(c);
+      f.appendChild(el);
+      if (row.kind === 'list') showEntries(c, row.entries), showSelection(c, row.selected);
+      if (row.kind === 'lamp') showFill(c, parseInt((row.fill || '#ffffff').slice(1), 16));
+    });
+  }
+
+  function place() {
+    layoutNow = JSON.parse(callText('rfl_layout', zoom));
+    const L = layoutNow, f = form();
+    f.style.width = L.width + 'px';
+    f.style.height = L.height + 'px';
+    f.style.setProperty('--font', L.font + 'px');
+    f.style.setProperty('--large-font', L.largeFont + 'px');
+    f.style.setProperty('--zoom', zoom / 100);
+    controls.forEach((c, i) => {
+      const [l, t, w, h] = L.rects[i];
+      const s = c.el.style;
+      s.left = l + 'px'; s.top = t + 'px'; s.width = w + 'px'; s.height = h + 'px';
+      if (c.row.kind === 'lamp') {
+        // A lamp is the circle of its box's smaller side, centered in the box.
+        const d = Math.min(w, h);
+        s.left = l + (w - d) / 2 + 'px'; s.top = t + (h - d) / 2 + 'px'; s.width = s.height = d + 'px';
+      }
+      // A list's entry is a line of its font and one pixel, as on the desktop.
+      if (c.row.kind === 'list') c.el.style.setProperty('--row', lineHeight(c.row.bold, L.font) + 1 + 'px');
+    });
+    fitCaptions();
+    placeSurfaces();
+  }
+
+  // The browser's text is a little wider than the desktop's hinted text: a
+  // one-line caption that would not fit its box is set a little closer, so
+  // that all of it shows as it does on the desktop.
+  function fitCaptions() {
+    for (const c of controls) {
+      if (!((c.row.kind === 'label' && !c.row.wrap) || c.row.kind === 'button') || c.el.hidden) continue;
+      c.el.style.letterSpacing = '';
+      const over = c.el.scrollWidth - c.el.clientWidth;
+      const n = c.el.textContent.length;
+      if (over > 0 && n > 1) c.el.style.letterSpacing = Math.max(-1, -(over + 0.5) / (n - 1)) + 'px';
+    }
+  }
+
+  // The device scale: the screen's pixels per CSS pixel (the browser's zoom
+  // included) times a pinch's scale.
+  function deviceRatio() {
+    const pinch = window.visualViewport ? window.visualViewport.scale : 1;
+    return Math.max(0.25, Math.round(window.devicePixelRatio * Math.max(1, pinch) * 100) / 100);
+  }
+
+  function placeSurfaces() {
+    const L = layoutNow;
+    let ratio = deviceRatio();
+    surfaces.forEach((s, index) => {
+      const [, , w, h] = L.rects[s.control.index];
+      const frame = s.control.row.framed ? L.frame : 0;
+      let r = ratio;
+      const area = (w * r) * (h * r);
+      if (area > MAX_BUFFER_PIXELS) r = Math.sqrt(MAX_BUFFER_PIXELS / (w * h));
+      s.ratio = r;
+      s.frame = frame;
+      s.canvas.width = Math.round(w * r);
+      s.canvas.height = Math.round(h * r);
+      s.offset = Math.round(frame * r);
+      const innerW = Math.round((w - 2 * frame) * r), innerH = Math.round((h - 2 * frame) * r);
+      drawFrame(s, w, h, frame, r);
+      call('rfl_place', index, innerW, innerH, r, zoom / 100);
+    });
+    settle();
+  }
+
+  // The sunken border of a framed surface: dark outer and black inner edge at
+  // the top and left, white outer and light gray inner edge at the bottom and
+  // right, as the desktop draws it.
+  function drawFrame(s, w, h, f, r) {
+    if (!f) return;
+    const g = s.ctx, o = Math.floor(f / 2), i = f - o;
+    const box = (x, y, bw, bh, color) => {
+      g.fillStyle = color;
+      const x0 = Math.round(x * r), y0 = Math.round(y * r);
+      g.fillRect(x0, y0, Math.round((x + bw) * r) - x0, Math.round((y + bh) * r) - y0);
+    };
+    box(0, 0, w, o, '#808080');
+    box(0, 0, o, h, '#808080');
+    box(o, o, w - 2 * o, i, '#404040');
+    box(o, o, i, h - 2 * o, '#404040');
+    box(0, h - o, w, o, '#ffffff');
+    box(w - o, 0, o, h, '#ffffff');
+    box(o, h - f, w - 2 * o, i, '#d4d0c8');
+    box(w - f, o, i, h - 2 * o, '#d4d0c8');
+  }
+
+  function showText(c) {
+    const text = callText('rfl_text', c.index);
+    if (c.row.kind === 'field') {
+      c.el.value = text;
+      // Shown from its start, as the desktop shows a text the program writes.
+      c.el.scrollLeft = 0;
+      if (document.activeElement === c.el) c.el.setSelectionRange(0, 0);
+    } else if (c.row.kind === 'label' || c.row.kind === 'button') {
+      c.el.textContent = text;
+    }
+  }
+  function setEnabled(c, on) {
+    if ('disabled' in c.el) c.el.disabled = !on;
+    else c.el.setAttribute('aria-disabled', String(!on));
+  }
+  function showFill(c, color) {
+    const hex = '#' + (color >>> 0).toString(16).padStart(6, '0');
+    c.el.style.background = hex;
+    // A white lamp is dark; any color lights it.
+    c.el.setAttribute('aria-description', (color & 0xffffff) === 0xffffff ? 'not lit' : 'lit');
+  }
+  function showEntries(c, entries) {
+    c.el.textContent = '';
+    c.options = entries.map((text, i) => {
+      const o = document.createElement('div');
+      o.className = 'option';
+      o.setAttribute('role', 'option');
+      o.id = `${c.row.name}-${i}`;
+      o.textContent = text;
+      o.setAttribute('aria-selected', 'false');
+      c.el.appendChild(o);
+      return o;
+    });
+    c.selected = -1;
+  }
+  function showSelection(c, row) {
+    if (c.selected >= 0 && c.options[c.selected]) c.options[c.selected].setAttribute('aria-selected', 'false');
+    c.selected = row;
+    if (row >= 0 && c.options[row]) {
+      const o = c.options[row];
+      o.setAttribute('aria-selected', 'true');
+      c.el.setAttribute('aria-activedescendant', o.id);
+      // Scrolled into view, as the desktop's list keeps its current entry in view.
+      if (o.offsetTop < c.el.scrollTop) c.el.scrollTop = o.offsetTop;
+      else if (o.offsetTop + o.offsetHeight > c.el.scrollTop + c.el.clientHeight)
+        c.el.scrollTop = o.offsetTop + o.offsetHeight - c.el.clientHeight;
+    } else {
+      c.el.removeAttribute('aria-activedescendant');
+    }
+  }
+
+  // --- what the user does, forwarded -----------------------------------------------------
+  function focused(c) {
+    if (depth || failed || ended) return;  // the program's own focus move, already in its model
+    call('rfl_focus', c.index);
+    settle();
+  }
+  function edited(c) {
+    if (failed || ended) return;
+    const bytes = encoder.encode(c.el.value);
+    const ptr = call('rfl_scratch', bytes.length);
+    if (ptr === undefined) return;
+    new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+    call('rfl_edited', c.index, bytes.length);
+  }
+  function clickButton(c) {
+    if (failed || ended || c.el.disabled) return;
+    call('rfl_click', c.index);
+    afterHandler();
+  }
+  function chooseEntry(c, row) {
+    if (failed || ended || row < 0 || row >= c.options.length) return;
+    call('rfl_choose', c.index, row);
+    showSelection(c, call('rfl_selected', c.index));
+    call('rfl_click', c.index);
+    afterHandler();
+  }
+  // A handler returned: its drawing shown, and a run it started animated.
+  function afterHandler() {
+    settle();
+    if (!running && !failed && call('rfl_busy')) {
+      running = true;
+      document.documentElement.dataset.busy = 'true';
+      requestAnimationFrame(tick);
+    }
+  }
+  function tick() {
+    if (!running || failed) return;
+    const more = call('rfl_frame', performance.now());
+    settle();
+    if (more) {
+      requestAnimationFrame(tick);
+      return;
+    }
+    running = false;
+    settle();
+    // The input that came during the run, handled now in its order; a run it
+    // starts holds the rest again.
+    while (held.length && !running && !failed && !ended) replay(held.shift());
+  }
+  // A hidden tab gets no animation frames: the run waits where it is and
+  // goes on from there when the tab shows again.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) hiddenAt = performance.now();
+    else if (hiddenAt !== null) {
+      if (running) call('rfl_paused', performance.now() - hiddenAt);
+      hiddenAt = null;
+    }
+  });
+
+  const control = (el) => {
+    const at = el && el.closest ? el.closest('#Form1 > [data-index]') : null;
+    return at ? controls[Number(at.dataset.index)] : null;
+  };
+  const focusable = (c) => c && c.row.tab > 0 && !c.el.hidden && !c.el.disabled;
+  const order = () => controls.filter(focusable).sort((a, b) => a.row.tab - b.row.tab);
+
+  // A press: the pressed control takes the focus first (its field's
+  // LostFocus runs before the Click), a press elsewhere in the window leaves
+  // the focus where it is, as on the desktop.
+  function press(target, x, y) {
+    const c = control(target);
+    if (!c) return false;
+    if (focusable(c) && document.activeElement !== c.el) c.el.focus({ preventScroll: true });
+    if (c.row.kind === 'list') {
+      const o = target.closest('.option');
+      if (o) chooseEntry(c, c.options.indexOf(o));
+    }
+    return true;
+  }
+
+  function installInput() {
+    const f = form();
+    f.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      const c = control(e.target);
+      // Not the browser's own focus move: the window's rules decide.
+      if (!c || !focusable(c) || c.row.kind === 'list' || c.row.kind === 'surface') e.preventDefault();
+      press(e.target, e.clientX, e.clientY);
+    });
+    f.addEventListener('mousedown', (e) => {
+      const c = control(e.target);
+      if (!c || !focusable(c) || c.row.kind === 'list') e.preventDefault();
+    });
+    document.addEventListener('keydown', onKey);
+    f.addEventListener('contextmenu', (e) => {
+      e.preventDefault();
+      openMenu(e.clientX, e.clientY, surfaceAt(e.target));
+    });
+    document.addEventListener('pointermove', (e) => { pointer = { x: e.clientX, y: e.clientY }; }, { passive: true });
+    // Held while a run lasts: the window's input waits, in order, and is
+    // handled after the run as if it had just arrived.
+    const hold = (e) => {
+      if (!running || !f.contains(e.target)) return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
+      else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
+      else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
+    };
+    for (const type of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu',
+      'wheel', 'touchstart', 'touchend', 'beforeinput'])
+      window.addEventListener(type, hold, { capture: true, passive: false });
+    window.addEventListener('keydown', (e) => {
+      if (!running) return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      held.push({ type: 'key', key: e.key, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey });
+    }, { capture: true });
+    window.addEventListener('keypress', (e) => { if (running) { e.preventDefault(); e.stopImmediatePropagation(); } },
+      { capture: true });
+  }
+
+  // Held input handed back: a press and its release at a control click it
+  // there, keys go to the control with the focus.
+  let pressedAt = null;
+  function replay(ev) {
+    if (ev.type === 'press') {
+      const target = document.elementFromPoint(ev.x, ev.y);
+      pressedAt = control(target);
+      press(target, ev.x, ev.y);
+    } else if (ev.type === 'release') {
+      const c = control(document.elementFromPoint(ev.x, ev.y));
+      if (c && c === pressedAt && c.row.kind === 'button') clickButton(c);
+      pressedAt = null;
+    } else if (ev.type === 'wheel') {
+      const c = control(document.elementFromPoint(ev.x, ev.y));
+      if (c && c.row.kind === 'list') c.el.scrollTop += ev.dy;
+    } else if (ev.type === 'key') {
+      if (!handleKey(ev)) typeKey(ev);
+    }
+  }
+  // A held key typed into the field with the focus, as the field would have taken it.
+  function typeKey(k) {
+    const c = control(document.activeElement);
+    if (!c) return;
+    if (c.row.kind === 'button' && k.key === ' ') { clickButton(c); return; }
+    if (c.row.kind !== 'field') return;
+    const el = c.el;
+    const s = el.selectionStart ?? el.value.length, e = el.selectionEnd ?? s;
+    if (k.ctrl && (k.key === 'a' || k.key === 'A')) { el.setSelectionRange(0, el.value.length); return; }
+    if (k.key.length === 1 && !k.ctrl && !k.alt) el.setRangeText(k.key, s, e, 'end');
+    else if (k.key === 'Backspace') { if (s !== e) el.setRangeText('', s, e, 'end'); else if (s > 0) el.setRangeText('', s - 1, s, 'end'); }
+    else if (k.key === 'Delete') { if (s !== e) el.setRangeText('', s, e, 'end'); else el.setRangeText('', s, s + 1, 'end'); }
+    else if (k.key === 'ArrowLeft') { const p = Math.max(0, s - 1); el.setSelectionRange(p, p); return; }
+    else if (k.key === 'ArrowRight') { const p = Math.min(el.value.length, e + 1); el.setSelectionRange(p, p); return; }
+    else if (k.key === 'Home') { el.setSelectionRange(0, 0); return; }
+    else if (k.key === 'End') { el.setSelectionRange(el.value.length, el.value.length); return; }
+    else return;
+    edited(c);
+  }
+
+  function onKey(e) {
+    if (failed || ended) return;
+    if (!document.getElementById('menu').hidden || !document.getElementById('dialog').hidden) {
+      if (e.key === 'Escape') { closeMenu(); closeDialog(); e.preventDefault(); }
+      return;
+    }
+    if (handleKey({ key: e.key, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey }, e)) e.preventDefault();
+  }
+  // The window's keys; true when the key was one.
+  function handleKey(k, e) {
+    const c = control(document.activeElement);
+    if (k.key === 'F1') { openHelp(); return true; }
+    if (k.ctrl && k.shift && (k.key === 'C' || k.key === 'c')) { copyPicture(mainSurface()); return true; }
+    if (k.ctrl && !k.shift && (k.key === 's' || k.key === 'S')) { savePicture(mainSurface(), 'png'); return true; }
+    if (k.ctrl && !k.shift && (k.key === 'p' || k.key === 'P')) {
+      printTarget(surfaceAt(document.elementFromPoint(pointer.x, pointer.y)));
+      return true;
+    }
+    if (k.key === 'Tab' && !k.ctrl && !k.alt) {
+      // Tab and Shift+Tab go round the window's focus order.
+      const list = order();
+      if (!list.length) return true;
+      const at = list.indexOf(c);
+      const next = at < 0 ? (k.shift ? list.length - 1 : 0) : (at + (k.shift ? list.length - 1 : 1)) % list.length;
+      list[next].el.focus();
+      return true;
+    }
+    if (c && c.row.kind === 'list' && !k.ctrl && !k.alt) {
+      const n = c.options.length, rows = Math.max(1, Math.floor(c.el.clientHeight / (c.options[0]?.offsetHeight || 13)));
+      const at = c.selected;
+      const to = { ArrowDown: at + 1, ArrowUp: at < 0 ? 0 : at - 1, Home: 0, End: n - 1, PageDown: at + rows - 1,
+        PageUp: at - rows + 1 }[k.key];
+      if (to !== undefined) {
+        const row = Math.max(0, Math.min(n - 1, to));
+        if (row !== at) chooseEntry(c, row);
+        return true;
+      }
+      if (k.key.length === 1) {
+        // The next entry beginning with the letter typed.
+        const letter = k.key.toLowerCase();
+        for (let i = 1; i <= n; i++) {
+          const row = (at + i + n) % n;
+          if (c.options[row].textContent.toLowerCase().startsWith(letter)) { if (row !== at) chooseEntry(c, row); break; }
+        }
+        return true;
+      }
+    }
+    // Enter presses no button here, as on the desktop; Space does.
+    if (c && c.row.kind === 'button' && (k.key === 'Enter')) return true;
+    return false;
+  }
+
+  // --- pictures, print, help, about --------------------------------------------------------
+  function mainSurface() {
+    let best = null, area = -1;
+    for (const s of surfaces) {
+      if (s.control.el.hidden) continue;
+      const a = s.baseWidth * s.baseHeight;
+      if (a > area) best = s, area = a;
+    }
+    return best;
+  }
+  function surfaceAt(target) {
+    const c = control(target);
+    return c && c.row.kind === 'surface' ? surfaces[c.row.surface] : null;
+  }
+  function pictureName(s) {
+    const names = { Slide: 'line', Meter: 'meter', SC: 'chart', Plotbox: 'waves' };
+    return `${desc.program}-${names[s.control.row.name] || s.control.row.name.toLowerCase()}`;
+  }
+  // The drawing's pixels as the screen shows them, without the frame.
+  function drawingCanvas(s) {
+    const c = document.createElement('canvas');
+    const w = s.canvas.width - 2 * s.offset, h = s.canvas.height - 2 * s.offset;
+    c.width = w; c.height = h;
+    c.getContext('2d').drawImage(s.canvas, s.offset, s.offset, w, h, 0, 0, w, h);
+    return c;
+  }
+  function download(blob, name) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+  function svgOf(s) { return callText('rfl_svg', s.control.row.surface); }
+  function savePicture(s, format) {
+    if (!s) return;
+    if (format === 'svg') download(new Blob([svgOf(s)], { type: 'image/svg+xml' }), pictureName(s) + '.svg');
+    else drawingCanvas(s).toBlob((b) => b && download(b, pictureName(s) + '.png'), 'image/png');
+  }
+  function copyPicture(s) {
+    if (!s) return;
+    if (!navigator.clipboard || !window.ClipboardItem) { notice('This browser does not let a page copy pictures; use Save picture as PNG.'); return; }
+    const png = new Promise((resolve) => drawingCanvas(s).toBlob(resolve, 'image/png'));
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })])
+      .catch(() => notice('The picture could not be copied here; use Save picture as PNG.'));
+  }
+  // Over a drawing Print prints that drawing, elsewhere the whole window,
+  // fitted to the page.
+  function printTarget(s) {
+    const area = document.getElementById('print');
+    area.textContent = '';
+    document.body.classList.toggle('print-drawing', !!s);
+    if (s) {
+      const img = new Image();
+      img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svgOf(s));
+      img.alt = s.control.row.label || '';
+      area.appendChild(img);
+      img.decode().catch(() => {}).then(() => window.print());
+    } else {
+      const f = form();
+      const scale = Math.min(1, 680 / f.offsetWidth, 960 / f.offsetHeight);
+      document.documentElement.style.setProperty('--print-scale', scale);
+      window.print();
+    }
+  }
+  function notice(text) { openDialog('', `<p>${text.replace(/[<&]/g, (m) => ({ '<': '&lt;', '&': '&amp;' })[m])}</p>`); }
+
+  function openDialog(title, html, wide) {
+    closeMenu();
+    const d = document.getElementById('dialog');
+    d.querySelector('.title').textContent = title;
+    const body = d.querySelector('.body');
+    body.innerHTML = html;
+    d.classList.toggle('wide', !!wide);
+    d.hidden = false;
+    d.querySelector('.close').focus();
+  }
+  let returnFocus = null;
+  function closeDialog() {
+    const d = document.getElementById('dialog');
+    if (d.hidden) return;
+    d.hidden = true;
+    d.querySelector('.body').textContent = '';
+    if (returnFocus) returnFocus.focus({ preventScroll: true });
+    returnFocus = null;
+  }
+  function remember() {
+    const c = control(document.activeElement);
+    if (c) returnFocus = c.el;
+  }
+  function openHelp() {
+    remember();
+    openDialog(`${desc.title} Help`, '<iframe class="help" title="Help"></iframe>', true);
+    // In the programs' font where the browser has it, a sans serif else, as the desktop's help shows it.
+    document.querySelector('#dialog iframe').srcdoc = page.help.replace('</head>',
+      '<style>body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; font-size: 13px; }</style></head>');
+  }
+  function openAbout() {
+    remember();
+    openDialog(`About ${desc.title}`, callText('rfl_about') +
+      '<p class="font-note">The text is drawn in Liberation Sans, under the SIL Open Font License: ' +
+      '<a href="#" class="licence">the licence</a>.</p>');
+    document.querySelector('#dialog .licence').addEventListener('click', (e) => { e.preventDefault(); openLicence(); });
+  }
+  function openLicence() {
+    const pre = document.createElement('pre');
+    pre.textContent = page.fontLicence;
+    openDialog('Liberation Sans: licence', pre.outerHTML, true);
+  }
+
+  // --- zoom ---------------------------------------------------------------------------------
+  const storeKey = () => `rflineteaching.${desc.program}.zoom`;
+  function storedZoom() {
+    try {
+      const v = window.localStorage.getItem(storeKey());
+      // Exactly the digits of a step; anything else is ignored.
+      return v !== null && ZOOM_STEPS.map(String).includes(v) ? Number(v) : 100;
+    } catch (e) {
+      return 100;
+    }
+  }
+  function setZoom(percent) {
+    percent = Math.max(ZOOM_STEPS[0], Math.min(ZOOM_STEPS[ZOOM_STEPS.length - 1], percent));
+    if (percent === zoom) return;
+    zoom = percent;
+    try { window.localStorage.setItem(storeKey(), String(zoom)); } catch (e) { /* not kept: no fault of the window */ }
+    place();
+  }
+  const nextStep = (dir) => dir > 0 ? (ZOOM_STEPS.find((s) => s > zoom) ?? zoom)
+    : ([...ZOOM_STEPS].reverse().find((s) => s < zoom) ?? zoom);
+
+  let ratioWatch = null;
+  function watchRatio() {
+    if (ratioWatch) ratioWatch.removeEventListener('change', onRatio);
+    ratioWatch = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    ratioWatch.addEventListener('change', onRatio);
+  }
+  function onRatio() { watchRatio(); placeSurfaces(); }
+  let pinchTimer = 0;
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', () => {
+    clearTimeout(pinchTimer);
+    pinchTimer = setTimeout(() => {
+      const want = deviceRatio();
+      if (surfaces.some((s) => Math.abs(s.ratio - want) > 0.01)) placeSurfaces();
+    }, 150);
+  });
+
+  // --- the window's menu ------------------------------------------------------------------
+  function openMenu(x, y, target) {
+    if (running || failed || ended) return;
+    const picture = target || mainSurface();
+    const isMain = picture && picture === mainSurface();
+    const m = document.getElementById('menu');
+    m.textContent = '';
+    // The menu grows with the window for the projector.
+    m.style.setProperty('--menu-zoom', zoom / 100);
+    const entry = (parent, text, run, keys = '', enabled = true, checked = null) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.className = 'entry';
+      b.setAttribute('role', checked === null ? 'menuitem' : 'menuitemradio');
+      if (checked !== null) b.setAttribute('aria-checked', String(checked));
+      b.innerHTML = `<span class="check">${checked ? '\u2713' : ''}</span><span class="text"></span><span class="keys"></span>`;
+      b.querySelector('.text').textContent = text;
+      b.querySelector('.keys').textContent = keys;
+      b.disabled = !enabled;
+      b.addEventListener('click', () => { closeMenu(); run(); });
+      parent.appendChild(b);
+      return b;
+    };
+    const line = (parent) => { const hr = document.createElement('div'); hr.className = 'separator'; parent.appendChild(hr); };
+    entry(m, 'Copy picture', () => copyPicture(picture), isMain ? 'Ctrl+Shift+C' : '', !!picture);
+    entry(m, 'Save picture as PNG\u2026', () => savePicture(picture, 'png'), isMain ? 'Ctrl+S' : '', !!picture);
+    entry(m, 'Save picture as SVG\u2026', () => savePicture(picture, 'svg'), '', !!picture);
+    entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
+    line(m);
+    entry(m, 'Zoom in', () => setZoom(nextStep(+1)), '', zoom < ZOOM_STEPS[ZOOM_STEPS.length - 1]);
+    entry(m, 'Zoom out', () => setZoom(nextStep(-1)), '', zoom > ZOOM_STEPS[0]);
+    const sub = document.createElement('div');
+    sub.className = 'steps';
+    sub.setAttribute('role', 'group');
+    sub.setAttribute('aria-label', 'Zoom');
+    for (const step of ZOOM_STEPS) entry(sub, `${step} %`, () => setZoom(step), '', true, step === zoom);
+    m.appendChild(sub);
+    line(m);
+    entry(m, 'Help', () => openHelp(), 'F1');
+    entry(m, 'About', () => openAbout());
+    line(m);
+    entry(m, 'Quit', () => quit());
+    m.hidden = false;
+    const r = m.getBoundingClientRect();
+    m.style.left = Math.max(0, Math.min(x, window.innerWidth - r.width)) + window.scrollX + 'px';
+    m.style.top = Math.max(0, Math.min(y, window.innerHeight - r.height)) + window.scrollY + 'px';
+    m.querySelector('.entry:not(:disabled)').focus({ preventScroll: true });
+  }
+  function closeMenu() { document.getElementById('menu').hidden = true; }
+  // As closing the window: the program ends at once (a run with it).
+  function quit() {
+    call('rfl_end');
+    if (!ended) programEnded();
+    try { window.close(); } catch (e) { /* a page may not close its own tab */ }
+  }
+  document.addEventListener('pointerdown', (e) => {
+    const m = document.getElementById('menu');
+    if (!m.hidden && !m.contains(e.target)) closeMenu();
+  }, { capture: true });
+
+  // --- start ------------------------------------------------------------------------------
+  function bytesOf(base64) {
+    const s = atob(base64), b = new Uint8Array(s.length);
+    for (let i = 0; i < s.length; i++) b[i] = s.charCodeAt(i);
+    return b;
+  }
+  async function gunzip(base64) {
+    const stream = new Blob([bytesOf(base64)]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
+  async function loadFonts() {
+    const [regular, bold] = await Promise.all([gunzip(page.fonts.regular), gunzip(page.fonts.bold)]);
+    for (const [data, weight] of [[regular, '400'], [bold, '700']]) {
+      const face = new FontFace(FONT, data, { weight, style: 'normal' });
+      await face.load();
+      document.fonts.add(face);
+    }
+  }
+
+  async function start() {
+    document.getElementById('failure').querySelector('button').addEventListener('click', () => location.reload());
+    document.getElementById('ended').querySelector('button').addEventListener('click', () => location.reload());
+    document.querySelector('#dialog .close').addEventListener('click', closeDialog);
+    document.getElementById('help-link').addEventListener('click', (e) => { e.preventDefault(); openHelp(); });
+    document.getElementById('about-link').addEventListener('click', (e) => { e.preventDefault(); openAbout(); });
+    const imports = {
+      page: {
+        showPixels, drawText, changed, ended: programEnded,
+        lineHeight: (bold, size) => lineHeight(bold, size),
+        textWidth: (ptr, len, bold, size) => textWidth(cstr(ptr, len), bold, size),
+        ascent: (bold, size) => metrics(bold, size).ascent,
+        now: () => performance.now(),
+      },
+      wasi_snapshot_preview1: wasi(),
+    };
+    const [{ instance }] = await Promise.all([WebAssembly.instantiate(bytesOf(page.module), imports), loadFonts()]);
+    core = instance.exports;
+    memory = core.memory;
+    call('_initialize');
+    call('rfl_init');
+    if (failed) return;
+    build();
+    zoom = storedZoom();
+    place();
+    watchRatio();
+    installInput();
+    const first = controls.find((c) => c.index === call('rfl_focused'));
+    if (first) first.el.focus({ preventScroll: true });
+    // The window's Activate runs once it is on the screen.
+    requestAnimationFrame(() => {
+      call('rfl_activate');
+      settle();
+      document.documentElement.dataset.state = 'ready';
+      window.dispatchEvent(new Event('rfl-ready'));
+    });
+  }
+  start().catch(fail);
+})();

@@ -1,0 +1,64 @@
+// The traveling-wave animator as a page: its window's handlers bound to the
+// controls, and Plot's run advanced from the page's animation frames at the
+// pace the Speed field sets, as the desktop's timer paces it.
+#include "page.h"
+#include "travel_controls.h"
+#include "travel_logic.h"
+#include "travel_program.h"
+
+namespace travel {
+namespace {
+
+// The most time one animation frame of the page spends catching up with
+// frames that fell due meanwhile, milliseconds: the page keeps answering.
+constexpr double kCatchUpMs = 12;
+
+class TravelPage : public web::PageProgram {
+public:
+    TravelPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::Plotbox), *this) {
+        onClick(id::cmdPlot, [this] { plot(); });
+        onClick(id::cmdExit, [this] { logic_.cmdExitClick(); });
+        onLostFocus(id::Reps, [this] { logic_.RepsLostFocus(); });
+        onLostFocus(id::PlotToT, [this] { logic_.PlotToTLostFocus(); });
+        onLostFocus(id::plotSWR, [this] { logic_.plotSWRLostFocus(); });
+    }
+
+    bool busy() const override { return logic_.running(); }
+
+    bool frame(double nowMs) override {
+        if (!logic_.running() || ended()) return false;
+        const double budget = nowMs + kCatchUpMs;
+        while (logic_.running() && nowMs - start_ >= static_cast<double>(logic_.nextFrameDueMs())) {
+            logic_.drawNextFrame();
+            if (web::pageClock() > budget) break;
+        }
+        return logic_.running();
+    }
+
+    // The page's tab was hidden for pausedMs: the run goes on where it was.
+    void paused(double pausedMs) override { start_ += pausedMs; }
+
+    void End() override {
+        // The run ends at once: no further frame, nothing written.
+        logic_.stop();
+        PageProgram::End();
+    }
+
+private:
+    void plot() {
+        // Input waits while a run lasts (the page holds it).
+        if (logic_.running()) return;
+        logic_.cmdPlotClick();
+        // The run's clock starts at its first frame, drawn at once, inside the Click.
+        start_ = web::pageClock();
+        if (logic_.running()) logic_.drawNextFrame();
+    }
+
+    TravelLogic logic_;
+    double start_ = 0;  // the run's first frame, page clock milliseconds
+};
+
+}  // namespace
+}  // namespace travel
+
+std::unique_ptr<web::PageProgram> web::makeProgram() { return std::make_unique<travel::TravelPage>(); }
