@@ -23,5 +23,7 @@ bash "$root/tools/build-web.sh"
 # web, which builds the pages again, by itself.
 cd "$root"
 export RFL_WEB_DIR="$root/build-web" RFL_CASES_OUT="$build/tests/shared/shared-cases"
-node --test --test-concurrency=3 --test-reporter=spec tests/web/
-node --test --test-reporter=spec tests/web/serve.check.mjs
+failed=0
+node --test --test-concurrency=3 --test-reporter=spec tests/web/ || failed=1
+node --test --test-reporter=spec tests/web/serve.check.mjs || failed=1
+[ "$failed" -eq 0 ] || { echo "web: browser tests failed (pictures that differ: build/web-test-artifacts/)" >&2; exit 1; }
