@@ -151,6 +151,12 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QApplication::processEvents();  // Activate
+        // A zoomed sequence plays at its zoom step, the window grown and its drawings drawn anew.
+        if (const int zoom = sequence["zoom"].toInt(100); zoom != 100) {
+            window->setZoom(zoom);
+            QApplication::processEvents();
+            ASSERT_EQ(window->zoom(), zoom) << "the screen does not hold the window at " << zoom << " %";
+        }
         dir = outDir() + "/" + QString::fromStdString(c.program);
         ASSERT_TRUE(QDir().mkpath(dir));
     }

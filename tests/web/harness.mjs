@@ -5,7 +5,7 @@
 // centers, keys typed, Tab and Shift+Tab, touch taps; what it reads back is
 // what the page shows (field values, the focus, screenshot pixels).
 import { existsSync, readFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { decodePng } from './png.mjs';
@@ -55,7 +55,7 @@ export async function launch() {
 // counted; a page that works offline from one file asks for nothing more.
 // name: a program's page, or the path of another file; window: wait for the
 // program's window to show.
-export async function open(browser, name, { window = true, ratio = 1 } = {}) {
+export async function open(browser, name, { window = true, ratio = 1, zoom = null } = {}) {
   const file = name.includes('/') ? name : pagePath(name);
   if (!existsSync(file)) throw new Error(`no page ${file}: build it with bash tools/build-web.sh`);
   const url = pathToFileURL(file).href;
@@ -72,6 +72,12 @@ export async function open(browser, name, { window = true, ratio = 1 } = {}) {
   // At a device pixel ratio of 2 as on a high-density screen or at a
   // browser zoom of 200 %.
   if (ratio !== 1) await page.setViewport({ width: 1280, height: 1024, deviceScaleFactor: ratio, hasTouch: true });
+  // The zoom step the browser's storage keeps for the program, as an
+  // earlier visit left it (null: none, the page's 100 %).
+  await page.evaluateOnNewDocument((key, value) => {
+    if (value === null) localStorage.removeItem(key);
+    else localStorage.setItem(key, value);
+  }, `rflineteaching.${basename(file, '.html')}.zoom`, zoom === null ? null : String(zoom));
   await page.goto(url, { waitUntil: 'load' });
   if (window) {
     await page.waitForSelector('#Form1', { visible: true, timeout: 10000 });

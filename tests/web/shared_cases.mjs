@@ -56,7 +56,7 @@ export function playTheCases(ratio, dir) {
         it(sequence.name, async () => {
           const record = desktop(program, `${slug(sequence.name)}.json`, dir);
           assert.equal(record.length, sequence.steps.length, 'the desktop played another table: run shared_cases_tests again');
-          const { page, requests, errors } = await open(browser, program, { ratio });
+          const { page, requests, errors } = await open(browser, program, { ratio, zoom: sequence.zoom ?? null });
           const pictures = [];
           try {
             for (const [i, step] of sequence.steps.entries()) {

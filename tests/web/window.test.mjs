@@ -54,6 +54,16 @@ for (const program of programs) {
       }
     });
 
+    it('opens at the zoom step the browser keeps for it, every control grown with it', async () => {
+      const { page } = await open(browser, program, { zoom: 150 });
+      try {
+        const form = await page.$eval('#Form1', (f) => ({ width: f.clientWidth, height: f.clientHeight }));
+        assert.deepEqual(form, { width: Math.round(window.width * 1.5), height: Math.round(window.height * 1.5) });
+      } finally {
+        await page.close();
+      }
+    });
+
     it('goes through the controls with Tab and back with Shift+Tab in the desktop order', async () => {
       const { page } = await open(browser, program);
       try {
@@ -82,3 +92,21 @@ for (const program of programs) {
   });
 }
 
+
+// A stored zoom that is not exactly the digits of a step is ignored: the
+// page opens at 100 %, as the desktop does with such a settings file.
+describe('a broken stored zoom', () => {
+  const window = desktop('orbisk', 'window.json');
+  for (const stored of ['abc', '150 ', '0150', '-150', '2e2', '', '7', '100000', '{"zoom":150}', '150'.repeat(10000)]) {
+    it(`${JSON.stringify(stored.slice(0, 20))}${stored.length > 20 ? '...' : ''} opens at 100 %`, async () => {
+      const { page, errors } = await open(browser, 'orbisk', { zoom: stored });
+      try {
+        const form = await page.$eval('#Form1', (f) => ({ width: f.clientWidth, height: f.clientHeight }));
+        assert.deepEqual(form, { width: window.width, height: window.height });
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
