@@ -15,10 +15,14 @@
 //                                     text is drawn by each shell's own font
 //                                     engine and may differ in antialiasing.
 #include "form.h"
+#include "help.h"
+#include "orbisk_program.h"
 #include "orbisk_window.h"
 #include "surface.h"
 #include "surface_painter.h"
+#include "travel_program.h"
 #include "travel_window.h"
+#include "vantrel_program.h"
 #include "vantrel_window.h"
 
 #include <QAbstractButton>
@@ -32,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -284,7 +289,8 @@ QString spokenName(const QWidget* w) {
 
 // Each window as the browser's page is to show it: its caption and client
 // size, every control's place and size in pixels at 100 % with its
-// accessible name, and the order Tab takes through them. Written as
+// accessible name, the order Tab takes through them, the About text and the
+// help window's title. Written as
 // PROGRAM/window.json.
 TEST(SharedWindows, DescribeTheDesktopWindows) {
     for (const char* program : {"vantrel", "orbisk", "travel"}) {
@@ -313,7 +319,14 @@ TEST(SharedWindows, DescribeTheDesktopWindows) {
         }
         QJsonArray tabs;
         for (QWidget* w : window->tabOrder()) tabs.append(w->objectName());
+        const common::ProgramInfo& info = std::string(program) == "vantrel" ? vantrel::kProgram
+                                          : std::string(program) == "orbisk" ? orbisk::kProgram
+                                                                              : travel::kProgram;
+        QTextDocument aboutText;
+        aboutText.setHtml(common::aboutText(info, window->windowTitle()));
         const QJsonObject about{{"caption", window->windowTitle()},
+                                {"about", aboutText.toPlainText()},
+                                {"helpTitle", QStringLiteral("%1 Help").arg(QString::fromUtf8(info.title))},
                                 {"width", window->width()},
                                 {"height", window->height()},
                                 {"controls", controls},

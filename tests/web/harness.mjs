@@ -45,14 +45,17 @@ export async function launch() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args,
+    // A call into the page that hangs fails the test within half a minute.
+    protocolTimeout: 30000,
     // A screen with touch, as a tablet's: taps are touches, the mouse still clicks.
     defaultViewport: { width: 1280, height: 1024, deviceScaleFactor: 1, hasTouch: true },
   });
 }
 
 // A page opened from disk, with its requests, errors and messages recorded:
-// { page, requests, errors }. Every request but the page's own document is
-// counted; a page that works offline from one file asks for nothing more.
+// { page, requests, errors }. Every request but the page's own document and
+// its own bytes (data: and blob: URLs) is counted; a page that works offline
+// from one file asks for nothing more.
 // name: a program's page, or the path of another file; window: wait for the
 // program's window to show.
 export async function open(browser, name, { window = true, ratio = 1, zoom = null } = {}) {
@@ -63,7 +66,8 @@ export async function open(browser, name, { window = true, ratio = 1, zoom = nul
   const requests = [];
   const errors = [];
   page.on('request', (r) => {
-    if (r.url() !== url) requests.push(`${r.method()} ${r.url().slice(0, 120)}`);
+    // The page's own bytes (data: and blob: URLs of what it holds) are no request of the network.
+    if (r.url() !== url && !/^(data|blob):/.test(r.url())) requests.push(`${r.method()} ${r.url().slice(0, 120)}`);
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {

@@ -16,7 +16,9 @@ it('records every request a page makes', async () => {
   const { page, requests } = await open(browser, fixture('asks-network.html'));
   await page.waitForNetworkIdle({ idleTime: 200, timeout: 5000 }).catch(() => {});
   const urls = requests.map((r) => r.replace(/^\w+ /, '')).sort();
-  assert.deepEqual(urls, ['http://127.0.0.1:9/data.json', 'http://127.0.0.1:9/picture.png', 'https://127.0.0.1:9/script.js']);
+  // Its own data: picture is no request; another file is.
+  assert.deepEqual(urls, ['file:///nonexistent/other.html', 'http://127.0.0.1:9/data.json', 'http://127.0.0.1:9/picture.png',
+    'https://127.0.0.1:9/script.js']);
   await page.close();
 });
 
