@@ -85,6 +85,15 @@ public:
     // Runs a handler on a button's Click, a list's Click or a field's LostFocus.
     void onClick(ControlId id, std::function<void()> handler);
     void onLostFocus(ControlId id, std::function<void()> handler);
+    // Runs each handler of a program's table on its control's event.
+    template <class Logic, size_t N>
+    void bindHandlers(Logic& logic, const HandlerRow<Logic> (&rows)[N]) {
+        for (const HandlerRow<Logic>& row : rows) {
+            auto run = [&logic, handler = row.handler] { (logic.*handler)(); };
+            if (row.event == Event::Click) onClick(row.control, run);
+            else onLostFocus(row.control, run);
+        }
+    }
 
     // The control of that objectName, of that type; null when there is none.
     template <class T>

@@ -13,15 +13,7 @@ OrbiskWindow::OrbiskWindow(QWidget* parent)
     SC_->setPictureName(QStringLiteral("chart"));  // orbisk-chart.png
     logic_.FormLoad();
 
-    onClick(id::Exit, [this] { logic_.ExitClick(); });
-    onLostFocus(id::Realvalue, [this] { logic_.RealvalueLostFocus(); });
-    onLostFocus(id::Length, [this] { logic_.LengthLostFocus(); });
-    onClick(id::Real, [this] { logic_.RealClick(); });
-    onClick(id::Imaginary, [this] { logic_.ImaginaryClick(); });
-    onClick(id::FullSC, [this] { logic_.FullSCClick(); });
-    onClick(id::Plot, [this] { logic_.PlotClick(); });
-    onClick(id::RotatetoLoad, [this] { logic_.RotatetoLoadClick(); });
-    onClick(id::RotatetoGen, [this] { logic_.RotatetoGenClick(); });
+    bindHandlers(logic_, kHandlers);
 }
 
 }  // namespace orbisk

@@ -26,6 +26,12 @@ flags=(--target=wasm32-wasi -std=c++20 -Oz -fno-exceptions -fno-rtti -ffunction-
        -Wall -Wextra -DRFL_VERSION="\"$version\"")
 includes=(-I "$root/web/common")
 for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
+# Objects of other flags (another version, compiler or option) are made anew.
+stamp="$("$wasm_cxx" --version | head -1) ${flags[*]}"
+if [ "$(cat "$out/obj/flags" 2>/dev/null)" != "$stamp" ]; then
+  rm -f "$out"/obj/*.o
+  printf '%s' "$stamp" >"$out/obj/flags"
+fi
 
 # One object per source, compiled once for all three programs.
 compile() {

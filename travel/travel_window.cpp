@@ -20,11 +20,8 @@ TravelWindow::TravelWindow(QWidget* parent)
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &TravelWindow::nextFrame);
 
+    bindHandlers(logic_, kHandlers);
     onClick(id::cmdPlot, [this] { cmdPlotClick(); });
-    onClick(id::cmdExit, [this] { logic_.cmdExitClick(); });
-    onLostFocus(id::Reps, [this] { logic_.RepsLostFocus(); });
-    onLostFocus(id::PlotToT, [this] { logic_.PlotToTLostFocus(); });
-    onLostFocus(id::plotSWR, [this] { logic_.plotSWRLostFocus(); });
 }
 
 TravelWindow::~TravelWindow() {

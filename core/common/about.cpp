@@ -1,5 +1,7 @@
 #include "about.h"
 
+#include "markup.h"
+
 namespace common {
 namespace {
 
@@ -23,20 +25,6 @@ std::string_view edition(std::string_view caption) {
     return {};
 }
 
-std::string escaped(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string aboutHtml(std::string_view title, std::string_view version, std::string_view summary,
@@ -48,7 +36,7 @@ std::string aboutHtml(std::string_view title, std::string_view version, std::str
     const std::string versions =
         named.empty() ? "<p>" + v + " is the version of the package.</p>"
                       : "<p>" + v + " is the version of the package. The window's title names version " +
-                            escaped(named) + ": that is the edition of " + t +
+                            escapedMarkup(named) + ": that is the edition of " + t +
                             " itself, which the package's version leaves as it is.</p>";
     return "<h3>" + t + " " + v + "</h3>" + "<p>" + t + " is " + std::string(summary) + ".</p>" + versions +
            "<p>It is one of three teaching programs about radio-frequency transmission lines: "

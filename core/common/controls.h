@@ -62,6 +62,19 @@ struct ControlId {
     friend constexpr bool operator==(ControlId, ControlId) = default;
 };
 
+// The events of a control that run a program's handlers.
+enum class Event { Click, LostFocus };
+
+// One row of a program's handler table: the control, the event and the
+// member of the program's logic that handles it. Each shell binds the rows
+// of the table to its controls by one loop.
+template <class Logic>
+struct HandlerRow {
+    ControlId control;
+    Event event;
+    void (Logic::*handler)();
+};
+
 // Never defined: a name that is not in the table reaches this call while the
 // compiler evaluates controlId, which stops the build there.
 void noControlOfThatName(std::string_view name);

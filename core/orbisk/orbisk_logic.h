@@ -4,8 +4,10 @@
 #pragma once
 
 #include "canvas.h"
+#include "controls.h"
 #include "form_model.h"
 #include "shell.h"
+#include "orbisk_controls.h"
 #include "smith.h"
 
 #include <optional>
@@ -76,6 +78,19 @@ private:
     common::FormModel& form_;
     common::Canvas& SC_;
     common::Shell& shell_;
+};
+
+// Which handler runs on which event of which control.
+inline constexpr common::HandlerRow<OrbiskLogic> kHandlers[] = {
+    {id::Exit, common::Event::Click, &OrbiskLogic::ExitClick},
+    {id::Realvalue, common::Event::LostFocus, &OrbiskLogic::RealvalueLostFocus},
+    {id::Length, common::Event::LostFocus, &OrbiskLogic::LengthLostFocus},
+    {id::Real, common::Event::Click, &OrbiskLogic::RealClick},
+    {id::Imaginary, common::Event::Click, &OrbiskLogic::ImaginaryClick},
+    {id::FullSC, common::Event::Click, &OrbiskLogic::FullSCClick},
+    {id::Plot, common::Event::Click, &OrbiskLogic::PlotClick},
+    {id::RotatetoLoad, common::Event::Click, &OrbiskLogic::RotatetoLoadClick},
+    {id::RotatetoGen, common::Event::Click, &OrbiskLogic::RotatetoGenClick},
 };
 
 }  // namespace orbisk

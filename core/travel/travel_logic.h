@@ -11,8 +11,10 @@
 #pragma once
 
 #include "canvas.h"
+#include "controls.h"
 #include "form_model.h"
 #include "shell.h"
+#include "travel_controls.h"
 #include "waves.h"
 
 #include <cstdint>
@@ -83,6 +85,15 @@ private:
     common::Canvas& Plotbox_;
     common::Shell& shell_;
     std::optional<Run> run_;
+};
+
+// Which handler runs on which event of which control.
+// Plot's Click is the shell's own: it starts the run that the shell paces.
+inline constexpr common::HandlerRow<TravelLogic> kHandlers[] = {
+    {id::cmdExit, common::Event::Click, &TravelLogic::cmdExitClick},
+    {id::Reps, common::Event::LostFocus, &TravelLogic::RepsLostFocus},
+    {id::PlotToT, common::Event::LostFocus, &TravelLogic::PlotToTLostFocus},
+    {id::plotSWR, common::Event::LostFocus, &TravelLogic::plotSWRLostFocus},
 };
 
 }  // namespace travel

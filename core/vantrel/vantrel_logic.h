@@ -5,9 +5,11 @@
 #pragma once
 
 #include "canvas.h"
+#include "controls.h"
 #include "form_model.h"
 #include "probe.h"
 #include "shell.h"
+#include "vantrel_controls.h"
 
 namespace vantrel {
 
@@ -74,6 +76,21 @@ private:
     common::Canvas& Slide_;
     common::Canvas& Meter_;
     VantrelShell& shell_;
+};
+
+// Which handler runs on which event of which control.
+inline constexpr common::HandlerRow<VantrelLogic> kHandlers[] = {
+    {id::Load, common::Event::Click, &VantrelLogic::LoadClick},
+    {id::incCM, common::Event::Click, &VantrelLogic::incCMClick},
+    {id::decCM, common::Event::Click, &VantrelLogic::decCMClick},
+    {id::incMM, common::Event::Click, &VantrelLogic::incMMClick},
+    {id::decMM, common::Event::Click, &VantrelLogic::decMMClick},
+    {id::Mshiftdown, common::Event::Click, &VantrelLogic::MshiftdownClick},
+    {id::Mshiftup, common::Event::Click, &VantrelLogic::MshiftupClick},
+    {id::StoreRef, common::Event::Click, &VantrelLogic::StoreRefClick},
+    {id::cmdExit, common::Event::Click, &VantrelLogic::cmdExitClick},
+    {id::PositionVar, common::Event::LostFocus, &VantrelLogic::PositionVarLostFocus},
+    {id::Freq, common::Event::LostFocus, &VantrelLogic::FreqLostFocus},
 };
 
 }  // namespace vantrel

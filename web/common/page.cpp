@@ -279,8 +279,12 @@ std::string PageProgram::describe() const {
         out += ",\"surface\":" + std::to_string(surfaceOf_[i]);
         const auto spoken = std::find_if(accessible_.begin(), accessible_.end(),
                                          [&](const common::AccessibleRow& a) { return std::string_view(a.control) == c.name; });
+        // Without a row of its own, a caption is its control's name, as the toolkit names it.
+        const bool captioned = c.kind == common::Kind::Label || c.kind == common::Kind::Button;
         out += ",\"label\":";
-        quote(out, spoken != accessible_.end() ? simplified(spoken->name) : simplified(c.text ? c.text : ""));
+        quote(out, spoken != accessible_.end() ? simplified(spoken->name)
+                   : captioned                ? simplified(c.text ? c.text : "")
+                                              : std::string());
         out += ",\"description\":";
         if (spoken != accessible_.end() && spoken->description) quote(out, spoken->description);
         else out += "null";

@@ -65,10 +65,11 @@ struct PagePicture : common::RasterPicture {
     std::string svg;  // the drawing as SVG elements in the picture's pixels
 };
 
-// The shell's part of the raster: text by the page, pictures at other scales;
-// circles, arcs and wide lines by the rasteriser of fallback_shapes.cpp.
+// The shell's part of the raster: text by the page, pictures at other scales.
 class PagePainter : public common::RasterPainter {
 public:
+    // Until the core's raster draws circles, arcs and wide lines itself:
+    // the temporary rasteriser of fallback_shapes.cpp (these three go with it).
     void drawCircle(common::PixelBuffer& b, double cx, double cy, double r, int pen, common::Pixel color,
                     const common::Pixel* fill) override;
     void drawArc(common::PixelBuffer& b, double cx, double cy, double r, const common::ScreenArc& arc, int pen,
@@ -142,7 +143,7 @@ public:
     // its LostFocus first, as on the desktop (a move out of the window or to a
     // menu is none and is not forwarded).
     void focus(int control);
-    // The text of a field as the user left it after an edit.
+    // The text of a field as the user's typing or pasting made it.
     void edited(int control, std::string text);
     // The list's selection by the user; a Click follows.
     void choose(int control, int entry);
@@ -173,6 +174,15 @@ public:
 protected:
     void onClick(common::ControlId id, std::function<void()> handler);
     void onLostFocus(common::ControlId id, std::function<void()> handler);
+    // Runs each handler of a program's table on its control's event.
+    template <class Logic, size_t N>
+    void bindHandlers(Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
+        for (const common::HandlerRow<Logic>& row : rows) {
+            auto run = [&logic, handler = row.handler] { (logic.*handler)(); };
+            if (row.event == common::Event::Click) onClick(row.control, run);
+            else onLostFocus(row.control, run);
+        }
+    }
 
 private:
     common::ProgramInfo info_;

@@ -25,8 +25,8 @@ def b64(data: bytes) -> str:
 
 
 def packed(data: bytes) -> str:
-    # The font files as they are, only compressed for the page (mtime 0: the
-    # same bytes on every build).
+    # The files as they are, only compressed for the page (mtime 0: the same
+    # bytes on every build).
     return b64(gzip.compress(data, compresslevel=9, mtime=0))
 
 
@@ -67,9 +67,11 @@ def main():
     }
     licence = FONT_LICENCE.read_text(encoding="utf-8")
     for name, title, _ in PROGRAMS:
+        # The module and the font as text the script reads, not as script:
+        # the browser only scans them.
+        blobs = {"rfl-module": packed((out / f"{name}.wasm").read_bytes()),
+                 "rfl-font-regular": fonts["regular"], "rfl-font-bold": fonts["bold"]}
         data = {
-            "module": b64((out / f"{name}.wasm").read_bytes()),
-            "fonts": fonts,
             "help": help_page(root, name),
             "fontLicence": licence,
             "version": args.version,
@@ -77,6 +79,8 @@ def main():
         page = (template.replace("@CSS@", css)
                 .replace("@TITLE@", title)
                 .replace("@DATA@", script_safe(json.dumps(data)))
+                .replace("@BLOBS@", "\n".join(
+                    f'<script type="application/octet-stream" id="{k}">{v}</script>' for k, v in blobs.items()))
                 .replace("@SCRIPT@", script))
         (out / f"{name}.html").write_text(page, encoding="utf-8")
     rows = "\n".join(

@@ -515,7 +515,7 @@
   // A press: the pressed control takes the focus first (its field's
   // LostFocus runs before the Click), a press elsewhere in the window leaves
   // the focus where it is, as on the desktop.
-  function press(target, x, y) {
+  function press(target) {
     const c = control(target);
     if (!c) return false;
     if (focusable(c) && document.activeElement !== c.el) c.el.focus({ preventScroll: true });
@@ -533,7 +533,7 @@
       const c = control(e.target);
       // Not the browser's own focus move: the window's rules decide.
       if (!c || !focusable(c) || c.row.kind === 'list' || c.row.kind === 'surface') e.preventDefault();
-      press(e.target, e.clientX, e.clientY);
+      press(e.target);
     });
     f.addEventListener('mousedown', (e) => {
       const c = control(e.target);
@@ -554,6 +554,7 @@
       if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
       else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
       else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
+      else if (e.type === 'contextmenu') held.push({ type: 'menu', x: e.clientX, y: e.clientY });
     };
     for (const type of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu',
       'wheel', 'touchstart', 'touchend', 'beforeinput'])
@@ -575,7 +576,7 @@
     if (ev.type === 'press') {
       const target = document.elementFromPoint(ev.x, ev.y);
       pressedAt = control(target);
-      press(target, ev.x, ev.y);
+      press(target);
     } else if (ev.type === 'release') {
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c === pressedAt && c.row.kind === 'button') clickButton(c);
@@ -583,6 +584,8 @@
     } else if (ev.type === 'wheel') {
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c.row.kind === 'list') c.el.scrollTop += ev.dy;
+    } else if (ev.type === 'menu') {
+      openMenu(ev.x, ev.y, surfaceAt(document.elementFromPoint(ev.x, ev.y)));
     } else if (ev.type === 'key') {
       if (!handleKey(ev)) typeKey(ev);
     }
@@ -694,6 +697,85 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }
+  // The whole window as a picture for a worksheet, as the page shows it at
+  // the screen's pixels: faces, fields with their texts, the list, the lamps
+  // and the drawings' own pixels.
+  function windowCanvas() {
+    const f = form(), r = deviceRatio();
+    const out = document.createElement('canvas');
+    out.width = Math.round(f.offsetWidth * r); out.height = Math.round(f.offsetHeight * r);
+    const g = out.getContext('2d');
+    g.scale(r, r);
+    g.fillStyle = getComputedStyle(f).backgroundColor;
+    g.fillRect(0, 0, f.offsetWidth, f.offsetHeight);
+    const line = (text, x, y, w, align) => {
+      const tx = align === 'center' ? x + w / 2 : align === 'right' ? x + w : x;
+      g.textAlign = align === 'center' || align === 'right' ? align : 'left';
+      g.fillText(text, tx, y);
+    };
+    for (const c of controls) {
+      const el = c.el;
+      if (el.hidden) continue;
+      const x = el.offsetLeft, y = el.offsetTop, w = el.offsetWidth, h = el.offsetHeight;
+      const st = getComputedStyle(el);
+      if (c.row.kind === 'surface') { g.drawImage(c.el, x, y, w, h); continue; }
+      g.save();
+      g.beginPath();
+      g.rect(x, y, w, h);
+      g.clip();
+      if (c.row.kind === 'lamp') {
+        const b = parseFloat(st.borderTopWidth);
+        g.beginPath();
+        g.arc(x + w / 2, y + h / 2, w / 2 - b / 2, 0, 2 * Math.PI);
+        g.fillStyle = st.backgroundColor; g.fill();
+        g.lineWidth = b; g.strokeStyle = '#000'; g.stroke();
+        g.restore();
+        continue;
+      }
+      g.fillStyle = st.backgroundColor;
+      g.fillRect(x, y, w, h);
+      if (parseFloat(st.borderTopWidth) > 0) {
+        g.strokeStyle = st.borderTopColor; g.lineWidth = 1;
+        g.strokeRect(x + 0.5, y + 0.5, w - 1, h - 1);
+      }
+      g.font = `${st.fontWeight >= 600 || st.fontWeight === 'bold' ? 'bold ' : ''}${st.fontSize} "${FONT}"`;
+      g.fillStyle = st.color;
+      g.textBaseline = 'middle';
+      const size = parseFloat(st.fontSize);
+      if (c.row.kind === 'field') {
+        line(el.value, x + 3, y + h / 2, w - 6, c.row.align);
+      } else if (c.row.kind === 'button') {
+        line(el.textContent, x, y + h / 2, w, 'center');
+      } else if (c.row.kind === 'list') {
+        const row = c.options[0] ? c.options[0].offsetHeight : size + 2;
+        c.options.forEach((o, i) => {
+          const top = y + 1 + i * row - el.scrollTop;
+          if (top > y + h || top + row < y) return;
+          if (i === c.selected) { g.fillStyle = '#308cc6'; g.fillRect(x + 1, top, w - 2, row); }
+          g.fillStyle = i === c.selected ? '#ffffff' : st.color;
+          g.textAlign = 'left';
+          g.fillText(o.textContent, x + 3, top + row / 2);
+        });
+      } else {
+        // A label: its lines as the page wraps them.
+        g.textBaseline = 'top';
+        const words = c.row.wrap ? el.textContent.split(/(?<= )/) : [el.textContent];
+        const lines = [];
+        let now = '';
+        for (const word of words) {
+          if (now && g.measureText(now + word).width > w) { lines.push(now); now = word; } else now += word;
+        }
+        lines.push(now);
+        const height = Math.round(size * 1.15);
+        lines.forEach((t, i) => line(c.row.wrap ? t.trim() : t, x, y + i * height, w, c.row.align));
+      }
+      g.restore();
+    }
+    return out;
+  }
+  function saveWindow() {
+    windowCanvas().toBlob((b) => b && download(b, `${desc.program}-window.png`), 'image/png');
+  }
   function svgOf(s) { return callText('rfl_svg', s.control.row.surface); }
   function savePicture(s, format) {
     if (!s) return;
@@ -755,7 +837,14 @@
     remember();
     openDialog(`${desc.title} Help`, '<iframe class="help" title="Help"></iframe>', true);
     // In the programs' font where the browser has it, a sans serif else, as the desktop's help shows it.
-    document.querySelector('#dialog iframe').srcdoc = page.help.replace('</head>',
+    const frame = document.querySelector('#dialog iframe');
+    // Escape closes the help from inside it too.
+    frame.addEventListener('load', () => {
+      try {
+        frame.contentDocument.addEventListener('keydown', (e) => { if (e.key === 'Escape') closeDialog(); });
+      } catch (e) { /* a browser that keeps the help's document apart: the Close button does it */ }
+    });
+    frame.srcdoc = page.help.replace('</head>',
       '<style>body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; font-size: 13px; }</style></head>');
   }
   function openAbout() {
@@ -791,6 +880,16 @@
   }
   const nextStep = (dir) => dir > 0 ? (ZOOM_STEPS.find((s) => s > zoom) ?? zoom)
     : ([...ZOOM_STEPS].reverse().find((s) => s < zoom) ?? zoom);
+
+  // The largest step at which the whole window fits the browser's window.
+  function fittingZoom() {
+    let best = ZOOM_STEPS[0];
+    for (const step of ZOOM_STEPS) {
+      const L = JSON.parse(callText('rfl_layout', step));
+      if (L.width + 24 <= window.innerWidth && L.height + 48 <= window.innerHeight) best = step;
+    }
+    return best;
+  }
 
   let ratioWatch = null;
   function watchRatio() {
@@ -835,6 +934,7 @@
     entry(m, 'Copy picture', () => copyPicture(picture), isMain ? 'Ctrl+Shift+C' : '', !!picture);
     entry(m, 'Save picture as PNG\u2026', () => savePicture(picture, 'png'), isMain ? 'Ctrl+S' : '', !!picture);
     entry(m, 'Save picture as SVG\u2026', () => savePicture(picture, 'svg'), '', !!picture);
+    entry(m, 'Save window as PNG\u2026', () => saveWindow());
     entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
     line(m);
     entry(m, 'Zoom in', () => setZoom(nextStep(+1)), '', zoom < ZOOM_STEPS[ZOOM_STEPS.length - 1]);
@@ -844,6 +944,8 @@
     sub.setAttribute('role', 'group');
     sub.setAttribute('aria-label', 'Zoom');
     for (const step of ZOOM_STEPS) entry(sub, `${step} %`, () => setZoom(step), '', true, step === zoom);
+    line(sub);
+    entry(sub, 'Fit to window', () => setZoom(fittingZoom()));
     m.appendChild(sub);
     line(m);
     entry(m, 'Help', () => openHelp(), 'F1');
@@ -870,16 +972,29 @@
 
   // --- start ------------------------------------------------------------------------------
   function bytesOf(base64) {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
     const s = atob(base64), b = new Uint8Array(s.length);
     for (let i = 0; i < s.length; i++) b[i] = s.charCodeAt(i);
     return b;
   }
+  // A compressed file the page carries as base64 text in an element of its own.
+  const carried = (id) => document.getElementById(id).textContent;
+  function unpacked(base64) {
+    return new Blob([bytesOf(base64)]).stream().pipeThrough(new DecompressionStream('gzip'));
+  }
   async function gunzip(base64) {
-    const stream = new Blob([bytesOf(base64)]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(stream).arrayBuffer();
+    return new Response(unpacked(base64)).arrayBuffer();
+  }
+  // The module compiled while it is being unpacked.
+  async function instantiate(base64, imports) {
+    if (WebAssembly.instantiateStreaming) {
+      const response = new Response(unpacked(base64), { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(response, imports);
+    }
+    return WebAssembly.instantiate(await gunzip(base64), imports);
   }
   async function loadFonts() {
-    const [regular, bold] = await Promise.all([gunzip(page.fonts.regular), gunzip(page.fonts.bold)]);
+    const [regular, bold] = await Promise.all([gunzip(carried('rfl-font-regular')), gunzip(carried('rfl-font-bold'))]);
     for (const [data, weight] of [[regular, '400'], [bold, '700']]) {
       const face = new FontFace(FONT, data, { weight, style: 'normal' });
       await face.load();
@@ -903,7 +1018,10 @@
       },
       wasi_snapshot_preview1: wasi(),
     };
-    const [{ instance }] = await Promise.all([WebAssembly.instantiate(bytesOf(page.module), imports), loadFonts()]);
+    // Marks for the time to the first painted window: the module, the font, the window.
+    const module = instantiate(carried('rfl-module'), imports).then((r) => { performance.mark('rfl-module'); return r; });
+    const fonts = loadFonts().then(() => performance.mark('rfl-fonts'));
+    const [{ instance }] = await Promise.all([module, fonts]);
     core = instance.exports;
     memory = core.memory;
     call('_initialize');
@@ -921,6 +1039,7 @@
       call('rfl_activate');
       settle();
       document.documentElement.dataset.state = 'ready';
+      performance.mark('rfl-ready');
       window.dispatchEvent(new Event('rfl-ready'));
     });
   }

@@ -17,10 +17,7 @@ class TravelPage : public web::PageProgram {
 public:
     TravelPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::Plotbox), *this) {
         onClick(id::cmdPlot, [this] { plot(); });
-        onClick(id::cmdExit, [this] { logic_.cmdExitClick(); });
-        onLostFocus(id::Reps, [this] { logic_.RepsLostFocus(); });
-        onLostFocus(id::PlotToT, [this] { logic_.PlotToTLostFocus(); });
-        onLostFocus(id::plotSWR, [this] { logic_.plotSWRLostFocus(); });
+        bindHandlers(logic_, kHandlers);
     }
 
     bool busy() const override { return logic_.running(); }

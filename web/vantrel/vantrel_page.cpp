@@ -18,17 +18,7 @@ public:
         logic_.start();
         // The figure itself as the start picture.
         surface(id::Slide).drawPicture(web::lineFigure());
-        onClick(id::Load, [this] { logic_.LoadClick(); });
-        onClick(id::incCM, [this] { logic_.incCMClick(); });
-        onClick(id::decCM, [this] { logic_.decCMClick(); });
-        onClick(id::incMM, [this] { logic_.incMMClick(); });
-        onClick(id::decMM, [this] { logic_.decMMClick(); });
-        onClick(id::Mshiftdown, [this] { logic_.MshiftdownClick(); });
-        onClick(id::Mshiftup, [this] { logic_.MshiftupClick(); });
-        onClick(id::StoreRef, [this] { logic_.StoreRefClick(); });
-        onClick(id::cmdExit, [this] { logic_.cmdExitClick(); });
-        onLostFocus(id::PositionVar, [this] { logic_.PositionVarLostFocus(); });
-        onLostFocus(id::Freq, [this] { logic_.FreqLostFocus(); });
+        bindHandlers(logic_, kHandlers);
     }
     void activate() override { logic_.FormActivate(); }
     void End() override { PageProgram::End(); }
