@@ -17,7 +17,7 @@
 // Usage: node bench/web/run.mjs   (RFL_WEB_DIR: the pages, default build-web/;
 // RFL_BUILD_DIR: the desktop build with its benchmarks, default build/)
 import { execFileSync } from 'node:child_process';
-import { readFileSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, open, pagePath, root, type, click, painted } from '../../tests/web/harness.mjs';
 
@@ -132,8 +132,11 @@ async function travelFrameMs(browser) {
   return total / framesOfOnePeriod();
 }
 
-// The largest WebAssembly module inlined in a page (base64), and the file's size.
+// The program's WebAssembly module as built (beside its page, or else the
+// largest one inlined in the page as base64), and the page file's size.
 function sizes(name) {
+  const beside = pagePath(name).replace(/\.html$/, '.wasm');
+  if (existsSync(beside)) return { wasm: statSync(beside).size, html: statSync(pagePath(name)).size };
   const html = readFileSync(pagePath(name), 'latin1');
   let wasm = 0;
   for (const m of html.matchAll(/[A-Za-z0-9+/]{4000,}={0,2}/g)) {
