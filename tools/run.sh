@@ -3,16 +3,28 @@
 #   tools/run.sh            Vantrel, the measuring-line simulator
 #   tools/run.sh orbisk     Orbisk, the Smith-chart calculator
 #   tools/run.sh travel     Travel, the traveling-wave animator
+#   tools/run.sh web        the three as web pages: builds them into build-web/
+#                           and serves that folder on 127.0.0.1 (a free port,
+#                           or RFL_WEB_PORT), printing the address to open
 # Options after the name go to the program: tools/run.sh orbisk --zoom 200
 # (without a name, to Vantrel: tools/run.sh --zoom 150). RFL_BUILD_DIR names
 # another build folder than build/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program=vantrel
+if [ "${1:-}" = web ]; then
+  bash "$root/tools/setup.sh"
+  bash "$root/tools/build-web.sh" >&2
+  # A port nobody listens on, unless one is asked for.
+  port="${RFL_WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}"
+  echo "The pages are served at http://127.0.0.1:$port/ (index.html links the three); Ctrl+C stops."
+  echo "Each page also works opened straight from disk: $root/build-web/orbisk.html"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web"
+fi
 case "${1:-}" in
   vantrel|orbisk|travel) program=$1; shift ;;
   ""|-*) ;;
-  *) echo "usage: $0 [vantrel|orbisk|travel] [OPTION...]" >&2; exit 2 ;;
+  *) echo "usage: $0 [vantrel|orbisk|travel] [OPTION...] | $0 web" >&2; exit 2 ;;
 esac
 build="${RFL_BUILD_DIR:-$root/build}"
 

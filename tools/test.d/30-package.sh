@@ -24,6 +24,17 @@ export XDG_CONFIG_HOME="$work/config"
 cleanup() { xstop; rm -rf "$work"; }
 trap cleanup EXIT
 
+# --- the web pages go into the package when the tree builds them (the
+# browser stage builds them first; here only when they are missing)
+web_pages=0
+if [ -f "$root/tools/build-web.sh" ]; then
+  web_pages=1
+  [ -f "$root/build-web/index.html" ] || bash "$root/tools/build-web.sh" >"$work/build-web.log" 2>&1 \
+    || { cat "$work/build-web.log" >&2; echo "FAIL: tools/build-web.sh" >&2; exit 1; }
+  # The build folder installs the pages of this tree.
+  cmake -S "$root" -B "$build" -DRFL_WEB_PAGES="$root/build-web" >/dev/null
+fi
+
 # --- build the package
 (cd "$build" && rm -f rf-line-teaching_*.deb && cpack -G DEB >"$work/cpack.log" 2>&1) \
   || { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB" >&2; exit 1; }
@@ -87,6 +98,11 @@ listed "/usr/share/doc/rf-line-teaching/copyright"
 listed "/usr/share/doc/rf-line-teaching/changelog.Debian.gz"
 # Nothing of the build beyond the three programs: no tests, no tools.
 expect "executables in /usr/bin" "$(grep -c '^/usr/bin/.' "$work/contents")" "3"
+web="/usr/share/rf-line-teaching/web"
+if [ "$web_pages" -eq 1 ]; then
+  for page in index vantrel orbisk travel; do listed "$web/$page.html"; done
+  expect "nothing but the pages in $web" "$(grep "^$web/." "$work/contents" | grep -v '\.html$')" ""
+fi
 
 # --- unpacked, validated
 unpacked="$work/unpacked"
@@ -121,6 +137,19 @@ for i in 0 1 2; do
     "$(compare -metric AE "$root/packaging/icons/16x16/$id.xpm" \
          "$unpacked/usr/share/icons/hicolor/16x16/apps/$id.png" null: 2>&1)" "0"
 done
+
+# --- the installed pages: the ones this tree built, each opening from its
+# folder in Debian's chromium with its window and caption, asking the network
+# for nothing; the index links the three
+if [ "$web_pages" -eq 1 ]; then
+  for page in index vantrel orbisk travel; do
+    cmp -s "$unpacked$web/$page.html" "$root/build-web/$page.html" && expect "$page.html as built" ok ok \
+      || expect "$page.html as built" differs same
+  done
+  (cd "$root" && node tests/web/check-pages.mjs "$unpacked$web") >"$work/pages.log" 2>&1
+  expect "pages open from the package's folder" "$?" "0"
+  grep FAIL "$work/pages.log" >&2
+fi
 
 # --- manual pages: formatted without a warning, with the sections a reader
 # looks for and the version of the package

@@ -1,0 +1,188 @@
+// The pages measured beside the desktop in one run, headless Chromium against
+// the desktop's offscreen benchmarks, interleaved for ROUNDS rounds (3 by
+// default) so that a change in the machine's load falls on both; each number
+// is the median over the rounds.
+//   - page opened from disk to its first painted window (goal at most 250 ms):
+//     from the start of the navigation to the first frame after the window
+//     (#Form1) is there with its caption and its drawings' canvases;
+//   - Full S.C. clicked in the page against the desktop's BM_FullChart (goal
+//     at most 2x): the click's own work (its event handlers, which draw the
+//     chart and copy it to the canvas) and, for information, click to the
+//     next painted frame, which waits for the display's frame as well;
+//   - one Travel frame in the page against the desktop's BM_Frame (goal at
+//     most 2x): the animation frames' work during a whole run over the
+//     number of frames the run draws;
+//   - sizes: the WebAssembly module of each page (at most 400 KB) and the
+//     whole HTML file (at most 1.5 MB), a KB 1000 bytes.
+// Usage: node bench/web/run.mjs   (RFL_WEB_DIR: the pages, default build-web/;
+// RFL_BUILD_DIR: the desktop build with its benchmarks, default build/)
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, open, pagePath, root, type, click, painted } from '../../tests/web/harness.mjs';
+
+const rounds = Number(process.env.ROUNDS || 3);
+const build = process.env.RFL_BUILD_DIR || join(root, 'build');
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+// The desktop benchmark's median wall time, milliseconds.
+function desktopMs(exe, name) {
+  const out = execFileSync(join(build, 'bench', exe), [`--benchmark_filter=^${name}(/|$)`, '--benchmark_format=json'], {
+    cwd: join(build, 'vantrel'),
+    env: { ...process.env, QT_QPA_PLATFORM: process.env.QT_QPA_PLATFORM || 'offscreen' },
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  // Counters of no runs print as NaN, which JSON does not have.
+  const all = JSON.parse(String(out).replace(/: (-?nan|NaN|-?inf)\b/gi, ": null")).benchmarks.filter((b) => b.run_name.split('/')[0] === name);
+  const b = all.find((x) => x.aggregate_name === 'median') ?? all[0];
+  return b.real_time * { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit];
+}
+
+// Watches, from the start of each document, for the first frame after the
+// window is there: its caption set and each of its canvases sized.
+const watchFirstWindow = () => {
+  const look = () => {
+    const form = document.getElementById('Form1');
+    const canvases = form ? [...form.querySelectorAll('canvas')] : [];
+    if (form && document.title && canvases.length && canvases.every((c) => c.width > 0 && c.height > 0)) {
+      requestAnimationFrame(() => {
+        const ch = new MessageChannel();
+        ch.port1.onmessage = () => { window.__firstWindowMs = performance.now(); };
+        ch.port2.postMessage(0);
+      });
+      return;
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+};
+
+async function openMs(browser, name) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(watchFirstWindow);
+  await page.goto(`file://${pagePath(name)}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.__firstWindowMs !== undefined, { timeout: 10000 });
+  const ms = await page.evaluate(() => window.__firstWindowMs);
+  await page.close();
+  return ms;
+}
+
+// Times each click's own work in the page: from the first listener of its
+// mouse and pointer events (on the window, capturing) to the last (on the
+// window, bubbling), summed; and the click to the frame after it.
+const timeClicks = () => {
+  window.__work = 0;
+  const kinds = ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click', 'focusin', 'focusout'];
+  let start = 0;
+  for (const k of kinds) {
+    window.addEventListener(k, () => { start = performance.now(); }, true);
+    window.addEventListener(k, () => { window.__work += performance.now() - start; }, false);
+  }
+  window.addEventListener('pointerdown', (e) => {
+    window.__down = e.timeStamp;
+  }, true);
+  window.addEventListener('click', () => {
+    requestAnimationFrame(() => {
+      const ch = new MessageChannel();
+      ch.port1.onmessage = () => { window.__painted = performance.now() - window.__down; };
+      ch.port2.postMessage(0);
+    });
+  }, false);
+};
+
+async function fullChartMs(browser, clicks = 9) {
+  const { page } = await open(browser, 'orbisk');
+  await page.evaluate(timeClicks);
+  const work = [], paintedMs = [];
+  for (let i = 0; i < clicks; i++) {
+    await page.evaluate(() => { window.__work = 0; window.__painted = undefined; });
+    await click(page, 'FullSC');
+    await page.waitForFunction(() => window.__painted !== undefined);
+    if (i === 0) continue;  // the first click also makes the chart's dot lists
+    work.push(await page.evaluate(() => window.__work));
+    paintedMs.push(await page.evaluate(() => window.__painted));
+  }
+  await page.close();
+  return { work: median(work), painted: median(paintedMs) };
+}
+
+// Frames a run of one period draws: every frame step from 0 to one step past
+// the end, as the animation counts them.
+function framesOfOnePeriod() {
+  let n = 0;
+  for (let t = 0; t <= 1 + 0.01; t += 0.01) n++;
+  return n;
+}
+
+async function travelFrameMs(browser) {
+  const { page } = await open(browser, 'travel');
+  await type(page, 'Speed', '3');
+  await page.tracing.start({ categories: ['devtools.timeline'] });
+  await click(page, 'cmdPlot');
+  // The run is over when the ratio is written.
+  await page.waitForFunction(() => document.getElementById('VoltSWR').value !== '', { timeout: 30000 });
+  await painted(page);
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
+  await page.close();
+  const frames = trace.traceEvents.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X');
+  const total = frames.reduce((s, e) => s + (e.dur || 0), 0) / 1000;
+  return total / framesOfOnePeriod();
+}
+
+// The program's WebAssembly module as built (beside its page, or else the
+// largest one inlined in the page as base64), and the page file's size.
+function sizes(name) {
+  const beside = pagePath(name).replace(/\.html$/, '.wasm');
+  if (existsSync(beside)) return { wasm: statSync(beside).size, html: statSync(pagePath(name)).size };
+  const html = readFileSync(pagePath(name), 'latin1');
+  let wasm = 0;
+  for (const m of html.matchAll(/[A-Za-z0-9+/]{4000,}={0,2}/g)) {
+    const bytes = Buffer.from(m[0], 'base64');
+    if (bytes.subarray(0, 4).toString('latin1') === '\0asm') wasm = Math.max(wasm, bytes.length);
+  }
+  return { wasm, html: statSync(pagePath(name)).size };
+}
+
+const browser = await launch();
+const got = { open: { vantrel: [], orbisk: [], travel: [] }, chart: [], chartPainted: [], deskChart: [], frame: [], deskFrame: [] };
+try {
+  for (let r = 1; r <= rounds; r++) {
+    for (const name of ['vantrel', 'orbisk', 'travel']) {
+      got.open[name].push(await openMs(browser, name));
+    }
+    got.deskChart.push(desktopMs('orbisk/orbisk_bench', 'BM_FullChart'));
+    const chart = await fullChartMs(browser);
+    got.chart.push(chart.work);
+    got.chartPainted.push(chart.painted);
+    got.deskFrame.push(desktopMs('travel/travel_bench', 'BM_Frame'));
+    got.frame.push(await travelFrameMs(browser));
+    console.error(`round ${r} of ${rounds} done`);
+  }
+} finally {
+  await browser.close();
+}
+
+const row = (label, value, unit, goal, ok) =>
+  console.log(`${label.padEnd(44)} ${value.padStart(12)} ${unit.padEnd(4)} ${goal.padEnd(14)} ${ok ? 'ok' : 'OVER'}`);
+console.log(`${''.padEnd(44)} ${'measured'.padStart(12)}      goal`);
+for (const name of ['vantrel', 'orbisk', 'travel']) {
+  const ms = median(got.open[name]);
+  row(`${name}.html opened to first painted window`, ms.toFixed(1), 'ms', '<= 250 ms', ms <= 250);
+}
+const chart = median(got.chart), deskChart = median(got.deskChart);
+row('Full S.C.: page, the click\'s work', chart.toFixed(3), 'ms', '', true);
+row('Full S.C.: desktop (BM_FullChart)', deskChart.toFixed(3), 'ms', '', true);
+row('Full S.C.: page over desktop', (chart / deskChart).toFixed(2), 'x', '<= 2', chart / deskChart <= 2);
+row('Full S.C.: page, click to painted frame', median(got.chartPainted).toFixed(1), 'ms', '(information)', true);
+const frame = median(got.frame), deskFrame = median(got.deskFrame);
+row('Travel frame: page', (frame * 1000).toFixed(0), 'us', '', true);
+row('Travel frame: desktop (BM_Frame)', (deskFrame * 1000).toFixed(0), 'us', '', true);
+row('Travel frame: page over desktop', (frame / deskFrame).toFixed(2), 'x', '<= 2', frame / deskFrame <= 2);
+for (const name of ['vantrel', 'orbisk', 'travel']) {
+  const s = sizes(name);
+  row(`${name}: WebAssembly module`, (s.wasm / 1000).toFixed(0), 'KB', '<= 400 KB', s.wasm > 0 && s.wasm <= 400e3);
+  row(`${name}.html`, (s.html / 1e6).toFixed(2), 'MB', '<= 1.5 MB', s.html <= 1.5e6);
+}

@@ -1,0 +1,309 @@
+// The browser side of the tests: Debian's chromium, headless, driven by
+// puppeteer-core; one browser a test file, a fresh page for each case opened
+// from disk (file://) at 100 % and a device pixel ratio of 1, every request
+// it makes recorded. A student's input only: mouse clicks at the controls'
+// centers, keys typed, Tab and Shift+Tab, touch taps; what it reads back is
+// what the page shows (field values, the focus, screenshot pixels).
+import { existsSync, readFileSync } from 'node:fs';
+import { basename, dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { decodePng } from './png.mjs';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+// The pages (tools/build-web.sh writes them there).
+export const webDir = process.env.RFL_WEB_DIR || join(root, 'build-web');
+// What the desktop windows showed for the shared cases (tests/shared/).
+export const desktopDir = process.env.RFL_CASES_OUT || join(root, 'build', 'tests', 'shared', 'shared-cases');
+export const cases = JSON.parse(readFileSync(join(root, 'tests', 'shared', 'cases.json'), 'utf8'));
+export const programs = ['vantrel', 'orbisk', 'travel'];
+
+export function pagePath(name) {
+  return join(webDir, `${name}.html`);
+}
+
+// The desktop's record of a case or window, parsed.
+// At a device pixel ratio of 2: RFL_CASES_OUT_RATIO2, default shared-cases-ratio2 beside it.
+export const desktopDirRatio2 = process.env.RFL_CASES_OUT_RATIO2 || join(dirname(desktopDir), 'shared-cases-ratio2');
+
+// The desktop's record of a case or window, parsed (dir: where it is).
+export function desktop(program, file, dir = desktopDir) {
+  return JSON.parse(readFileSync(join(dir, program, file), 'utf8'));
+}
+
+export function desktopPicture(program, file, dir = desktopDir) {
+  return decodePng(readFileSync(join(dir, program, file)));
+}
+
+// Chromium with a fixed look: one device pixel a CSS pixel, sRGB as is, no GPU.
+export async function launch() {
+  const args = ['--force-device-scale-factor=1', '--force-color-profile=srgb', '--disable-gpu',
+    '--disable-lcd-text', '--hide-scrollbars', '--no-first-run', '--no-default-browser-check'];
+  // Chromium's sandbox refuses to start as root, as these sessions run.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    // A call into the page that hangs fails the test within half a minute.
+    protocolTimeout: 30000,
+    // A screen with touch, as a tablet's: taps are touches, the mouse still clicks.
+    defaultViewport: { width: 1280, height: 1024, deviceScaleFactor: 1, hasTouch: true },
+  });
+}
+
+// A page opened from disk, with its requests, errors and messages recorded:
+// { page, requests, errors }. Every request but the page's own document and
+// its own bytes (data: and blob: URLs) is counted; a page that works offline
+// from one file asks for nothing more.
+// name: a program's page, or the path of another file; window: wait for the
+// program's window to show.
+export async function open(browser, name, { window = true, ratio = 1, zoom = null } = {}) {
+  const file = name.includes('/') ? name : pagePath(name);
+  if (!existsSync(file)) throw new Error(`no page ${file}: build it with bash tools/build-web.sh`);
+  const url = pathToFileURL(file).href;
+  const page = await browser.newPage();
+  const requests = [];
+  const errors = [];
+  page.on('request', (r) => {
+    // The page's own bytes (data: and blob: URLs of what it holds) are no request of the network.
+    if (r.url() !== url && !/^(data|blob):/.test(r.url())) requests.push(`${r.method()} ${r.url().slice(0, 120)}`);
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
+  });
+  // At a device pixel ratio of 2 as on a high-density screen or at a
+  // browser zoom of 200 %.
+  if (ratio !== 1) await page.setViewport({ width: 1280, height: 1024, deviceScaleFactor: ratio, hasTouch: true });
+  // The zoom step the browser's storage keeps for the program, as an
+  // earlier visit left it (null: none, the page's 100 %).
+  await page.evaluateOnNewDocument((key, value) => {
+    if (value === null) localStorage.removeItem(key);
+    else localStorage.setItem(key, value);
+  }, `rflineteaching.${basename(file, '.html')}.zoom`, zoom === null ? null : String(zoom));
+  await page.goto(url, { waitUntil: 'load' });
+  if (window) {
+    await page.waitForSelector('#Form1', { visible: true, timeout: 10000 });
+    await painted(page);
+  }
+  return { page, requests, errors, url };
+}
+
+// Two animation frames: what the last input drew is on the screen.
+export async function painted(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// A control's box in CSS pixels of the page.
+export async function box(page, name) {
+  const b = await page.evaluate((id) => {
+    const e = document.getElementById(id);
+    if (!e) return null;
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  }, name);
+  if (!b) throw new Error(`no element #${name} on the page`);
+  return b;
+}
+
+// A control's place relative to the window (#Form1), CSS pixels.
+export async function place(page, name) {
+  return page.evaluate((id) => {
+    const e = document.getElementById(id);
+    const f = document.getElementById('Form1').getBoundingClientRect();
+    if (!e) return null;
+    const r = e.getBoundingClientRect();
+    const shown = getComputedStyle(e).display !== 'none' && getComputedStyle(e).visibility !== 'hidden' && r.width > 0;
+    return { x: r.x - f.x, y: r.y - f.y, width: r.width, height: r.height, visible: shown };
+  }, name);
+}
+
+async function center(page, name) {
+  const b = await box(page, name);
+  return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+}
+
+export async function click(page, name) {
+  const c = await center(page, name);
+  await page.mouse.click(c.x, c.y);
+}
+
+export async function tap(page, name) {
+  const c = await center(page, name);
+  await page.touchscreen.tap(c.x, c.y);
+}
+
+// Clicks into the field, selects its text with Ctrl+A and types over it; or,
+// as on a tablet, taps into it, goes to its end, rubs out each character
+// with Backspace and types the text.
+export async function type(page, name, text, { touch = false } = {}) {
+  if (touch) {
+    await tap(page, name);
+    // A tap's mouse events and click follow its touches a little later; the
+    // student's keys come after the field has the focus.
+    await painted(page);
+    await page.keyboard.press('End');
+    const length = (await fieldText(page, name)).length;
+    for (let i = 0; i < length; i++) await page.keyboard.press('Backspace');
+  } else {
+    await click(page, name);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+  }
+  await page.keyboard.type(text);
+}
+
+export async function key(page, which) {
+  if (which === 'Shift+Tab') {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+  } else {
+    await page.keyboard.press(which);
+  }
+}
+
+// Clicks the entry of a list whose text is exactly entry, scrolled into view first.
+export async function choose(page, list, entry) {
+  const c = await page.evaluate((id, text) => {
+    const l = document.getElementById(id);
+    if (!l) return null;
+    const hit = [...l.querySelectorAll('*')].find((e) => e.children.length === 0 && e.textContent === text);
+    if (!hit) return null;
+    hit.scrollIntoView({ block: 'nearest' });
+    const r = hit.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  }, list, entry);
+  if (!c) throw new Error(`no entry "${entry}" in #${list}`);
+  await page.mouse.click(c.x, c.y);
+}
+
+// The control the focus is in: the nearest element around the focused one
+// that is a control of the window (its id a control name).
+export async function focused(page) {
+  return page.evaluate(() => {
+    const form = document.getElementById('Form1');
+    for (let e = document.activeElement; e && e !== form && e !== document.body; e = e.parentElement) {
+      if (e.id && form.contains(e)) return e.id;
+    }
+    return '';
+  });
+}
+
+// A clip of the page's screenshot as RGBA: what the student sees.
+export async function shot(page, clip) {
+  return decodePng(await page.screenshot({ clip, type: 'png', captureBeyondViewport: false }));
+}
+
+// A drawing's pixels as its canvas holds them, RGBA (a screenshot would
+// also show the controls that lie over it, as Vantrel's Exit button lies
+// over the line figure's corner): the control's own canvas, or the one in it.
+export async function surfacePixels(page, name) {
+  const got = await page.evaluate((id) => {
+    const e = document.getElementById(id);
+    const c = e && (e.tagName === 'CANVAS' ? e : e.querySelector('canvas'));
+    if (!c) return null;
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, data: btoa(s) };
+  }, name);
+  if (!got) throw new Error(`no canvas for #${name} on the page`);
+  return { width: got.width, height: got.height, data: Buffer.from(got.data, 'base64') };
+}
+
+// The desktop's picture of a surface, its frame included, cut to the page's
+// canvas when the page draws the frame around its canvas rather than in it.
+export function framedAs(desktopImage, pageImage) {
+  const fx = (desktopImage.width - pageImage.width) / 2, fy = (desktopImage.height - pageImage.height) / 2;
+  if (fx !== fy || fx <= 0 || fx > 4 || !Number.isInteger(fx)) return desktopImage;
+  const { width, height } = pageImage;
+  const data = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; y++) {
+    desktopImage.data.copy(data, y * width * 4, ((y + fy) * desktopImage.width + fx) * 4, ((y + fy) * desktopImage.width + fx + width) * 4);
+  }
+  return { width, height, data };
+}
+
+// The color at a control's center, as "r,g,b".
+export async function colorAt(page, name) {
+  const b = await box(page, name);
+  const p = await shot(page, { x: Math.floor(b.x + b.width / 2), y: Math.floor(b.y + b.height / 2), width: 1, height: 1 });
+  return `${p.data[0]},${p.data[1]},${p.data[2]}`;
+}
+
+export async function fieldText(page, name) {
+  return page.evaluate((id) => {
+    const e = document.getElementById(id);
+    return e ? e.value : null;
+  }, name);
+}
+
+// Waits until Travel's run has ended: the drawing and the readouts stay
+// unchanged for a while (a run draws a frame at every animation frame).
+export async function runEnded(page, spec, { quietMs = 600, limitMs = 30000 } = {}) {
+  const start = Date.now();
+  let last = '', since = Date.now();
+  while (Date.now() - start < limitMs) {
+    const now = await page.evaluate((names) => names.map((n) => {
+      const e = document.getElementById(n);
+      const c = e && (e.tagName === 'CANVAS' ? e : e.querySelector('canvas'));
+      return c ? c.toDataURL() : '';
+    }).join('|') + document.getElementById('VoltSWR')?.value, spec.surfaces);
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= quietMs) {
+      return;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('the run did not end');
+}
+
+// Plays one step of a case on the page.
+export async function play(page, spec, action) {
+  const [what, a, b] = action;
+  if (what === 'click') await click(page, a);
+  else if (what === 'tap') await tap(page, a);
+  else if (what === 'type') await type(page, a, b);
+  else if (what === 'tapType') await type(page, a, b, { touch: true });
+  else if (what === 'key') await key(page, a);
+  else if (what === 'choose') await choose(page, a, b);
+  else if (what === 'run') await runEnded(page, spec);
+  else if (what !== 'pixels') throw new Error(`unknown step ${what}`);
+  await painted(page);
+}
+
+// The readouts as the desktop's record has them.
+export async function readouts(page, spec) {
+  const texts = {};
+  for (const n of spec.readouts) texts[n] = await fieldText(page, n);
+  const lamps = {};
+  for (const n of spec.lamps) lamps[n] = await colorAt(page, n);
+  return { texts, lamps, focus: await focused(page) };
+}
+
+// Pixels that differ between the desktop's picture and the page's, counting
+// only those the desktop left opaque (outside text boxes); the first few.
+export function differences(desktopImage, pageImage) {
+  if (desktopImage.width !== pageImage.width || desktopImage.height !== pageImage.height) {
+    return { sizes: `desktop ${desktopImage.width}x${desktopImage.height}, page ${pageImage.width}x${pageImage.height}`, count: -1, first: [] };
+  }
+  let count = 0;
+  const first = [];
+  const d = desktopImage.data, p = pageImage.data;
+  for (let i = 0; i < d.length; i += 4) {
+    if (d[i + 3] === 0) continue;
+    if (d[i] !== p[i] || d[i + 1] !== p[i + 1] || d[i + 2] !== p[i + 2]) {
+      count++;
+      if (first.length < 5) {
+        const at = i / 4;
+        first.push(`(${at % desktopImage.width}, ${Math.floor(at / desktopImage.width)}): desktop ${d[i]},${d[i + 1]},${d[i + 2]} page ${p[i]},${p[i + 1]},${p[i + 2]}`);
+      }
+    }
+  }
+  return { count, first };
+}

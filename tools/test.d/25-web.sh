@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The browser stage: builds the pages (tools/build-web.sh), plays the shared
+# table of cases on the desktop windows again (offscreen, into BUILD's
+# tests/shared/shared-cases/), then runs the browser tests of tests/web/ with
+# node's own test runner: Debian's chromium, headless, driven by puppeteer-core
+# with real clicks, keys, Tab and touch on the pages opened from disk.
+# Usage: bash tools/test.d/40-web.sh ROOT BUILD BUILD_ASAN
+set -euo pipefail
+root="$(cd "$1" && pwd)"
+build="$(cd "$2" && pwd)"
+
+if [ ! -f "$root/tools/build-web.sh" ]; then
+  echo "web: this tree has no browser build (tools/build-web.sh): no pages to test"
+  exit 0
+fi
+bash "$root/tools/build-web.sh"
+
+# The desktop's side of the shared cases, as the browser's test reads it.
+(cd "$build" && ctest -L "^shared_cases" --output-on-failure -j"${JOBS:-6}" >"$build/shared-cases.log" 2>&1) \
+  || { cat "$build/shared-cases.log"; echo "web: the shared cases failed on the desktop" >&2; exit 1; }
+
+# Each test file has a browser of its own; three run at once. Then run.sh
+# web, which builds the pages again, by itself.
+cd "$root"
+export RFL_WEB_DIR="$root/build-web" RFL_CASES_OUT="$build/tests/shared/shared-cases"
+failed=0
+node --test --test-concurrency=3 --test-reporter=spec tests/web/ || failed=1
+node --test --test-reporter=spec tests/web/serve.check.mjs || failed=1
+[ "$failed" -eq 0 ] || { echo "web: browser tests failed (pictures that differ: build/web-test-artifacts/)" >&2; exit 1; }
