@@ -12,6 +12,10 @@ out="${1:-$root/build-web}"
 wasm_cxx="${WASM_CXX:-clang++-19}"
 jobs="${JOBS:-6}"
 mkdir -p "$out/obj"
+# One build at a time in a folder: the browser stage and the package stage of
+# the test command may both ask for the pages at once.
+exec 9>"$out/.lock"
+flock 9
 
 # The toolchain, node and the font come from the set-up script's lists.
 if ! command -v "$wasm_cxx" >/dev/null || [ ! -f /usr/lib/wasm32-wasi/libc++.a ] ||

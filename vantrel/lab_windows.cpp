@@ -86,13 +86,13 @@ MeasureWindow::MeasureWindow(const VantrelLogic& simulator, QWidget* parent)
     : common::Form(loadform::kWindow, loadform::kControls, parent), simulator_(simulator), logic_(model()) {
     setWindowFlag(Qt::Window);
     describe(kMeasureAccessible);
-    using namespace loadform;
-    onClick(id::TakeReading, [this] { logic_.takeReading(simulator_.probeReading()); });
-    onClick(id::FromSweep, [this] { logic_.fromSweep(simulator_.sweep()); });
-    for (common::ControlId field : {id::SwrAtMinimum, id::MinimumAt, id::LoadAt, id::FrequencyAt})
+    namespace field = loadform::id;
+    onClick(field::TakeReading, [this] { logic_.takeReading(simulator_.probeReading()); });
+    onClick(field::FromSweep, [this] { logic_.fromSweep(simulator_.sweep()); });
+    for (common::ControlId field : {field::SwrAtMinimum, field::MinimumAt, field::LoadAt, field::FrequencyAt})
         onLostFocus(field, [this] { logic_.compute(); });
-    onClick(id::HandOver, [this] { handOver(); });
-    onClick(id::CloseMeasure, [this] { close(); });
+    onClick(field::HandOver, [this] { handOver(); });
+    onClick(field::CloseMeasure, [this] { close(); });
     logic_.takeReading(simulator_.probeReading());
 }
 

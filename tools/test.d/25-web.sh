@@ -4,7 +4,7 @@
 # tests/shared/shared-cases/), then runs the browser tests of tests/web/ with
 # node's own test runner: Debian's chromium, headless, driven by puppeteer-core
 # with real clicks, keys, Tab and touch on the pages opened from disk.
-# Usage: bash tools/test.d/40-web.sh ROOT BUILD BUILD_ASAN
+# Usage: bash tools/test.d/25-web.sh ROOT BUILD BUILD_ASAN
 set -euo pipefail
 root="$(cd "$1" && pwd)"
 build="$(cd "$2" && pwd)"

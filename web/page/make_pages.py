@@ -4,6 +4,7 @@ WebAssembly module base64-inlined, the page's script and styles, the programs'
 font with its licence, the help page with its pictures) and an index page
 linking the three. Nothing in them asks the network for anything."""
 
+import os
 import argparse
 import base64
 import gzip
@@ -19,6 +20,14 @@ PROGRAMS = [
 FONT_DIR = pathlib.Path("/usr/share/fonts/truetype/liberation2")
 FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-liberation2/copyright")
 
+
+
+def write_whole(path, text):
+    """Writes a page beside its place, then renames it there: a reader (a test,
+    the package) sees the old page or the new one, never half of one."""
+    part = path.with_name("." + path.name + ".part")
+    part.write_text(text, encoding="utf-8")
+    os.replace(part, path)
 
 def b64(data: bytes) -> str:
     return base64.b64encode(data).decode("ascii")
@@ -82,10 +91,10 @@ def main():
                 .replace("@BLOBS@", "\n".join(
                     f'<script type="application/octet-stream" id="{k}">{v}</script>' for k, v in blobs.items()))
                 .replace("@SCRIPT@", script))
-        (out / f"{name}.html").write_text(page, encoding="utf-8")
+        write_whole(out / f"{name}.html", page)
     rows = "\n".join(
         f'<li><a href="{name}.html">{title}</a>: {summary}.</li>' for name, title, summary in PROGRAMS)
-    (out / "index.html").write_text(f"""<!DOCTYPE html>
+    write_whole(out / "index.html", f"""<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
@@ -106,7 +115,7 @@ a {{ color: #003a8c; }}
 e-mail it or put it on a learning platform. Version {args.version}.</p>
 </body>
 </html>
-""", encoding="utf-8")
+""")
 
 
 if __name__ == "__main__":
