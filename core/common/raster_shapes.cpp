@@ -1,3 +1,8 @@
+// SPDX-License-Identifier: LGPL-3.0-only
+// The pixel rules here (the cosmetic pen's walk, the 26.6 fixed point, the
+// flattening of curves, the fills' scanlines) follow those of Qt 6's raster
+// paint engine, so that the core's pixels equal the desktop painter's; a work
+// derived from that engine, this file is under Qt's LGPL-3.0 (see the README's License).
 #include "raster_shapes.h"
 
 #include <algorithm>
