@@ -42,21 +42,8 @@ probe="$root/tests/core/common/field_reading_probe.cpp"
 names=()
 for f in "$seeds"/*; do names+=("$(basename "$f")"); done
 (cd "$seeds" && "$out/probe" "${names[@]}" --lines "$edges") >"$out/desktop.txt"
-node --no-warnings - "$out/probe.wasm" "$seeds" "$(dirname "$edges")" "$(basename "$edges")" "${names[@]}" \
-  >"$out/wasm.txt" <<'JS'
-const { WASI } = require('node:wasi');
-const fs = require('node:fs');
-const [wasm, seeds, edgeDir, edgeFile, ...names] = process.argv.slice(2);
-const wasi = new WASI({
-  version: 'preview1',
-  args: ['probe', ...names.map((n) => `/seeds/${n}`), '--lines', `/edges/${edgeFile}`],
-  preopens: { '/seeds': seeds, '/edges': edgeDir },
-  returnOnExit: true,
-});
-WebAssembly.instantiate(fs.readFileSync(wasm), wasi.getImportObject()).then(({ instance }) => {
-  process.exitCode = wasi.start(instance);
-});
-JS
+node --no-warnings "$root/tools/wasi-run.mjs" "$out/probe.wasm" --dir "/seeds=$seeds" --dir "/edges=$(dirname "$edges")" \
+  -- "${names[@]/#//seeds/}" --lines "/edges/$(basename "$edges")" >"$out/wasm.txt"
 count=$(wc -l <"$out/desktop.txt")
 if ! cmp -s "$out/desktop.txt" "$out/wasm.txt"; then
   echo "FAIL: the field reader reads differently as WebAssembly:" >&2
@@ -74,14 +61,7 @@ raster_includes=(-I "$root/core/common" -I "$root/core/vantrel")
 "$wasm_cxx" "${flags[@]}" "${raster_includes[@]}" "$raster_probe" "${raster_sources[@]}" -o "$out/raster_probe.wasm"
 "$cxx" -std=c++20 -O2 "${raster_includes[@]}" "$raster_probe" "${raster_sources[@]}" -o "$out/raster_probe"
 "$out/raster_probe" >"$out/raster_desktop.txt"
-node --no-warnings - "$out/raster_probe.wasm" >"$out/raster_wasm.txt" <<'JS'
-const { WASI } = require('node:wasi');
-const fs = require('node:fs');
-const wasi = new WASI({ version: 'preview1', args: ['raster_probe'], returnOnExit: true });
-WebAssembly.instantiate(fs.readFileSync(process.argv[2]), wasi.getImportObject()).then(({ instance }) => {
-  process.exitCode = wasi.start(instance);
-});
-JS
+node --no-warnings "$root/tools/wasi-run.mjs" "$out/raster_probe.wasm" >"$out/raster_wasm.txt"
 drawings=$(wc -l <"$out/raster_desktop.txt")
 if ! cmp -s "$out/raster_desktop.txt" "$out/raster_wasm.txt"; then
   echo "FAIL: the raster draws other pixels as WebAssembly:" >&2
