@@ -33,6 +33,20 @@ if ! command -v node >/dev/null; then
   echo "no node: the field reader is not compared between the targets"
   exit 0
 fi
+# same_lines DESKTOP WASM LEAST FAULT SAID WHAT: the two outputs line for line,
+# at least LEAST lines of them.
+same_lines() {
+  local count
+  count=$(wc -l <"$1")
+  if ! cmp -s "$1" "$2"; then
+    echo "FAIL: $4 as WebAssembly:" >&2
+    diff "$1" "$2" | head -20 >&2
+    exit 1
+  fi
+  [ "$count" -gt "$3" ] || { echo "FAIL: only $count lines compared ($6)" >&2; exit 1; }
+  echo "$6: $count $5"
+}
+
 seeds="$root/fuzz/corpus/fuzz_field_number"
 edges="$root/tests/core/common/field_number_edges.txt"
 probe="$root/tests/core/common/field_reading_probe.cpp"
@@ -44,14 +58,8 @@ for f in "$seeds"/*; do names+=("$(basename "$f")"); done
 (cd "$seeds" && "$out/probe" "${names[@]}" --lines "$edges") >"$out/desktop.txt"
 node --no-warnings "$root/tools/wasi-run.mjs" "$out/probe.wasm" --dir "/seeds=$seeds" --dir "/edges=$(dirname "$edges")" \
   -- "${names[@]/#//seeds/}" --lines "/edges/$(basename "$edges")" >"$out/wasm.txt"
-count=$(wc -l <"$out/desktop.txt")
-if ! cmp -s "$out/desktop.txt" "$out/wasm.txt"; then
-  echo "FAIL: the field reader reads differently as WebAssembly:" >&2
-  diff "$out/desktop.txt" "$out/wasm.txt" | head -20 >&2
-  exit 1
-fi
-[ "$count" -gt 100 ] || { echo "FAIL: only $count texts read" >&2; exit 1; }
-echo "field reader: $count texts, the same doubles on the desktop and as WebAssembly"
+same_lines "$out/desktop.txt" "$out/wasm.txt" 100 "the field reader reads differently" \
+  "texts, the same doubles on the desktop and as WebAssembly" "field reader"
 
 # The raster's pixels: one hash a drawing, the same lines from both builds.
 raster_probe="$root/tests/core/common/raster_probe.cpp"
@@ -62,11 +70,5 @@ raster_includes=(-I "$root/core/common" -I "$root/core/vantrel")
 "$cxx" -std=c++20 -O2 "${raster_includes[@]}" "$raster_probe" "${raster_sources[@]}" -o "$out/raster_probe"
 "$out/raster_probe" >"$out/raster_desktop.txt"
 node --no-warnings "$root/tools/wasi-run.mjs" "$out/raster_probe.wasm" >"$out/raster_wasm.txt"
-drawings=$(wc -l <"$out/raster_desktop.txt")
-if ! cmp -s "$out/raster_desktop.txt" "$out/raster_wasm.txt"; then
-  echo "FAIL: the raster draws other pixels as WebAssembly:" >&2
-  diff "$out/raster_desktop.txt" "$out/raster_wasm.txt" | head -20 >&2
-  exit 1
-fi
-[ "$drawings" -gt 2000 ] || { echo "FAIL: only $drawings drawings compared" >&2; exit 1; }
-echo "raster: $drawings drawings, the same pixels on the desktop and as WebAssembly"
+same_lines "$out/raster_desktop.txt" "$out/raster_wasm.txt" 2000 "the raster draws other pixels" \
+  "drawings, the same pixels on the desktop and as WebAssembly" "raster"
