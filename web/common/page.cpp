@@ -137,15 +137,33 @@ void PageSurface::pushPending() {
     pushPosted();
 }
 
-void PageSurface::showDirty(const common::PixelRect& d) {
-    const common::PixelBuffer& b = buffer();
-    js::showPixels(index_, b.pixels(), b.width(), b.height(), d.left, d.top, d.right, d.bottom);
-}
+void PageSurface::showDirty(const common::PixelRect& d) { show(d); }
 
 void PageSurface::showAll() {
     const common::PixelBuffer& b = buffer();
     if (b.width() <= 0) return;
-    js::showPixels(index_, b.pixels(), b.width(), b.height(), 0, 0, b.width() - 1, b.height() - 1);
+    show({0, 0, b.width() - 1, b.height() - 1});
+}
+
+void PageSurface::show(common::PixelRect r) {
+    const common::PixelBuffer& b = buffer();
+    r.left = std::max(r.left, 0), r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, b.width() - 1), r.bottom = std::min(r.bottom, b.height() - 1);
+    if (r.empty()) return;
+    const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+    rgba_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // The buffer's words are 0xAARRGGBB, in the little-endian memory the
+    // bytes B, G, R, A; the canvas takes R, G, B, A: red and blue change places.
+    std::uint32_t* out = rgba_.data();
+    for (int y = r.top; y <= r.bottom; ++y) {
+        const common::Pixel* in = b.pixels() + std::ptrdiff_t(y) * b.stride() + r.left;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t v = in[x];
+            out[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+        }
+        out += w;
+    }
+    js::showPixels(index_, reinterpret_cast<const std::uint8_t*>(rgba_.data()), w, h, r.left, r.top);
 }
 
 // --- the program -----------------------------------------------------------------------

@@ -141,27 +141,19 @@
     return 1;
   }
 
-  // A changed part of a surface's buffer copied to its canvas: 0xffRRGGBB
-  // words as the canvas's RGBA bytes.
-  function showPixels(index, pixels, width, height, left, top, right, bottom) {
+  // A changed part of a surface's drawing put on its canvas: the module
+  // hands its RGBA bytes, and the page puts an image over them where they
+  // lie in the module's memory. The image is made again only when the part's
+  // place, size or the memory changed.
+  function showPixels(index, rgba, width, height, left, top) {
     const s = surfaces[index];
     if (!s) return;
-    left = Math.max(0, left); top = Math.max(0, top);
-    right = Math.min(width - 1, right); bottom = Math.min(height - 1, bottom);
-    if (right < left || bottom < top) return;
-    const w = right - left + 1, h = bottom - top + 1;
-    const img = s.ctx.createImageData(w, h);
-    const out = new Uint32Array(img.data.buffer);
-    const src = new Uint32Array(memory.buffer, pixels, width * height);
-    for (let y = 0; y < h; y++) {
-      let i = (top + y) * width + left, o = y * w;
-      for (let x = 0; x < w; x++, i++, o++) {
-        const v = src[i];
-        out[o] = (v & 0xff00ff00) | ((v >>> 16) & 0xff) | ((v & 0xff) << 16);
-      }
+    let img = s.image;
+    if (!img || s.imageAt !== rgba || img.width !== width || img.height !== height || s.imageOf !== memory.buffer) {
+      img = new ImageData(new Uint8ClampedArray(memory.buffer, rgba, width * height * 4), width, height);
+      s.image = img; s.imageAt = rgba; s.imageOf = memory.buffer;
     }
     s.ctx.putImageData(img, s.offset + left, s.offset + top);
-    s.width = width; s.height = height; s.pixels = pixels;
   }
 
   function changed(index, change) {
