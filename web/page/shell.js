@@ -537,6 +537,9 @@
     });
     document.addEventListener('keydown', onKey);
     f.addEventListener('contextmenu', (e) => {
+      // Over a text field its own edit menu (cut, copy, paste), the browser's;
+      // elsewhere in the window the window's menu.
+      if (fieldAt(e.target)) return;
       e.preventDefault();
       openMenu(e.clientX, e.clientY, surfaceAt(e.target));
     });
@@ -581,7 +584,9 @@
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c.row.kind === 'list') c.el.scrollTop += ev.dy;
     } else if (ev.type === 'menu') {
-      openMenu(ev.x, ev.y, surfaceAt(document.elementFromPoint(ev.x, ev.y)));
+      // A field's own menu is the browser's, which a page cannot open later.
+      const target = document.elementFromPoint(ev.x, ev.y);
+      if (!fieldAt(target)) openMenu(ev.x, ev.y, surfaceAt(target));
     } else if (ev.type === 'key') {
       if (!handleKey(ev)) typeKey(ev);
     }
@@ -667,6 +672,10 @@
       if (a > area) best = s, area = a;
     }
     return best;
+  }
+  function fieldAt(target) {
+    const c = control(target);
+    return c && c.row.kind === 'field' ? c : null;
   }
   function surfaceAt(target) {
     const c = control(target);
