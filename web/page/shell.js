@@ -82,29 +82,46 @@
 
   // --- what the module asks of the page ------------------------------------------------
   function fontOf(bold, size) { return `${bold ? 'bold ' : ''}${size}px "${FONT}"`; }
+  // The font's measures, kept per font and text: the same texts come back
+  // with every drawing (the chart's numbers, the readouts' captions).
+  const KEPT_TEXTS = 512;
+  const kept = { metrics: new Map(), widths: new Map(), inks: new Map() };
+  function keep(map, key, value) {
+    if (map.size >= KEPT_TEXTS) map.clear();
+    map.set(key, value);
+    return value;
+  }
   function metrics(bold, size) {
+    const key = `${bold ? 1 : 0}|${size}`;
+    const known = kept.metrics.get(key);
+    if (known) return known;
     text2d.font = fontOf(bold, size);
     const m = text2d.measureText('Xg');
     // Whole pixels above and below the baseline, rounded as the desktop's font engine rounds them.
-    return { ascent: Math.round(m.fontBoundingBoxAscent), descent: Math.round(m.fontBoundingBoxDescent) };
+    return keep(kept.metrics, key,
+      { ascent: Math.round(m.fontBoundingBoxAscent), descent: Math.round(m.fontBoundingBoxDescent) });
   }
   function lineHeight(bold, size) {
     const m = metrics(bold, size);
     return m.ascent + m.descent;
   }
   function textWidth(text, bold, size) {
+    const key = `${bold ? 1 : 0}|${size}|${text}`;
+    const known = kept.widths.get(key);
+    if (known !== undefined) return known;
     text2d.font = fontOf(bold, size);
-    return Math.ceil(text2d.measureText(text).width);
+    return keep(kept.widths, key, Math.ceil(text2d.measureText(text).width));
   }
 
-  let glyphs = null;  // the canvas text is drawn on before it is blended into a buffer
-  function drawText(pixels, width, height, textPtr, len, x, y, bold, color, size, boxPtr) {
-    const text = cstr(textPtr, len);
-    const m = metrics(bold, size);
-    const w = textWidth(text, bold, size), h = m.ascent + m.descent;
-    if (!(x < width && y < height && x + w > 0 && y + h > 0)) return 0;
-    const ix = Math.floor(x), iy = Math.floor(y);
-    // Two pixels more than the text's extent: room for the glyphs' overhang.
+  // A text's ink: the coverage of each pixel of its box (two pixels more than
+  // the text's extent, room for the glyphs' overhang), drawn once on a
+  // scratch canvas of its size and kept per text, font and color (the
+  // browser's text coverage may depend on the color).
+  let glyphs = null;
+  function inkOf(text, bold, size, color, w, h, ascent) {
+    const key = `${bold ? 1 : 0}|${size}|${color}|${text}`;
+    const known = kept.inks.get(key);
+    if (known) return known;
     const bw = w + 3, bh = h + 3;
     if (!glyphs || glyphs.canvas.width < bw || glyphs.canvas.height < bh) {
       const c = document.createElement('canvas');
@@ -117,16 +134,27 @@
     g.font = fontOf(bold, size);
     g.textBaseline = 'alphabetic';
     g.textAlign = 'left';
+    g.fillStyle = `rgb(${(color >>> 16) & 255},${(color >>> 8) & 255},${color & 255})`;
+    g.fillText(text, 0, ascent);
+    const rgba = g.getImageData(0, 0, bw, bh).data;
+    const alpha = new Uint8Array(bw * bh);
+    for (let i = 0, k = 3; i < alpha.length; i++, k += 4) alpha[i] = rgba[k];
+    return keep(kept.inks, key, { alpha, bw, bh });
+  }
+
+  function drawText(pixels, width, height, textPtr, len, x, y, bold, color, size, boxPtr) {
+    const text = cstr(textPtr, len);
+    const m = metrics(bold, size);
+    const w = textWidth(text, bold, size), h = m.ascent + m.descent;
+    if (!(x < width && y < height && x + w > 0 && y + h > 0)) return 0;
+    const ix = Math.floor(x), iy = Math.floor(y);
+    const { alpha, bw, bh } = inkOf(text, bold, size, color, w, h, m.ascent);
     const r = (color >>> 16) & 255, gr = (color >>> 8) & 255, b = color & 255;
-    g.fillStyle = `rgb(${r},${gr},${b})`;
-    g.fillText(text, 0, m.ascent);
-    const ink = g.getImageData(0, 0, bw, bh).data;
     const buf = new Uint32Array(memory.buffer, pixels, width * height);
     const right = Math.min(width - 1, ix + bw - 1), bottom = Math.min(height - 1, iy + bh - 1);
     for (let py = Math.max(0, iy); py <= bottom; py++) {
       for (let px = Math.max(0, ix); px <= right; px++) {
-        const k = ((py - iy) * bw + (px - ix)) * 4;
-        const a = ink[k + 3];
+        const a = alpha[(py - iy) * bw + (px - ix)];
         if (!a) continue;
         const at = py * width + px, v = buf[at];
         const f = a / 255, u = 1 - f;
