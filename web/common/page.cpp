@@ -153,11 +153,20 @@ void PageSurface::show(common::PixelRect r) {
     const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
     rgba_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     // The buffer's words are 0xAARRGGBB, in the little-endian memory the
-    // bytes B, G, R, A; the canvas takes R, G, B, A: red and blue change places.
+    // bytes B, G, R, A; the canvas takes R, G, B, A: red and blue change
+    // places. Two pixels at a time, as one 64-bit word.
+    constexpr std::uint64_t kKeep = 0xff00ff00ff00ff00u, kLow = 0x000000ff000000ffu;
     std::uint32_t* out = rgba_.data();
     for (int y = r.top; y <= r.bottom; ++y) {
         const common::Pixel* in = b.pixels() + std::ptrdiff_t(y) * b.stride() + r.left;
-        for (int x = 0; x < w; ++x) {
+        int x = 0;
+        for (; x + 1 < w; x += 2) {
+            std::uint64_t v;
+            std::memcpy(&v, in + x, sizeof v);
+            v = (v & kKeep) | ((v >> 16) & kLow) | ((v & kLow) << 16);
+            std::memcpy(out + x, &v, sizeof v);
+        }
+        if (x < w) {
             const std::uint32_t v = in[x];
             out[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
         }

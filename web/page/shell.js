@@ -63,7 +63,10 @@
   // After each event: what the handlers drew reaches the canvases.
   function settle() {
     if (!failed) call('rfl_push');
-    document.documentElement.dataset.busy = running ? 'true' : 'false';
+    // Written only when it changes: a change of the root's attribute has the
+    // browser look at every element's style again.
+    const busy = running ? 'true' : 'false';
+    if (document.documentElement.dataset.busy !== busy) document.documentElement.dataset.busy = busy;
   }
 
   function fail(error) {
