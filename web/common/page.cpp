@@ -119,6 +119,12 @@ PageSurface::PageSurface(const common::ControlRow& row, int index)
     baseHeight_ = std::max(1, row.height / kTwipsPerPixel - frame);
     width_ = baseWidth_, height_ = baseHeight_;
     setPainter(&painter_);
+    // The browser paints a canvas only after the handler has returned to it:
+    // a push while a handler draws would copy the pixels once more for no
+    // picture on the screen, and the pacer's looks at the system clock cost
+    // a call out of the module each. A clock that stands still pushes once,
+    // when the page asks after each event.
+    setPushClock([] { return std::int64_t{0}; });
     if (row.back != common::kDefaultColor) setBackground(row.back);
     if (row.fore != common::kDefaultColor) ForeColor = row.fore;
 }
