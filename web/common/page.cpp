@@ -119,6 +119,12 @@ PageSurface::PageSurface(const common::ControlRow& row, int index)
     baseHeight_ = std::max(1, row.height / kTwipsPerPixel - frame);
     width_ = baseWidth_, height_ = baseHeight_;
     setPainter(&painter_);
+    // The browser paints a canvas only after the handler has returned to it:
+    // a push while a handler draws would copy the pixels once more for no
+    // picture on the screen, and the pacer's looks at the system clock cost
+    // a call out of the module each. A clock that stands still pushes once,
+    // when the page asks after each event.
+    setPushClock([] { return std::int64_t{0}; });
     if (row.back != common::kDefaultColor) setBackground(row.back);
     if (row.fore != common::kDefaultColor) ForeColor = row.fore;
 }
@@ -137,15 +143,42 @@ void PageSurface::pushPending() {
     pushPosted();
 }
 
-void PageSurface::showDirty(const common::PixelRect& d) {
-    const common::PixelBuffer& b = buffer();
-    js::showPixels(index_, b.pixels(), b.width(), b.height(), d.left, d.top, d.right, d.bottom);
-}
+void PageSurface::showDirty(const common::PixelRect& d) { show(d); }
 
 void PageSurface::showAll() {
     const common::PixelBuffer& b = buffer();
     if (b.width() <= 0) return;
-    js::showPixels(index_, b.pixels(), b.width(), b.height(), 0, 0, b.width() - 1, b.height() - 1);
+    show({0, 0, b.width() - 1, b.height() - 1});
+}
+
+void PageSurface::show(common::PixelRect r) {
+    const common::PixelBuffer& b = buffer();
+    r.left = std::max(r.left, 0), r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, b.width() - 1), r.bottom = std::min(r.bottom, b.height() - 1);
+    if (r.empty()) return;
+    const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+    rgba_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // The buffer's words are 0xAARRGGBB, in the little-endian memory the
+    // bytes B, G, R, A; the canvas takes R, G, B, A: red and blue change
+    // places. Two pixels at a time, as one 64-bit word.
+    constexpr std::uint64_t kKeep = 0xff00ff00ff00ff00u, kLow = 0x000000ff000000ffu;
+    std::uint32_t* out = rgba_.data();
+    for (int y = r.top; y <= r.bottom; ++y) {
+        const common::Pixel* in = b.pixels() + std::ptrdiff_t(y) * b.stride() + r.left;
+        int x = 0;
+        for (; x + 1 < w; x += 2) {
+            std::uint64_t v;
+            std::memcpy(&v, in + x, sizeof v);
+            v = (v & kKeep) | ((v >> 16) & kLow) | ((v & kLow) << 16);
+            std::memcpy(out + x, &v, sizeof v);
+        }
+        if (x < w) {
+            const std::uint32_t v = in[x];
+            out[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+        }
+        out += w;
+    }
+    js::showPixels(index_, reinterpret_cast<const std::uint8_t*>(rgba_.data()), w, h, r.left, r.top);
 }
 
 // --- the program -----------------------------------------------------------------------

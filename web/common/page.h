@@ -27,10 +27,11 @@ namespace web {
 
 // What the page's script does for the module (the "page" imports).
 namespace js {
-// A changed part of a surface's pixel buffer (inclusive device pixels) is
-// to be copied to its canvas.
+// A changed part of a surface's pixels, width x height of the canvas's RGBA
+// bytes in rows without gaps, is to be put on its canvas at (left, top),
+// device pixels of the drawing.
 [[clang::import_module("page"), clang::import_name("showPixels")]] void showPixels(
-    int surface, const std::uint32_t* pixels, int width, int height, int left, int top, int right, int bottom);
+    int surface, const std::uint8_t* rgba, int width, int height, int left, int top);
 // Draws text into a pixel buffer (0xffRRGGBB words) with its upper-left
 // corner at (x, y), device pixels, in the programs' font at pixelSize; writes
 // the touched box (left, top, right, bottom, inclusive) to box and returns 0
@@ -100,6 +101,12 @@ protected:
     void redrawn() override { showAll(); }
 
 private:
+    // Copies a part of the buffer to the canvas (clipped to the buffer).
+    void show(common::PixelRect r);
+
+    // The part being shown as the canvas's bytes: kept from one push to the
+    // next, so that a frame of the animation allocates nothing.
+    std::vector<std::uint32_t> rgba_;
     PagePainter painter_;
     int index_;
     int baseWidth_, baseHeight_;

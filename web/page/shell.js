@@ -63,7 +63,10 @@
   // After each event: what the handlers drew reaches the canvases.
   function settle() {
     if (!failed) call('rfl_push');
-    document.documentElement.dataset.busy = running ? 'true' : 'false';
+    // Written only when it changes: a change of the root's attribute has the
+    // browser look at every element's style again.
+    const busy = running ? 'true' : 'false';
+    if (document.documentElement.dataset.busy !== busy) document.documentElement.dataset.busy = busy;
   }
 
   function fail(error) {
@@ -82,29 +85,46 @@
 
   // --- what the module asks of the page ------------------------------------------------
   function fontOf(bold, size) { return `${bold ? 'bold ' : ''}${size}px "${FONT}"`; }
+  // The font's measures, kept per font and text: the same texts come back
+  // with every drawing (the chart's numbers, the readouts' captions).
+  const KEPT_TEXTS = 512;
+  const kept = { metrics: new Map(), widths: new Map(), inks: new Map() };
+  function keep(map, key, value) {
+    if (map.size >= KEPT_TEXTS) map.clear();
+    map.set(key, value);
+    return value;
+  }
   function metrics(bold, size) {
+    const key = `${bold ? 1 : 0}|${size}`;
+    const known = kept.metrics.get(key);
+    if (known) return known;
     text2d.font = fontOf(bold, size);
     const m = text2d.measureText('Xg');
     // Whole pixels above and below the baseline, rounded as the desktop's font engine rounds them.
-    return { ascent: Math.round(m.fontBoundingBoxAscent), descent: Math.round(m.fontBoundingBoxDescent) };
+    return keep(kept.metrics, key,
+      { ascent: Math.round(m.fontBoundingBoxAscent), descent: Math.round(m.fontBoundingBoxDescent) });
   }
   function lineHeight(bold, size) {
     const m = metrics(bold, size);
     return m.ascent + m.descent;
   }
   function textWidth(text, bold, size) {
+    const key = `${bold ? 1 : 0}|${size}|${text}`;
+    const known = kept.widths.get(key);
+    if (known !== undefined) return known;
     text2d.font = fontOf(bold, size);
-    return Math.ceil(text2d.measureText(text).width);
+    return keep(kept.widths, key, Math.ceil(text2d.measureText(text).width));
   }
 
-  let glyphs = null;  // the canvas text is drawn on before it is blended into a buffer
-  function drawText(pixels, width, height, textPtr, len, x, y, bold, color, size, boxPtr) {
-    const text = cstr(textPtr, len);
-    const m = metrics(bold, size);
-    const w = textWidth(text, bold, size), h = m.ascent + m.descent;
-    if (!(x < width && y < height && x + w > 0 && y + h > 0)) return 0;
-    const ix = Math.floor(x), iy = Math.floor(y);
-    // Two pixels more than the text's extent: room for the glyphs' overhang.
+  // A text's ink: the coverage of each pixel of its box (two pixels more than
+  // the text's extent, room for the glyphs' overhang), drawn once on a
+  // scratch canvas of its size and kept per text, font and color (the
+  // browser's text coverage may depend on the color).
+  let glyphs = null;
+  function inkOf(text, bold, size, color, w, h, ascent) {
+    const key = `${bold ? 1 : 0}|${size}|${color}|${text}`;
+    const known = kept.inks.get(key);
+    if (known) return known;
     const bw = w + 3, bh = h + 3;
     if (!glyphs || glyphs.canvas.width < bw || glyphs.canvas.height < bh) {
       const c = document.createElement('canvas');
@@ -117,16 +137,27 @@
     g.font = fontOf(bold, size);
     g.textBaseline = 'alphabetic';
     g.textAlign = 'left';
+    g.fillStyle = `rgb(${(color >>> 16) & 255},${(color >>> 8) & 255},${color & 255})`;
+    g.fillText(text, 0, ascent);
+    const rgba = g.getImageData(0, 0, bw, bh).data;
+    const alpha = new Uint8Array(bw * bh);
+    for (let i = 0, k = 3; i < alpha.length; i++, k += 4) alpha[i] = rgba[k];
+    return keep(kept.inks, key, { alpha, bw, bh });
+  }
+
+  function drawText(pixels, width, height, textPtr, len, x, y, bold, color, size, boxPtr) {
+    const text = cstr(textPtr, len);
+    const m = metrics(bold, size);
+    const w = textWidth(text, bold, size), h = m.ascent + m.descent;
+    if (!(x < width && y < height && x + w > 0 && y + h > 0)) return 0;
+    const ix = Math.floor(x), iy = Math.floor(y);
+    const { alpha, bw, bh } = inkOf(text, bold, size, color, w, h, m.ascent);
     const r = (color >>> 16) & 255, gr = (color >>> 8) & 255, b = color & 255;
-    g.fillStyle = `rgb(${r},${gr},${b})`;
-    g.fillText(text, 0, m.ascent);
-    const ink = g.getImageData(0, 0, bw, bh).data;
     const buf = new Uint32Array(memory.buffer, pixels, width * height);
     const right = Math.min(width - 1, ix + bw - 1), bottom = Math.min(height - 1, iy + bh - 1);
     for (let py = Math.max(0, iy); py <= bottom; py++) {
       for (let px = Math.max(0, ix); px <= right; px++) {
-        const k = ((py - iy) * bw + (px - ix)) * 4;
-        const a = ink[k + 3];
+        const a = alpha[(py - iy) * bw + (px - ix)];
         if (!a) continue;
         const at = py * width + px, v = buf[at];
         const f = a / 255, u = 1 - f;
@@ -141,27 +172,19 @@
     return 1;
   }
 
-  // A changed part of a surface's buffer copied to its canvas: 0xffRRGGBB
-  // words as the canvas's RGBA bytes.
-  function showPixels(index, pixels, width, height, left, top, right, bottom) {
+  // A changed part of a surface's drawing put on its canvas: the module
+  // hands its RGBA bytes, and the page puts an image over them where they
+  // lie in the module's memory. The image is made again only when the part's
+  // place, size or the memory changed.
+  function showPixels(index, rgba, width, height, left, top) {
     const s = surfaces[index];
     if (!s) return;
-    left = Math.max(0, left); top = Math.max(0, top);
-    right = Math.min(width - 1, right); bottom = Math.min(height - 1, bottom);
-    if (right < left || bottom < top) return;
-    const w = right - left + 1, h = bottom - top + 1;
-    const img = s.ctx.createImageData(w, h);
-    const out = new Uint32Array(img.data.buffer);
-    const src = new Uint32Array(memory.buffer, pixels, width * height);
-    for (let y = 0; y < h; y++) {
-      let i = (top + y) * width + left, o = y * w;
-      for (let x = 0; x < w; x++, i++, o++) {
-        const v = src[i];
-        out[o] = (v & 0xff00ff00) | ((v >>> 16) & 0xff) | ((v & 0xff) << 16);
-      }
+    let img = s.image;
+    if (!img || s.imageAt !== rgba || img.width !== width || img.height !== height || s.imageOf !== memory.buffer) {
+      img = new ImageData(new Uint8ClampedArray(memory.buffer, rgba, width * height * 4), width, height);
+      s.image = img; s.imageAt = rgba; s.imageOf = memory.buffer;
     }
     s.ctx.putImageData(img, s.offset + left, s.offset + top);
-    s.width = width; s.height = height; s.pixels = pixels;
   }
 
   function changed(index, change) {
@@ -545,6 +568,9 @@
     });
     document.addEventListener('keydown', onKey);
     f.addEventListener('contextmenu', (e) => {
+      // Over a text field its own edit menu (cut, copy, paste), the browser's;
+      // elsewhere in the window the window's menu.
+      if (fieldAt(e.target)) return;
       e.preventDefault();
       openMenu(e.clientX, e.clientY, surfaceAt(e.target));
     });
@@ -589,7 +615,9 @@
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c.row.kind === 'list') c.el.scrollTop += ev.dy;
     } else if (ev.type === 'menu') {
-      openMenu(ev.x, ev.y, surfaceAt(document.elementFromPoint(ev.x, ev.y)));
+      // A field's own menu is the browser's, which a page cannot open later.
+      const target = document.elementFromPoint(ev.x, ev.y);
+      if (!fieldAt(target)) openMenu(ev.x, ev.y, surfaceAt(target));
     } else if (ev.type === 'key') {
       if (!handleKey(ev)) typeKey(ev);
     }
@@ -675,6 +703,10 @@
       if (a > area) best = s, area = a;
     }
     return best;
+  }
+  function fieldAt(target) {
+    const c = control(target);
+    return c && c.row.kind === 'field' ? c : null;
   }
   function surfaceAt(target) {
     const c = control(target);
