@@ -105,3 +105,45 @@ RFL_EXPORT(rfl_svg) const char* rfl_svg(int s) {
     if (s < 0 || s >= rfl_surface_count()) return give({});
     return give(web::svgOf(*program->surfaces()[size_t(s)]));
 }
+
+// --- the program's own menu entries and its requests ---------------------------------------
+// The entries below the pictures, as JSON: caption, action, checkable, checked, enabled.
+RFL_EXPORT(rfl_menu) const char* rfl_menu() {
+    std::string out = "[";
+    for (const common::MenuItem& item : program->menuItems()) {
+        if (out.size() > 1) out += ',';
+        out += "{\"caption\":\"";
+        for (char c : item.caption) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += "\",\"action\":" + std::to_string(item.action) + ",\"checkable\":" + (item.checkable ? "true" : "false") +
+               ",\"checked\":" + (item.checked ? "true" : "false") + ",\"enabled\":" + (item.enabled ? "true" : "false") +
+               "}";
+    }
+    return give(out + "]");
+}
+RFL_EXPORT(rfl_menu_choose) void rfl_menu_choose(int action) {
+    if (!program->ended()) program->menuChosen(action);
+}
+// What the page keeps for the program ("key=value" lines, the first length
+// bytes of the scratch room), taken before the start.
+namespace {
+std::string kept;
+}
+RFL_EXPORT(rfl_settings) void rfl_settings(int length) {
+    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return;
+    kept.assign(scratch.data(), static_cast<size_t>(length));
+}
+// The page's start with the address's fragment (the scratch room's first length bytes).
+RFL_EXPORT(rfl_start) void rfl_start(int length) {
+    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return;
+    program->started(web::settingLines(kept), std::string_view(scratch.data(), static_cast<size_t>(length)));
+}
+// What the page is asked to do now, as a JSON array.
+RFL_EXPORT(rfl_requests) const char* rfl_requests() { return give(program->takeRequests()); }
+// The text typed to an ask request (the scratch room's first length bytes).
+RFL_EXPORT(rfl_answer) void rfl_answer(int request, int length) {
+    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return;
+    program->answer(request, std::string(scratch.data(), static_cast<size_t>(length)));
+}

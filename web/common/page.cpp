@@ -320,6 +320,112 @@ std::string PageProgram::layout(int percent) const {
     return out + "]}";
 }
 
+// --- requests to the page ------------------------------------------------------------------
+
+void PageProgram::tell(std::string title, std::string text) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"tell\":";
+    quote(requests_, title);
+    requests_ += ",\"text\":";
+    quote(requests_, text);
+    requests_ += '}';
+}
+
+void PageProgram::ask(std::string title, std::string label, std::function<void(const std::string&)> answered) {
+    const int id = nextAsk_++;
+    asks_[id] = std::move(answered);
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"ask\":" + std::to_string(id) + ",\"title\":";
+    quote(requests_, title);
+    requests_ += ",\"label\":";
+    quote(requests_, label);
+    requests_ += '}';
+}
+
+void PageProgram::store(std::string key, std::string value) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"store\":";
+    quote(requests_, key);
+    requests_ += ",\"value\":";
+    quote(requests_, value);
+    requests_ += '}';
+}
+
+void PageProgram::offerFile(std::string name, std::string type, std::string content) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"file\":";
+    quote(requests_, name);
+    requests_ += ",\"type\":";
+    quote(requests_, type);
+    requests_ += ",\"content\":";
+    quote(requests_, content);
+    requests_ += '}';
+}
+
+void PageProgram::navigate(std::string address) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"navigate\":";
+    quote(requests_, address);
+    requests_ += '}';
+}
+
+std::string PageProgram::takeRequests() {
+    std::string out = "[" + requests_ + "]";
+    requests_.clear();
+    return out;
+}
+
+void PageProgram::answer(int request, const std::string& text) {
+    const auto at = asks_.find(request);
+    if (at == asks_.end() || ended_) return;
+    const auto answered = std::move(at->second);
+    asks_.erase(at);
+    answered(text);
+}
+
+std::vector<std::pair<std::string, std::string>> fragmentPairs(std::string_view fragment) {
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    auto decoded = [&](std::string_view t) {
+        std::string out;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '%' && i + 2 < t.size() && hex(t[i + 1]) >= 0 && hex(t[i + 2]) >= 0) {
+                out += static_cast<char>(hex(t[i + 1]) * 16 + hex(t[i + 2]));
+                i += 2;
+            } else {
+                out += t[i];
+            }
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    while (!fragment.empty()) {
+        const size_t end = std::min(fragment.find('&'), fragment.size());
+        const std::string_view pair = fragment.substr(0, end);
+        if (!pair.empty()) {
+            const size_t eq = pair.find('=');
+            if (eq == std::string_view::npos) pairs.emplace_back(decoded(pair), std::string());
+            else pairs.emplace_back(decoded(pair.substr(0, eq)), decoded(pair.substr(eq + 1)));
+        }
+        fragment.remove_prefix(std::min(end + 1, fragment.size()));
+    }
+    return pairs;
+}
+
+std::map<std::string, std::string> settingLines(std::string_view lines) {
+    std::map<std::string, std::string> out;
+    while (!lines.empty()) {
+        const size_t end = std::min(lines.find('\n'), lines.size());
+        const std::string_view line = lines.substr(0, end);
+        const size_t eq = line.find('=');
+        if (eq != std::string_view::npos) out[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+    return out;
+}
+
 std::string svgOf(const PageSurface& surface) {
     common::SvgShell shell;
     shell.fontPixels = kFontPixels;

@@ -11,6 +11,7 @@
 
 #include "controls.h"
 #include "form_model.h"
+#include "menu.h"
 #include "program_info.h"
 #include "raster_canvas.h"
 #include "raster_painter.h"
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -153,6 +155,22 @@ public:
     // Pushes the drawing of every surface a handler drew on.
     void pushAll();
 
+    // --- the program's own menu entries and its requests to the page ----------------
+    // The entries below the pictures in the window's menu, as they stand now.
+    virtual std::vector<common::MenuItem> menuItems() const { return {}; }
+    virtual void menuChosen(int action) { (void)action; }
+    // The page's start: what the browser keeps for the program (key to value,
+    // as the program stored them) and the address's fragment after '#'.
+    virtual void started(const std::map<std::string, std::string>& settings, std::string_view fragment) {
+        (void)settings;
+        (void)fragment;
+    }
+    // What the page is asked to do after the call, as a JSON array; the
+    // requests are gone once taken.
+    std::string takeRequests();
+    // The answer typed to an ask request; an ask cancelled gets none.
+    void answer(int request, const std::string& text);
+
     // The window, its controls and their state as JSON for the page.
     std::string describe() const;
     // Every control's place and font at a zoom in percent, CSS pixels, as JSON.
@@ -162,6 +180,17 @@ public:
     const common::ProgramInfo& info() const { return info_; }
 
 protected:
+    // A message in a box of its own, with an OK button.
+    void tell(std::string title, std::string text);
+    // A question with one line to type; answered runs with the text on OK.
+    void ask(std::string title, std::string label, std::function<void(const std::string&)> answered);
+    // A value kept by the browser for the next start (localStorage).
+    void store(std::string key, std::string value);
+    // A file the browser offers for download.
+    void offerFile(std::string name, std::string type, std::string content);
+    // The browser goes to another page (an address relative to this one).
+    void navigate(std::string address);
+
     void onClick(common::ControlId id, std::function<void()> handler);
     void onLostFocus(common::ControlId id, std::function<void()> handler);
     // Runs each handler of a program's table on its control's event.
@@ -185,7 +214,17 @@ private:
     std::vector<std::function<void()>> clicks_, lostFocus_;  // per control
     bool fromUser_ = false;
     bool ended_ = false;
+    std::string requests_;  // JSON objects, comma-separated
+    std::map<int, std::function<void(const std::string&)>> asks_;
+    int nextAsk_ = 1;
 };
+
+// The pairs of an address's fragment "a=1&b=2", each %XX read back as a
+// byte ('+' stays a plus: an impedance is written "95+110j"); a pair
+// without '=' has an empty value.
+std::vector<std::pair<std::string, std::string>> fragmentPairs(std::string_view fragment);
+// The kept settings as the page hands them: "key=value" lines.
+std::map<std::string, std::string> settingLines(std::string_view lines);
 
 // The page's clock, milliseconds.
 inline double pageClock() { return js::now(); }

@@ -64,6 +64,7 @@
   function settle() {
     if (!failed) call('rfl_push');
     document.documentElement.dataset.busy = running ? 'true' : 'false';
+    serveRequests();
   }
 
   function fail(error) {
@@ -832,6 +833,91 @@
     d.querySelector('.body').textContent = '';
     if (returnFocus) returnFocus.focus({ preventScroll: true });
     returnFocus = null;
+    if (waiting.length) setTimeout(showWaiting, 0);
+  }
+
+  // --- what the program asks of the page after a call ------------------------------------
+  // Messages and questions, one box at a time in their order; kept values,
+  // files to download and another page to go to, at once.
+  const waiting = [];
+  function serveRequests() {
+    if (failed || !core || !core.rfl_requests) return;
+    const text = callText('rfl_requests');
+    if (!text || text === '[]') return;
+    for (const r of JSON.parse(text)) {
+      if ('store' in r) {
+        try { window.localStorage.setItem(`rflineteaching.${desc.program}.${r.store}`, r.value); } catch (e) { /* not kept: no fault of the window */ }
+      } else if ('file' in r) {
+        download(new Blob([r.content], { type: r.type }), r.file);
+      } else if ('navigate' in r) {
+        window.location.assign(new URL(r.navigate, window.location.href).href);
+      } else {
+        waiting.push(r);
+      }
+    }
+    if (waiting.length && document.getElementById('dialog').hidden) showWaiting();
+  }
+  function showWaiting() {
+    if (!waiting.length || !document.getElementById('dialog').hidden) return;
+    const r = waiting.shift();
+    if (!returnFocus) remember();
+    if ('tell' in r) {
+      const p = document.createElement('p');
+      p.className = 'message';
+      p.textContent = r.text;
+      openDialog(r.tell, p.outerHTML);
+      return;
+    }
+    // A question with one line to type: OK or Enter answers it, Close or Escape does not.
+    openDialog(r.title, '<form class="ask"><label><span class="label"></span><br>' +
+      '<input type="text" class="answer" spellcheck="false" autocomplete="off"></label> ' +
+      '<button type="submit" class="ok">OK</button></form>');
+    const body = document.querySelector('#dialog .body');
+    body.querySelector('.label').textContent = r.label;
+    const input = body.querySelector('.answer');
+    body.querySelector('form').addEventListener('submit', (e) => {
+      e.preventDefault();
+      const bytes = encoder.encode(input.value);
+      closeDialog();
+      const ptr = call('rfl_scratch', bytes.length);
+      if (ptr === undefined) return;
+      new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+      call('rfl_answer', r.ask, bytes.length);
+      afterHandler();
+    });
+    input.focus();
+  }
+  // The program's own menu entries, as the module gives them now.
+  function programEntries() {
+    if (!core || !core.rfl_menu) return [];
+    const text = callText('rfl_menu');
+    return text ? JSON.parse(text) : [];
+  }
+  function chooseEntryOfMenu(action) {
+    if (failed || ended) return;
+    call('rfl_menu_choose', action);
+    afterHandler();
+  }
+  // What the browser keeps for the program, handed to it at the start with
+  // the address's fragment.
+  function startProgram() {
+    const prefix = `rflineteaching.${desc.program}.`;
+    let lines = '';
+    try {
+      for (let i = 0; i < window.localStorage.length; i++) {
+        const key = window.localStorage.key(i);
+        if (key && key.startsWith(prefix)) lines += `${key.slice(prefix.length)}=${window.localStorage.getItem(key)}\n`;
+      }
+    } catch (e) { /* nothing kept */ }
+    const pass = (name, text) => {
+      const bytes = encoder.encode(text);
+      const ptr = call('rfl_scratch', bytes.length);
+      if (ptr === undefined) return;
+      new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+      call(name, bytes.length);
+    };
+    pass('rfl_settings', lines);
+    pass('rfl_start', window.location.hash.replace(/^#/, ''));
   }
   function remember() {
     const c = control(document.activeElement);
@@ -941,6 +1027,13 @@
     entry(m, 'Save window as PNG\u2026', () => saveWindow());
     entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
     line(m);
+    // The program's own entries, a group of their own below the pictures.
+    const own = programEntries();
+    for (const item of own) {
+      entry(m, item.caption, () => chooseEntryOfMenu(item.action), '', item.enabled,
+        item.checkable ? item.checked : null).setAttribute('role', item.checkable ? 'menuitemcheckbox' : 'menuitem');
+    }
+    if (own.length) line(m);
     entry(m, 'Zoom in', () => setZoom(nextStep(+1)), '', zoom < ZOOM_STEPS[ZOOM_STEPS.length - 1]);
     entry(m, 'Zoom out', () => setZoom(nextStep(-1)), '', zoom > ZOOM_STEPS[0]);
     const sub = document.createElement('div');
@@ -1036,6 +1129,7 @@
     place();
     watchRatio();
     installInput();
+    startProgram();
     const first = controls.find((c) => c.index === call('rfl_focused'));
     if (first) first.el.focus({ preventScroll: true });
     // The window's Activate runs once it is on the screen.

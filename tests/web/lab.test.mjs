@@ -1,0 +1,182 @@
+// The lab exercise in the pages, as the desktop windows offer it: the
+// programs' own entries in the window's menu, the hidden loads of a seed
+// asked in the page or given in the address (#exercise=SEED), a load handed
+// to Orbisk in the address (#vswr=V&min=D, as Vantrel's hand-over writes it)
+// filling R and X as the desktop's hand-over does, and Orbisk's layers kept
+// by the browser. Real right-clicks, clicks and keys on the page.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { fieldText, launch, open, painted, surfacePixels } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// The window's menu opened with a right-click on the window, as the student opens it.
+async function openMenu(page) {
+  const f = await page.$eval('#Form1', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y }; });
+  await page.mouse.click(f.x + 4, f.y + 4, { button: 'right' });
+  await page.waitForSelector('#menu:not([hidden])');
+}
+async function menuEntries(page) {
+  return page.$$eval('#menu .entry', (es) => es.map((e) => ({
+    text: e.querySelector('.text').textContent, enabled: !e.disabled, checked: e.getAttribute('aria-checked'),
+  })));
+}
+async function chooseMenu(page, caption) {
+  await openMenu(page);
+  const at = await page.$$eval('#menu .entry', (es, text) => {
+    const e = es.find((x) => x.querySelector('.text').textContent === text);
+    if (!e) return null;
+    const r = e.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  }, caption);
+  assert.ok(at, `"${caption}" in the menu`);
+  await page.mouse.click(at.x, at.y);
+  await painted(page);
+}
+const entriesOf = (page, list) => page.$eval(`#${list}`, (l) => [...l.querySelectorAll('.option')].map((o) => o.textContent));
+const dialog = (page) => page.evaluate(() => {
+  const d = document.getElementById('dialog');
+  return d.hidden ? null : { title: d.querySelector('.title').textContent, text: d.querySelector('.body').textContent };
+});
+const unknowns = ['Unknown 1', 'Unknown 2', 'Unknown 3', 'Unknown 4', 'Unknown 5'];
+
+describe('vantrel', () => {
+  it('has the lab entries below the pictures, an answer only for a hidden load chosen', async () => {
+    const { page, errors } = await open(browser, 'vantrel');
+    try {
+      await openMenu(page);
+      const texts = (await menuEntries(page)).map((e) => e.text);
+      const print = texts.indexOf('Print\u2026'), zoom = texts.indexOf('Zoom in');
+      assert.deepEqual(texts.slice(print + 1, zoom), ['Record a sweep', 'Measure the load',
+        'Exercise with hidden loads\u2026', 'Answer for this load\u2026', 'Show the true load']);
+      const got = await menuEntries(page);
+      assert.equal(got[print + 4].enabled, false, 'no answer before a hidden load is chosen');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  for (const c of [
+    { how: 'seed in the address', hash: 'exercise=2024' },
+    { how: 'seed typed in the page', typed: '2024' },
+  ]) {
+    it(`replaces the list with five hidden loads: ${c.how}`, async () => {
+      const { page, errors } = await open(browser, 'vantrel', { hash: c.hash || '' });
+      try {
+        if (c.typed) {
+          await chooseMenu(page, 'Exercise with hidden loads\u2026');
+          assert.equal((await dialog(page))?.title, 'Exercise with hidden loads');
+          await page.keyboard.type(c.typed);
+          await page.keyboard.press('Enter');
+          await painted(page);
+          assert.equal(await dialog(page), null, 'the question closed');
+        }
+        assert.deepEqual(await entriesOf(page, 'Load'), unknowns);
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
+  it('refuses a seed that is no whole number with the desktop\'s words, the list kept', async () => {
+    for (const c of [
+      { hash: 'exercise=12x', title: 'Vantrel', starts: 'vantrel: --exercise: ' },
+    ]) {
+      const { page } = await open(browser, 'vantrel', { hash: c.hash });
+      try {
+        const d = await dialog(page);
+        assert.equal(d?.title, c.title);
+        assert.ok(d.text.startsWith(c.starts), d.text);
+        assert.ok(!(await entriesOf(page, 'Load')).includes('Unknown 1'));
+      } finally {
+        await page.close();
+      }
+    }
+    const { page } = await open(browser, 'vantrel');
+    try {
+      await chooseMenu(page, 'Exercise with hidden loads\u2026');
+      await page.keyboard.type('-5');
+      await page.keyboard.press('Enter');
+      await painted(page);
+      const d = await dialog(page);
+      assert.equal(d?.title, 'No exercise');
+      assert.ok(d.text.startsWith('No exercise started: '), d.text);
+      assert.ok(!(await entriesOf(page, 'Load')).includes('Unknown 1'));
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('orbisk', () => {
+  // The desktop's readouts for the same hand-over (its hand-over test).
+  for (const c of [
+    { hash: 'vswr=4.7633&min=0.292', R: ' 96.2', X: ' 110.3' },
+    { hash: 'load=95-110j&length=0.6', R: ' 95', X: '-110', Length: ' .1' },
+    { hash: 'load=95%2B110j', R: ' 95', X: ' 110' },
+  ]) {
+    it(`fills R and X from the address: #${c.hash}`, async () => {
+      const { page, errors, requests } = await open(browser, 'orbisk', { hash: c.hash });
+      try {
+        assert.equal(await fieldText(page, 'Realvalue'), c.R);
+        assert.equal(await fieldText(page, 'Imagvalue'), c.X);
+        if (c.Length) assert.equal(await fieldText(page, 'Length'), c.Length);
+        assert.equal(await dialog(page), null);
+        assert.deepEqual(errors, []);
+        assert.deepEqual(requests, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
+  it('says why a handed value is refused, as the desktop does, and plots nothing', async () => {
+    const plain = await open(browser, 'orbisk');
+    const blank = await surfacePixels(plain.page, 'SC');
+    const fields = await fieldText(plain.page, 'Realvalue');
+    await plain.page.close();
+    for (const c of [
+      { hash: 'vswr=0.5&min=0.1', text: "orbisk: --vswr takes a standing-wave ratio of 1 or more (or Infinite), not '0.5'" },
+    ]) {
+      const { page } = await open(browser, 'orbisk', { hash: c.hash });
+      try {
+        const d = await dialog(page);
+        assert.equal(d?.text, c.text);
+        assert.equal(await fieldText(page, 'Realvalue'), fields);
+        assert.ok((await surfacePixels(page, 'SC')).data.equals(blank.data), 'the chart as it opens');
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
+  it('keeps the layers the student turned on for the next start', async () => {
+    const { page } = await open(browser, 'orbisk', { hash: 'load=95+110j' });
+    try {
+      // The layers off, whatever an earlier page of this browser kept.
+      await page.evaluate(() => ['admittance', 'scales'].forEach((k) => localStorage.removeItem(`rflineteaching.orbisk.${k}`)));
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      await painted(page);
+      const before = await surfacePixels(page, 'SC');
+      await chooseMenu(page, 'Admittance grid');
+      const withGrid = await surfacePixels(page, 'SC');
+      assert.ok(!withGrid.data.equals(before.data), 'the grid drawn');
+      await openMenu(page);
+      const entry = (await menuEntries(page)).find((e) => e.text === 'Admittance grid');
+      assert.equal(entry.checked, 'true');
+      await page.keyboard.press('Escape');
+      assert.equal(await page.evaluate(() => localStorage.getItem('rflineteaching.orbisk.admittance')), '1');
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      await painted(page);
+      assert.ok((await surfacePixels(page, 'SC')).data.equals(withGrid.data), 'the grid again after a reload');
+    } finally {
+      await page.close();
+    }
+  });
+});
