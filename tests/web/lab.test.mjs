@@ -6,7 +6,10 @@
 // by the browser. Real right-clicks, clicks and keys on the page.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { fieldText, launch, open, painted, surfacePixels } from './harness.mjs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { choose, click, fieldText, launch, open, painted, surfacePixels, type } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -106,6 +109,108 @@ describe('vantrel', () => {
       assert.equal(d?.title, 'No exercise');
       assert.ok(d.text.startsWith('No exercise started: '), d.text);
       assert.ok(!(await entriesOf(page, 'Load')).includes('Unknown 1'));
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+// A file the page offers for download, as the browser saves it.
+async function downloaded(page, press) {
+  const dir = mkdtempSync(join(tmpdir(), 'rfl-download-'));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    await press();
+    for (let i = 0; i < 100; i++) {
+      const done = readdirSync(dir).filter((f) => !f.endsWith('.crdownload'));
+      if (done.length) return { name: done[0], text: readFileSync(join(dir, done[0]), 'utf8') };
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error('nothing was downloaded');
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+const shown = (page, id) => page.$eval(`#${id}`, (e) => !e.closest('.rfl-frame').hidden && e.getBoundingClientRect().width > 0);
+
+describe('vantrel lab windows', () => {
+  it('plots a sweep drawn by the core, its rows the readouts of stepping by hand', async () => {
+    const { page, errors } = await open(browser, 'vantrel');
+    try {
+      assert.equal(await page.$('#SweepPlot') !== null, true);
+      assert.equal(await shown(page, 'SweepPlot'), false, 'no sweep before one is recorded');
+      // The open end at 62.5 cm: maxima at 12.5 and 37.5, minima at 25 and 50 (the desktop's plot).
+      await chooseMenu(page, 'Record a sweep');
+      assert.equal(await shown(page, 'SweepPlot'), true);
+      const plot = await surfacePixels(page, 'SweepPlot');
+      assert.deepEqual([plot.width, plot.height], [600, 320]);
+      const at = (cm, volts) => {
+        const i = (Math.round(216 - volts / 2 * 192) * plot.width + Math.round(48 + cm * 540 / 55)) * 4;
+        return [...plot.data.subarray(i, i + 3)].join(',');
+      };
+      for (const [cm, volts, color] of [[12.5, 1.9999, '255,0,0'], [37.5, 1.9999, '255,0,0'], [25, 0, '0,128,0'],
+        [50, 0, '0,128,0'], [6.25, 1.414, '0,0,192']]) assert.equal(at(cm, volts), color, `the plot at ${cm} cm`);
+      await click(page, 'CloseSweep');
+      await painted(page);
+      assert.equal(await shown(page, 'SweepPlot'), false, 'Close hides the plot');
+
+      // Each row as the simulator reads at that place.
+      await choose(page, 'Load', 'L10L');
+      await painted(page);
+      await chooseMenu(page, 'Record a sweep');
+      const csv = await downloaded(page, () => click(page, 'SaveCsv'));
+      assert.equal(csv.name, 'vantrel-sweep.csv');
+      const rows = csv.text.trim().split(/\r?\n/);
+      assert.equal(rows.length, 1 + 511, 'a header and 2 to 53 cm in mm steps');
+      const row = (cm) => rows.find((r) => Number(r.split(',')[0]) === cm)?.split(',');
+      for (const step of [null, 'incMM', 'incCM', 'decMM']) {
+        if (step) await click(page, step);
+        await painted(page);
+        const cm = Number(await fieldText(page, 'PositionVar'));
+        // The CSV writes a number with its leading zero, the readout without it (".5258").
+        assert.deepEqual(row(cm)?.slice(1).map(Number), [Number(await fieldText(page, 'Emeas')), Number(await fieldText(page, 'VSWR'))],
+          `the row at ${cm} cm`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('measures the load from a sweep and hands it to the chart page in its address', async () => {
+    const { page, errors } = await open(browser, 'vantrel');
+    try {
+      await choose(page, 'Load', 'Load 17');
+      await painted(page);
+      await chooseMenu(page, 'Measure the load');
+      assert.equal(await shown(page, 'MeasureWindow'), true);
+      assert.equal(await fieldText(page, 'MinimumAt'), '20');
+      assert.equal(await fieldText(page, 'LoadAt'), '66.2');
+      await click(page, 'FromSweep');
+      await painted(page);
+      // The desktop's readings of the same sweep.
+      for (const [name, text] of [['SwrAtMinimum', '4.7633'], ['MinimumAt', '26.6'], ['DistanceCm', '39.6'],
+        ['DistanceWl', '0.292'], ['MinimumZ', '10.4969']]) assert.equal(await fieldText(page, name), text, name);
+      // A typed frequency reduced when the field is left with Tab.
+      await type(page, 'FrequencyAt', '1000');
+      await page.keyboard.press('Tab');
+      await painted(page);
+      assert.equal(await fieldText(page, 'WavelengthCm'), '30');
+      assert.equal(await fieldText(page, 'DistanceWl'), '0.32');
+      await type(page, 'FrequencyAt', '600');
+      await page.keyboard.press('Tab');
+      await painted(page);
+      const going = page.waitForNavigation({ waitUntil: 'load' });
+      await click(page, 'HandOver');
+      await going;
+      assert.match(page.url(), /\/orbisk\.html#vswr=4\.7633&min=0\.292$/);
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      await painted(page);
+      // What the desktop's Orbisk shows for the same hand-over.
+      assert.equal(await fieldText(page, 'Realvalue'), ' 96.2');
+      assert.equal(await fieldText(page, 'Imagvalue'), ' 110.3');
+      assert.deepEqual(errors, []);
     } finally {
       await page.close();
     }

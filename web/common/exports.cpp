@@ -21,7 +21,10 @@ const char* give(std::string text) {
     return result.c_str();
 }
 
-bool valid(int control) { return program && control >= 0 && control < program->model().size(); }
+// The form model of a control by the page's number, and its id there.
+const common::FormModel* of(int control, common::ControlId& id) {
+    return program ? program->modelOf(control, &id) : nullptr;
+}
 
 }  // namespace
 
@@ -44,26 +47,37 @@ RFL_EXPORT(rfl_about) const char* rfl_about() { return give(program->about()); }
 
 // --- the form model, read back after each call -------------------------------------------
 RFL_EXPORT(rfl_text) const char* rfl_text(int control) {
-    return give(valid(control) ? program->model().text(common::ControlId{control}) : std::string());
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return give(m ? m->text(id) : std::string());
 }
 RFL_EXPORT(rfl_enabled) int rfl_enabled(int control) {
-    return valid(control) && program->model().enabled(common::ControlId{control});
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return m && m->enabled(id);
 }
 RFL_EXPORT(rfl_visible) int rfl_visible(int control) {
-    return valid(control) && program->model().visible(common::ControlId{control});
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return m && m->visible(id);
 }
 RFL_EXPORT(rfl_selected) int rfl_selected(int control) {
-    return valid(control) ? program->model().selected(common::ControlId{control}) : -1;
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return m ? m->selected(id) : -1;
 }
 RFL_EXPORT(rfl_fill) unsigned rfl_fill(int control) {
-    return valid(control) ? program->model().fill(common::ControlId{control}) & 0xffffffu : 0;
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return m ? m->fill(id) & 0xffffffu : 0;
 }
 RFL_EXPORT(rfl_focused) int rfl_focused() { return program->model().focus().index; }
 // The entries of a list, one a line.
 RFL_EXPORT(rfl_entries) const char* rfl_entries(int control) {
     std::string lines;
-    if (valid(control))
-        for (const std::string& e : program->model().entries(common::ControlId{control})) lines += e + "\n";
+    common::ControlId id;
+    if (const common::FormModel* m = of(control, id))
+        for (const std::string& e : m->entries(id)) lines += e + "\n";
     return give(std::move(lines));
 }
 

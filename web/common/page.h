@@ -122,8 +122,21 @@ public:
                 std::span<const common::ControlRow> controls, std::span<const common::AccessibleRow> accessible);
     ~PageProgram() override = default;
 
-    common::FormModel& model() { return model_; }
-    PageSurface& surface(common::ControlId id);
+    common::FormModel& model() { return *windows_[0].model; }
+    PageSurface& surface(common::ControlId id) { return surface(0, id); }
+
+    // --- windows beside the first --------------------------------------------------
+    // A window of its own table, hidden until shown, its element's id name;
+    // its controls are numbered for the page after those of the windows
+    // before it. Gives the window's number (the first window is 0).
+    int addWindow(const char* name, const common::WindowRow& window, std::span<const common::ControlRow> controls,
+                  std::span<const common::AccessibleRow> accessible);
+    common::FormModel& model(int window) { return *windows_[static_cast<size_t>(window)].model; }
+    PageSurface& surface(int window, common::ControlId id);
+    void showWindow(int window);
+    void hideWindow(int window);
+    // The form model of a control by the page's number, and its id there; null for none.
+    const common::FormModel* modelOf(int control, common::ControlId* local) const;
     std::vector<std::unique_ptr<PageSurface>>& surfaces() { return surfaces_; }
 
     // --- what the page forwards -------------------------------------------------
@@ -188,11 +201,15 @@ protected:
     void store(std::string key, std::string value);
     // A file the browser offers for download.
     void offerFile(std::string name, std::string type, std::string content);
+    // A drawing of a window offered for download as PNG.
+    void savePicture(int window, common::ControlId id);
     // The browser goes to another page (an address relative to this one).
     void navigate(std::string address);
 
-    void onClick(common::ControlId id, std::function<void()> handler);
-    void onLostFocus(common::ControlId id, std::function<void()> handler);
+    void onClick(common::ControlId id, std::function<void()> handler) { onClick(0, id, std::move(handler)); }
+    void onLostFocus(common::ControlId id, std::function<void()> handler) { onLostFocus(0, id, std::move(handler)); }
+    void onClick(int window, common::ControlId id, std::function<void()> handler);
+    void onLostFocus(int window, common::ControlId id, std::function<void()> handler);
     // Runs each handler of a program's table on its control's event.
     template <class Logic, size_t N>
     void bindHandlers(Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
@@ -204,14 +221,28 @@ protected:
     }
 
 private:
+    // One window: its table, form model and handlers.
+    struct Window {
+        std::string name;  // the element's id; the first window is #Form1
+        common::WindowRow row;
+        std::span<const common::ControlRow> controls;
+        std::span<const common::AccessibleRow> accessible;
+        std::unique_ptr<common::FormModel> model;
+        int base = 0;                                            // the page's number of its first control
+        std::vector<int> surfaceOf;                              // per control: its surface, -1 for none
+        std::vector<std::function<void()>> clicks, lostFocus;    // per control
+        bool shown = false;
+    };
+    int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,
+                   std::span<const common::AccessibleRow> accessible);
+    // The window of a control by the page's number, and its id there; null for none.
+    Window* windowOf(int control, common::ControlId* local);
+    void describeControls(std::string& out, const Window& w) const;
+    std::string rects(const Window& w, int percent) const;
+
     common::ProgramInfo info_;
-    common::WindowRow window_;
-    std::span<const common::ControlRow> controls_;
-    std::span<const common::AccessibleRow> accessible_;
-    common::FormModel model_;
-    std::vector<std::unique_ptr<PageSurface>> surfaces_;  // in the table's order
-    std::vector<int> surfaceOf_;                         // per control: its surface, -1 for none
-    std::vector<std::function<void()>> clicks_, lostFocus_;  // per control
+    std::vector<Window> windows_;
+    std::vector<std::unique_ptr<PageSurface>> surfaces_;  // of every window, in the tables' order
     bool fromUser_ = false;
     bool ended_ = false;
     std::string requests_;  // JSON objects, comma-separated

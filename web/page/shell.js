@@ -235,9 +235,32 @@
     f.style.background = css(desc.window.back, '#efefef');
     f.setAttribute('role', 'application');
     f.setAttribute('aria-label', desc.window.caption);
-    desc.controls.forEach((row, index) => {
+    desc.controls.forEach((row, index) => buildControl(row, index, f));
+    // The windows beside the first, hidden until the program shows them: each
+    // its client area (the element of its name) under a caption bar.
+    (desc.windows || []).forEach((w) => {
+      const frame = document.createElement('div');
+      frame.className = 'rfl-frame';
+      frame.hidden = !w.shown;
+      const bar = document.createElement('div');
+      bar.className = 'rfl-caption';
+      bar.textContent = w.caption;
+      const el = document.createElement('div');
+      el.id = w.name;
+      el.className = 'rfl-window';
+      el.style.background = css(w.back, '#efefef');
+      el.setAttribute('role', 'dialog');
+      el.setAttribute('aria-label', w.caption);
+      frame.append(bar, el);
+      document.body.insertBefore(frame, document.getElementById('print'));
+      windows.push({ desc: w, frame, el });
+      w.controls.forEach((row, i) => buildControl(row, w.base + i, el));
+    });
+  }
+  function buildControl(row, index, f) {
+    {
       let el;
-      const c = { row, index };
+      const c = { row, index, form: f };
       switch (row.kind) {
         case 'label':
           el = document.createElement('div');
@@ -308,12 +331,14 @@
       if (row.kind !== 'label' && row.kind !== 'lamp') {
         el.addEventListener('focus', () => focused(c));
       }
-      controls.push(c);
+      controls[index] = c;
       f.appendChild(el);
       if (row.kind === 'list') showEntries(c, row.entries), showSelection(c, row.selected);
       if (row.kind === 'lamp') showFill(c, parseInt((row.fill || '#ffffff').slice(1), 16));
-    });
+    }
   }
+  const windows = [];  // the windows beside the first: { desc, frame, el }
+  const forms = () => [form(), ...windows.map((w) => w.el)];
 
   function place() {
     layoutNow = JSON.parse(callText('rfl_layout', zoom));
@@ -323,8 +348,18 @@
     f.style.setProperty('--font', L.font + 'px');
     f.style.setProperty('--large-font', L.largeFont + 'px');
     f.style.setProperty('--zoom', zoom / 100);
-    controls.forEach((c, i) => {
-      const [l, t, w, h] = L.rects[i];
+    windows.forEach((w, k) => {
+      const W = L.windows[k];
+      w.el.style.width = W.width + 'px';
+      w.el.style.height = W.height + 'px';
+      w.el.style.setProperty('--font', L.font + 'px');
+      w.el.style.setProperty('--large-font', L.largeFont + 'px');
+      w.el.style.setProperty('--zoom', zoom / 100);
+    });
+    const rectOf = (c) => c.index < L.rects.length ? L.rects[c.index]
+      : L.windows[windows.findIndex((w) => w.el === c.form)].rects[c.index - windows.find((w) => w.el === c.form).desc.base];
+    controls.forEach((c) => {
+      const [l, t, w, h] = c.rect = rectOf(c);
       const s = c.el.style;
       s.left = l + 'px'; s.top = t + 'px'; s.width = w + 'px'; s.height = h + 'px';
       if (c.row.kind === 'lamp') {
@@ -362,7 +397,7 @@
     const L = layoutNow;
     let ratio = deviceRatio();
     surfaces.forEach((s, index) => {
-      const [, , w, h] = L.rects[s.control.index];
+      const [, , w, h] = s.control.rect;
       const frame = s.control.row.framed ? L.frame : 0;
       let r = ratio;
       const area = (w * r) * (h * r);
@@ -511,11 +546,12 @@
   });
 
   const control = (el) => {
-    const at = el && el.closest ? el.closest('#Form1 > [data-index]') : null;
+    const at = el && el.closest ? el.closest('#Form1 > [data-index], .rfl-window > [data-index]') : null;
     return at ? controls[Number(at.dataset.index)] : null;
   };
   const focusable = (c) => c && c.row.tab > 0 && !c.el.hidden && !c.el.disabled;
-  const order = () => controls.filter(focusable).sort((a, b) => a.row.tab - b.row.tab);
+  // The focus order of a window.
+  const order = (f = form()) => controls.filter((c) => c.form === f && focusable(c)).sort((a, b) => a.row.tab - b.row.tab);
 
   // A press: the pressed control takes the focus first (its field's
   // LostFocus runs before the Click), a press elsewhere in the window leaves
@@ -532,7 +568,10 @@
   }
 
   function installInput() {
-    const f = form();
+    for (const f of forms()) installWindowInput(f);
+    installPageInput();
+  }
+  function installWindowInput(f) {
     f.addEventListener('pointerdown', (e) => {
       if (e.button !== 0) return;
       const c = control(e.target);
@@ -544,16 +583,18 @@
       const c = control(e.target);
       if (!c || !focusable(c) || c.row.kind === 'list') e.preventDefault();
     });
-    document.addEventListener('keydown', onKey);
     f.addEventListener('contextmenu', (e) => {
       e.preventDefault();
-      openMenu(e.clientX, e.clientY, surfaceAt(e.target));
+      openMenu(e.clientX, e.clientY, surfaceAt(e.target), f === form());
     });
+  }
+  function installPageInput() {
+    document.addEventListener('keydown', onKey);
     document.addEventListener('pointermove', (e) => { pointer = { x: e.clientX, y: e.clientY }; }, { passive: true });
     // Held while a run lasts: the window's input waits, in order, and is
     // handled after the run as if it had just arrived.
     const hold = (e) => {
-      if (!running || !f.contains(e.target)) return;
+      if (!running || !forms().some((f) => f.contains(e.target))) return;
       e.preventDefault();
       e.stopImmediatePropagation();
       if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
@@ -635,7 +676,7 @@
     }
     if (k.key === 'Tab' && !k.ctrl && !k.alt) {
       // Tab and Shift+Tab go round the window's focus order.
-      const list = order();
+      const list = order(c ? c.form : form());
       if (!list.length) return true;
       const at = list.indexOf(c);
       const next = at < 0 ? (k.shift ? list.length - 1 : 0) : (at + (k.shift ? list.length - 1 : 1)) % list.length;
@@ -849,6 +890,17 @@
         try { window.localStorage.setItem(`rflineteaching.${desc.program}.${r.store}`, r.value); } catch (e) { /* not kept: no fault of the window */ }
       } else if ('file' in r) {
         download(new Blob([r.content], { type: r.type }), r.file);
+      } else if ('window' in r) {
+        const w = windows.find((x) => x.desc.name === r.window);
+        if (!w) continue;
+        w.frame.hidden = !r.shown;
+        if (r.shown) {
+          const c = controls[r.focus];
+          if (c && focusable(c)) c.el.focus({ preventScroll: true });
+          w.frame.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        }
+      } else if ('picture' in r) {
+        savePicture(surfaces[r.picture], 'png');
       } else if ('navigate' in r) {
         window.location.assign(new URL(r.navigate, window.location.href).href);
       } else {
@@ -998,7 +1050,7 @@
   });
 
   // --- the window's menu ------------------------------------------------------------------
-  function openMenu(x, y, target) {
+  function openMenu(x, y, target, first = true) {
     if (running || failed || ended) return;
     const picture = target || mainSurface();
     const isMain = picture && picture === mainSurface();
@@ -1028,7 +1080,7 @@
     entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
     line(m);
     // The program's own entries, a group of their own below the pictures.
-    const own = programEntries();
+    const own = first ? programEntries() : [];
     for (const item of own) {
       entry(m, item.caption, () => chooseEntryOfMenu(item.action), '', item.enabled,
         item.checkable ? item.checked : null).setAttribute('role', item.checkable ? 'menuitemcheckbox' : 'menuitem');
