@@ -239,6 +239,42 @@ describe('orbisk', () => {
     });
   }
 
+  it('takes a load from VSWR and minimum in its window, as the desktop does', async () => {
+    const { page, errors } = await open(browser, 'orbisk');
+    try {
+      assert.equal(await shown(page, 'MeasuredLoad'), false);
+      await chooseMenu(page, 'Load from VSWR and minimum\u2026');
+      assert.equal(await shown(page, 'MeasuredLoad'), true);
+      await type(page, 'MeasVSWR', '4.7633');
+      await page.keyboard.press('Tab');
+      await painted(page);
+      assert.equal(await fieldText(page, 'MeasZmin'), ' 10.497');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'MeasMinimum');
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'MeasCm');
+      await page.keyboard.type('39.6');
+      await page.keyboard.press('Tab');
+      await painted(page);
+      assert.equal(await fieldText(page, 'MeasMinimum'), ' .292');
+      assert.equal(await page.$eval('#MeasMessage', (e) => e.textContent),
+        '39.6 cm at 600 MHz is 0.792 wavelengths; whole half wavelengths off, 0.292.');
+      await click(page, 'MeasOK');
+      await painted(page);
+      assert.equal(await shown(page, 'MeasuredLoad'), false, 'OK puts the window away');
+      assert.equal(await fieldText(page, 'Realvalue'), ' 96.2');
+      assert.equal(await fieldText(page, 'Imagvalue'), ' 110.3');
+      // Opened again, it keeps what was typed; Cancel puts it away.
+      await chooseMenu(page, 'Load from VSWR and minimum\u2026');
+      assert.equal(await fieldText(page, 'MeasVSWR'), '4.7633');
+      await click(page, 'MeasCancel');
+      await painted(page);
+      assert.equal(await shown(page, 'MeasuredLoad'), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   it('says why a handed value is refused, as the desktop does, and plots nothing', async () => {
     const plain = await open(browser, 'orbisk');
     const blank = await surfacePixels(plain.page, 'SC');

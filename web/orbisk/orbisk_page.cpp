@@ -1,23 +1,42 @@
 // The Smith-chart calculator as a page: its window's handlers bound to the controls.
 #include "hand_over.h"
+#include "measured_load_dialog.h"
 #include "orbisk_controls.h"
 #include "orbisk_logic.h"
 #include "orbisk_program.h"
 #include "page.h"
 
+#include <optional>
+
 namespace orbisk {
 namespace {
+
+// Spoken names of the measurement's fields.
+constexpr common::AccessibleRow kMeasuredAccessible[] = {
+    {"MeasVSWR", "VSWR"},
+    {"MeasMinimum", "Minimum to load, wavelengths"},
+    {"MeasCm", "or in centimetres"},
+    {"MeasFreq", "at the frequency, MHz"},
+    {"MeasZmin", "Z at the minimum, ohms"},
+};
 
 class OrbiskPage : public web::PageProgram {
 public:
     OrbiskPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::SC), *this) {
         logic_.FormLoad();
         bindHandlers(logic_, kHandlers);
+        makeMeasuredWindow();
     }
 
     std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
     void menuChosen(int action) override {
         const auto chosen = static_cast<MenuAction>(action);
+        if (chosen == MenuAction::LoadFromMeasurement) {
+            // The chart's Zo as it is now; what was typed stays for the next time.
+            measured_->setZo(model().number(id::Zo));
+            showWindow(measuredWindow_);
+            return;
+        }
         if (!logic_.menuAction(chosen)) return;
         // The layers are kept for the next start, "1" for on.
         store(kAdmittanceKey, logic_.admittanceGrid() ? "1" : "0");
@@ -42,9 +61,27 @@ public:
     }
 
 private:
+    // "Load from VSWR and minimum": its OK fills R and X and draws the construction.
+    void makeMeasuredWindow() {
+        measuredWindow_ = addWindow("MeasuredLoad", kMeasuredLoadWindow, kMeasuredLoadControls, kMeasuredAccessible);
+        measured_.emplace(model(measuredWindow_), model().number(id::Zo));
+        onLostFocus(measuredWindow_, measid::MeasVSWR, [this] { measured_->MeasVSWRLostFocus(); });
+        onLostFocus(measuredWindow_, measid::MeasCm, [this] { measured_->MeasCmLostFocus(); });
+        onLostFocus(measuredWindow_, measid::MeasFreq, [this] { measured_->MeasFreqLostFocus(); });
+        onClick(measuredWindow_, measid::MeasOK, [this] {
+            const std::optional<MeasuredLoad> m = measured_->MeasOKClick();
+            if (!m) return;
+            hideWindow(measuredWindow_);
+            logic_.LoadFromMeasurement(*m);
+        });
+        onClick(measuredWindow_, measid::MeasCancel, [this] { hideWindow(measuredWindow_); });
+    }
+
     static constexpr const char* kAdmittanceKey = "admittance";
     static constexpr const char* kScalesKey = "scales";
     OrbiskLogic logic_;
+    int measuredWindow_ = 0;
+    std::optional<MeasuredLoadDialogLogic> measured_;
 };
 
 }  // namespace
