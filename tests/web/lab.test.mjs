@@ -275,6 +275,47 @@ describe('orbisk', () => {
     }
   });
 
+  it('takes Return as OK after the field\'s check and Escape as Cancel in that window', async () => {
+    const { page } = await open(browser, 'orbisk');
+    try {
+      await chooseMenu(page, 'Load from VSWR and minimum\u2026');
+      await type(page, 'MeasVSWR', '4.7633');
+      await type(page, 'MeasMinimum', '0.1');
+      await type(page, 'MeasCm', '14.6');
+      await page.keyboard.press('Enter');
+      await painted(page);
+      assert.equal(await shown(page, 'MeasuredLoad'), false);
+      assert.equal(await fieldText(page, 'MeasMinimum'), ' .292', 'the centimetres read before OK');
+      assert.equal(await fieldText(page, 'Realvalue'), ' 96.2');
+      await chooseMenu(page, 'Load from VSWR and minimum\u2026');
+      await click(page, 'MeasVSWR');
+      await page.keyboard.press('Escape');
+      await painted(page);
+      assert.equal(await shown(page, 'MeasuredLoad'), false);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('prints a blank chart with its scales as vectors on A4', async () => {
+    const { page } = await open(browser, 'orbisk');
+    try {
+      // The browser's print dialog is not opened in a test: its call is counted.
+      await page.evaluate(() => { window.printed = []; window.print = () => window.printed.push(
+        [...document.head.querySelectorAll('style')].some((s) => s.textContent.includes('size: A4'))); });
+      const before = await surfacePixels(page, 'SC');
+      await chooseMenu(page, 'Print blank chart\u2026');
+      await page.waitForFunction(() => window.printed.length === 1);
+      assert.deepEqual(await page.evaluate(() => window.printed), [true], 'printed on A4');
+      const svg = await page.$eval('#print img', (i) => decodeURIComponent(i.src.replace(/^data:image\/svg\+xml;charset=utf-8,/, '')));
+      assert.match(svg, /^<\?xml|<svg/);
+      assert.ok((svg.match(/<(path|circle|line|polyline)\b/g) || []).length > 50, 'the grid as vectors');
+      assert.ok((await surfacePixels(page, 'SC')).data.equals(before.data), 'the window\'s chart untouched');
+    } finally {
+      await page.close();
+    }
+  });
+
   it('says why a handed value is refused, as the desktop does, and plots nothing', async () => {
     const plain = await open(browser, 'orbisk');
     const blank = await surfacePixels(plain.page, 'SC');
@@ -295,15 +336,14 @@ describe('orbisk', () => {
     }
   });
 
-  it('keeps the layers the student turned on for the next start', async () => {
-    const { page } = await open(browser, 'orbisk', { hash: 'load=95+110j' });
+  it('keeps the layers the student turns on, and opens with the layers kept', async () => {
+    // A browser of its own: nothing kept from another test's pages.
+    const own = await launch();
     try {
-      // The layers off, whatever an earlier page of this browser kept.
-      await page.evaluate(() => ['admittance', 'scales'].forEach((k) => localStorage.removeItem(`rflineteaching.orbisk.${k}`)));
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-      await painted(page);
+      const { page } = await open(own, 'orbisk', { hash: 'load=95+110j' });
       const before = await surfacePixels(page, 'SC');
+      const keptNow = () => page.evaluate(() => ['admittance', 'scales'].map((k) => localStorage.getItem(`rflineteaching.orbisk.${k}`)));
+      assert.deepEqual(await keptNow(), [null, null], 'nothing kept before a change');
       await chooseMenu(page, 'Admittance grid');
       const withGrid = await surfacePixels(page, 'SC');
       assert.ok(!withGrid.data.equals(before.data), 'the grid drawn');
@@ -311,13 +351,16 @@ describe('orbisk', () => {
       const entry = (await menuEntries(page)).find((e) => e.text === 'Admittance grid');
       assert.equal(entry.checked, 'true');
       await page.keyboard.press('Escape');
-      assert.equal(await page.evaluate(() => localStorage.getItem('rflineteaching.orbisk.admittance')), '1');
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-      await painted(page);
-      assert.ok((await surfacePixels(page, 'SC')).data.equals(withGrid.data), 'the grid again after a reload');
+      assert.deepEqual(await keptNow(), ['1', '0']);
+      // The next start with what the browser keeps (and a value of no meaning ignored).
+      for (const c of [{ storage: { admittance: '1', scales: '0' }, drawn: withGrid },
+        { storage: { admittance: 'yes', scales: '' }, drawn: before }]) {
+        const next = await open(own, 'orbisk', { hash: 'load=95+110j', storage: c.storage });
+        assert.ok((await surfacePixels(next.page, 'SC')).data.equals(c.drawn.data), JSON.stringify(c.storage));
+        await next.page.close();
+      }
     } finally {
-      await page.close();
+      await own.close();
     }
   });
 });

@@ -161,3 +161,5 @@ RFL_EXPORT(rfl_answer) void rfl_answer(int request, int length) {
     if (length < 0 || static_cast<size_t>(length) > scratch.size()) return;
     program->answer(request, std::string(scratch.data(), static_cast<size_t>(length)));
 }
+// Return (1) or Escape (2) at a control: 1 when its window took the key.
+RFL_EXPORT(rfl_dialog_key) int rfl_dialog_key(int control, int key) { return program->dialogKey(control, key) ? 1 : 0; }

@@ -216,6 +216,29 @@ PageSurface& PageProgram::surface(int window, common::ControlId id) {
     return *surfaces_[static_cast<size_t>(w.surfaceOf[static_cast<size_t>(id.index)])];
 }
 
+void PageProgram::setDialogKeys(int window, common::ControlId ok, common::ControlId cancel) {
+    windows_[static_cast<size_t>(window)].ok = ok;
+    windows_[static_cast<size_t>(window)].cancel = cancel;
+}
+
+bool PageProgram::dialogKey(int control, int key) {
+    common::ControlId id;
+    Window* w = ended_ ? nullptr : windowOf(control, &id);
+    if (!w) return false;
+    if (key == 1 && w->ok.index >= 0) {
+        const common::ControlId at = w->model->focus();
+        if (at.index >= 0 && w->controls[static_cast<size_t>(at.index)].kind == common::Kind::TextField)
+            if (const auto& handler = w->lostFocus[static_cast<size_t>(at.index)]) handler();
+        click(w->base + w->ok.index);
+        return true;
+    }
+    if (key == 2 && w->cancel.index >= 0) {
+        click(w->base + w->cancel.index);
+        return true;
+    }
+    return false;
+}
+
 void PageProgram::showWindow(int window) {
     Window& w = windows_[static_cast<size_t>(window)];
     w.shown = true;
@@ -461,6 +484,15 @@ void PageProgram::savePicture(int window, common::ControlId id) {
     const Window& w = windows_[static_cast<size_t>(window)];
     if (!requests_.empty()) requests_ += ',';
     requests_ += "{\"picture\":" + std::to_string(w.surfaceOf[static_cast<size_t>(id.index)]) + "}";
+}
+
+void PageProgram::printDrawing(std::string svg, std::string label) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"print\":";
+    quote(requests_, svg);
+    requests_ += ",\"label\":";
+    quote(requests_, label);
+    requests_ += '}';
 }
 
 void PageProgram::navigate(std::string address) {

@@ -133,6 +133,11 @@ public:
                   std::span<const common::AccessibleRow> accessible);
     common::FormModel& model(int window) { return *windows_[static_cast<size_t>(window)].model; }
     PageSurface& surface(int window, common::ControlId id);
+    // A dialog's keys: Return presses ok, after the field being left has
+    // done its LostFocus check as a move of the focus would; Escape presses cancel.
+    void setDialogKeys(int window, common::ControlId ok, common::ControlId cancel);
+    // Return (1) or Escape (2) at a control; true when its window took it.
+    bool dialogKey(int control, int key);
     void showWindow(int window);
     void hideWindow(int window);
     // The form model of a control by the page's number, and its id there; null for none.
@@ -203,6 +208,8 @@ protected:
     void offerFile(std::string name, std::string type, std::string content);
     // A drawing of a window offered for download as PNG.
     void savePicture(int window, common::ControlId id);
+    // A drawing printed by the browser on A4, fitted to the page (SVG).
+    void printDrawing(std::string svg, std::string label);
     // The browser goes to another page (an address relative to this one).
     void navigate(std::string address);
 
@@ -232,6 +239,7 @@ private:
         std::vector<int> surfaceOf;                              // per control: its surface, -1 for none
         std::vector<std::function<void()>> clicks, lostFocus;    // per control
         bool shown = false;
+        common::ControlId ok{-1}, cancel{-1};  // a dialog's Return and Escape buttons
     };
     int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,
                    std::span<const common::AccessibleRow> accessible);

@@ -37,6 +37,10 @@ public:
             showWindow(measuredWindow_);
             return;
         }
+        if (chosen == MenuAction::PrintBlankChart) {
+            printBlankChart();
+            return;
+        }
         if (!logic_.menuAction(chosen)) return;
         // The layers are kept for the next start, "1" for on.
         store(kAdmittanceKey, logic_.admittanceGrid() ? "1" : "0");
@@ -75,6 +79,17 @@ private:
             logic_.LoadFromMeasurement(*m);
         });
         onClick(measuredWindow_, measid::MeasCancel, [this] { hideWindow(measuredWindow_); });
+        setDialogKeys(measuredWindow_, measid::MeasOK, measid::MeasCancel);
+    }
+
+    // A blank chart for paper, drawn by the core at the chart's size apart
+    // from the window (its pixels go to no canvas), printed as vectors on A4.
+    void printBlankChart() {
+        common::ControlRow row = kControls[id::SC.index];
+        row.back = colors::White;
+        web::PageSurface blank(row, -1);
+        OrbiskLogic::drawBlankChart(blank, logic_.admittanceGrid());
+        printDrawing(web::svgOf(blank), "Blank Smith chart");
     }
 
     static constexpr const char* kAdmittanceKey = "admittance";

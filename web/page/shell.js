@@ -703,6 +703,10 @@
         return true;
       }
     }
+    // A dialog beside the window takes Return and Escape as its buttons.
+    if (c && c.form !== form() && (k.key === 'Enter' || k.key === 'Escape') && !k.ctrl && !k.alt && !k.shift) {
+      if (call('rfl_dialog_key', c.index, k.key === 'Enter' ? 1 : 2)) { afterHandler(); return true; }
+    }
     // Enter presses no button here, as on the desktop; Space does.
     if (c && c.row.kind === 'button' && (k.key === 'Enter')) return true;
     return false;
@@ -842,17 +846,33 @@
     area.textContent = '';
     document.body.classList.toggle('print-drawing', !!s);
     if (s) {
-      const img = new Image();
-      img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svgOf(s));
-      img.alt = s.control.row.label || '';
-      area.appendChild(img);
-      img.decode().catch(() => {}).then(() => window.print());
+      printSvg(svgOf(s), s.control.row.label || '');
     } else {
       const f = form();
       const scale = Math.min(1, 680 / f.offsetWidth, 960 / f.offsetHeight);
       document.documentElement.style.setProperty('--print-scale', scale);
       window.print();
     }
+  }
+  // A drawing as SVG printed alone, fitted to the page; on A4 when asked.
+  function printSvg(svg, label, a4 = false) {
+    const area = document.getElementById('print');
+    area.textContent = '';
+    document.body.classList.add('print-drawing');
+    const img = new Image();
+    img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+    img.alt = label;
+    area.appendChild(img);
+    let size = null;
+    if (a4) {
+      size = document.createElement('style');
+      size.textContent = '@page { size: A4; }';
+      document.head.appendChild(size);
+    }
+    img.decode().catch(() => {}).then(() => {
+      window.print();
+      if (size) size.remove();
+    });
   }
   function notice(text) { openDialog('', `<p>${text.replace(/[<&]/g, (m) => ({ '<': '&lt;', '&': '&amp;' })[m])}</p>`); }
 
@@ -899,6 +919,8 @@
           if (c && focusable(c)) c.el.focus({ preventScroll: true });
           w.frame.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         }
+      } else if ('print' in r) {
+        printSvg(r.print, r.label, true);
       } else if ('picture' in r) {
         savePicture(surfaces[r.picture], 'png');
       } else if ('navigate' in r) {
