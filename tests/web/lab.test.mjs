@@ -85,6 +85,37 @@ describe('vantrel', () => {
     });
   }
 
+  it('takes two answers for a hidden load and then shows it, as the desktop does', async () => {
+    // Seed 42's third load, as `vantrel --exercise 42 --answers` prints it: 231 ohms.
+    const { page, errors } = await open(browser, 'vantrel', { hash: 'exercise=42' });
+    try {
+      await choose(page, 'Load', 'Unknown 3');
+      await painted(page);
+      assert.equal(await page.$eval('#Zreal', (e) => e.hidden || getComputedStyle(e).display === 'none'), true,
+        'the hidden load\'s value not shown');
+      const answer = async (text) => {
+        await chooseMenu(page, 'Answer for this load\u2026');
+        assert.equal((await dialog(page))?.title, 'Answer for this load');
+        assert.match((await dialog(page)).text, /The impedance of Unknown 3 in ohms \(as 95\+110j\):/);
+        await page.keyboard.type(text);
+        await page.keyboard.press('Enter');
+        await painted(page);
+        const told = await dialog(page);
+        assert.equal(told?.title, 'Unknown 3');
+        await page.keyboard.press('Escape');
+        return told.text;
+      };
+      const first = await answer('1+1j');
+      assert.match(first, /far off/);
+      assert.match(first, /A second answer shows the true load\./);
+      assert.doesNotMatch(first, /231 ohms/);
+      assert.match(await answer('2+2j'), /Unknown 3 is 231 ohms/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   it('refuses a seed that is no whole number with the desktop\'s words, the list kept', async () => {
     for (const c of [
       { hash: 'exercise=12x', title: 'Vantrel', starts: 'vantrel: --exercise: ' },
