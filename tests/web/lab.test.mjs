@@ -182,6 +182,9 @@ describe('vantrel lab windows', () => {
       };
       for (const [cm, volts, color] of [[12.5, 1.9999, '255,0,0'], [37.5, 1.9999, '255,0,0'], [25, 0, '0,128,0'],
         [50, 0, '0,128,0'], [6.25, 1.414, '0,0,192']]) assert.equal(at(cm, volts), color, `the plot at ${cm} cm`);
+      const spoken = await page.$eval('#SweepPlot', (e) => [e.getAttribute('aria-label'), e.getAttribute('aria-description')]);
+      assert.equal(spoken[0], 'Sweep of the probe voltage along the line');
+      assert.match(spoken[1], /Maxima \(red\) at 12\.5, 37\.5 cm/);
       await click(page, 'CloseSweep');
       await painted(page);
       assert.equal(await shown(page, 'SweepPlot'), false, 'Close hides the plot');

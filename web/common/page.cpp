@@ -480,6 +480,13 @@ void PageProgram::offerFile(std::string name, std::string type, std::string cont
     requests_ += '}';
 }
 
+void PageProgram::describeControl(int window, common::ControlId id, const std::string& text) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"describe\":" + std::to_string(windows_[static_cast<size_t>(window)].base + id.index) + ",\"text\":";
+    quote(requests_, text);
+    requests_ += '}';
+}
+
 void PageProgram::savePicture(int window, common::ControlId id) {
     const Window& w = windows_[static_cast<size_t>(window)];
     if (!requests_.empty()) requests_ += ',';

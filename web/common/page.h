@@ -206,6 +206,8 @@ protected:
     void store(std::string key, std::string value);
     // A file the browser offers for download.
     void offerFile(std::string name, std::string type, std::string content);
+    // What a screen reader says a control of a window shows, from now on.
+    void describeControl(int window, common::ControlId id, const std::string& text);
     // A drawing of a window offered for download as PNG.
     void savePicture(int window, common::ControlId id);
     // A drawing printed by the browser on A4, fitted to the page (SVG).

@@ -919,6 +919,8 @@
           if (c && focusable(c)) c.el.focus({ preventScroll: true });
           w.frame.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         }
+      } else if ('describe' in r) {
+        if (controls[r.describe]) controls[r.describe].el.setAttribute('aria-description', r.text);
       } else if ('print' in r) {
         printSvg(r.print, r.label, true);
       } else if ('picture' in r) {

@@ -89,6 +89,10 @@ private:
     void recordSweep() {
         sweep_ = logic_.sweep();
         drawSweep(surface(sweepWindow_, sweepform::id::SweepPlot), sweep_);
+        // The read-off lines under the plot, also for a screen reader.
+        std::string lines;
+        for (const std::string& line : sweepReadings(sweep_)) lines += (lines.empty() ? "" : "\n") + line;
+        describeControl(sweepWindow_, sweepform::id::SweepPlot, lines);
         showWindow(sweepWindow_);
     }
     // "Measure the load": the reading taken from the simulator when it opens
