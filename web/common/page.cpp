@@ -451,7 +451,7 @@ void PageProgram::tell(std::string title, std::string text) {
 
 void PageProgram::ask(std::string title, std::string label, std::function<void(const std::string&)> answered) {
     const int id = nextAsk_++;
-    asks_[id] = std::move(answered);
+    asks_.emplace_back(id, std::move(answered));
     if (!requests_.empty()) requests_ += ',';
     requests_ += "{\"ask\":" + std::to_string(id) + ",\"title\":";
     quote(requests_, title);
@@ -516,7 +516,7 @@ std::string PageProgram::takeRequests() {
 }
 
 void PageProgram::answer(int request, const std::string& text) {
-    const auto at = asks_.find(request);
+    const auto at = std::find_if(asks_.begin(), asks_.end(), [request](const auto& a) { return a.first == request; });
     if (at == asks_.end() || ended_) return;
     const auto answered = std::move(at->second);
     asks_.erase(at);
@@ -554,13 +554,13 @@ std::vector<std::pair<std::string, std::string>> fragmentPairs(std::string_view 
     return pairs;
 }
 
-std::map<std::string, std::string> settingLines(std::string_view lines) {
-    std::map<std::string, std::string> out;
+Settings settingLines(std::string_view lines) {
+    Settings out;
     while (!lines.empty()) {
         const size_t end = std::min(lines.find('\n'), lines.size());
         const std::string_view line = lines.substr(0, end);
         const size_t eq = line.find('=');
-        if (eq != std::string_view::npos) out[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
+        if (eq != std::string_view::npos) out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
         lines.remove_prefix(std::min(end + 1, lines.size()));
     }
     return out;

@@ -19,13 +19,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace web {
+
+// What the browser keeps for a program: key and value pairs, as stored.
+using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // What the page's script does for the module (the "page" imports).
 namespace js {
@@ -179,7 +181,7 @@ public:
     virtual void menuChosen(int action) { (void)action; }
     // The page's start: what the browser keeps for the program (key to value,
     // as the program stored them) and the address's fragment after '#'.
-    virtual void started(const std::map<std::string, std::string>& settings, std::string_view fragment) {
+    virtual void started(const Settings& settings, std::string_view fragment) {
         (void)settings;
         (void)fragment;
     }
@@ -256,7 +258,7 @@ private:
     bool fromUser_ = false;
     bool ended_ = false;
     std::string requests_;  // JSON objects, comma-separated
-    std::map<int, std::function<void(const std::string&)>> asks_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> asks_;  // open questions
     int nextAsk_ = 1;
 };
 
@@ -265,7 +267,7 @@ private:
 // without '=' has an empty value.
 std::vector<std::pair<std::string, std::string>> fragmentPairs(std::string_view fragment);
 // The kept settings as the page hands them: "key=value" lines.
-std::map<std::string, std::string> settingLines(std::string_view lines);
+Settings settingLines(std::string_view lines);
 
 // The page's clock, milliseconds.
 inline double pageClock() { return js::now(); }

@@ -49,10 +49,13 @@ public:
     // The layers as kept, then a load handed over in the address's fragment
     // ("#vswr=4.7633&min=0.292", "#load=95+110j&length=0.125"), read as the
     // same options on the command line; a value refused is said in the page.
-    void started(const std::map<std::string, std::string>& settings, std::string_view fragment) override {
-        auto on = [&](const char* key) {
-            const auto at = settings.find(key);
-            return at != settings.end() && at->second == "1";
+    void started(const web::Settings& settings, std::string_view fragment) override {
+        auto on = [&](std::string_view key) {
+            // The last value kept for the key stands.
+            bool value = false;
+            for (const auto& [k, v] : settings)
+                if (k == key) value = v == "1";
+            return value;
         };
         logic_.setAdmittanceGrid(on(kAdmittanceKey));
         logic_.setWavelengthScales(on(kScalesKey));

@@ -61,7 +61,7 @@ public:
         }
     }
     // "#exercise=SEED" starts the exercise of that seed, as --exercise SEED does.
-    void started(const std::map<std::string, std::string>&, std::string_view fragment) override {
+    void started(const web::Settings&, std::string_view fragment) override {
         for (const auto& [key, value] : web::fragmentPairs(fragment)) {
             if (key != "exercise") continue;
             if (const std::optional<std::uint64_t> seed = parseSeed(value)) logic_.startExercise(*seed);
