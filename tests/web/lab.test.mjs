@@ -185,6 +185,14 @@ describe('vantrel lab windows', () => {
       const spoken = await page.$eval('#SweepPlot', (e) => [e.getAttribute('aria-label'), e.getAttribute('aria-description')]);
       assert.equal(spoken[0], 'Sweep of the probe voltage along the line');
       assert.match(spoken[1], /Maxima \(red\) at 12\.5, 37\.5 cm/);
+      // With the plot beside it, the window's own keys and pictures are still the window's.
+      await page.mouse.click(5, 5);
+      const line = await downloaded(page, async () => {
+        await page.keyboard.down('Control'); await page.keyboard.press('KeyS'); await page.keyboard.up('Control');
+      });
+      assert.equal(line.name, 'vantrel-line.png');
+      const sweepPng = await downloaded(page, () => click(page, 'SavePlot'));
+      assert.equal(sweepPng.name, 'vantrel-sweep.png');
       await click(page, 'CloseSweep');
       await painted(page);
       assert.equal(await shown(page, 'SweepPlot'), false, 'Close hides the plot');

@@ -716,7 +716,8 @@
   function mainSurface() {
     let best = null, area = -1;
     for (const s of surfaces) {
-      if (s.control.el.hidden) continue;
+      // The first window's drawings only: a window beside it has its own menu.
+      if (s.control.el.hidden || s.control.form !== form()) continue;
       const a = s.baseWidth * s.baseHeight;
       if (a > area) best = s, area = a;
     }
@@ -727,7 +728,7 @@
     return c && c.row.kind === 'surface' ? surfaces[c.row.surface] : null;
   }
   function pictureName(s) {
-    const names = { Slide: 'line', Meter: 'meter', SC: 'chart', Plotbox: 'waves' };
+    const names = { Slide: 'line', Meter: 'meter', SC: 'chart', Plotbox: 'waves', SweepPlot: 'sweep' };
     return `${desc.program}-${names[s.control.row.name] || s.control.row.name.toLowerCase()}`;
   }
   // The drawing's pixels as the screen shows them, without the frame.
@@ -765,7 +766,7 @@
     };
     for (const c of controls) {
       const el = c.el;
-      if (el.hidden) continue;
+      if (el.hidden || c.form !== f) continue;
       const x = el.offsetLeft, y = el.offsetTop, w = el.offsetWidth, h = el.offsetHeight;
       const st = getComputedStyle(el);
       if (c.row.kind === 'surface') { g.drawImage(c.el, x, y, w, h); continue; }
