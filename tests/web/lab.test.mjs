@@ -155,7 +155,10 @@ async function downloaded(page, press) {
     await press();
     for (let i = 0; i < 100; i++) {
       const done = readdirSync(dir).filter((f) => !f.endsWith('.crdownload'));
-      if (done.length) return { name: done[0], text: readFileSync(join(dir, done[0]), 'utf8') };
+      if (done.length) {
+        const bytes = readFileSync(join(dir, done[0]));
+        return { name: done[0], text: bytes.toString('utf8'), bytes };
+      }
       await new Promise((r) => setTimeout(r, 50));
     }
     throw new Error('nothing was downloaded');
@@ -193,9 +196,24 @@ describe('vantrel lab windows', () => {
       assert.equal(line.name, 'vantrel-line.png');
       const sweepPng = await downloaded(page, () => click(page, 'SavePlot'));
       assert.equal(sweepPng.name, 'vantrel-sweep.png');
+      // Save window over the plot's window saves that window, at its size (the desktop's 616 x 364).
+      const corner = await page.$eval('#SweepWindow', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + 3, y: r.y + 3 }; });
+      const saved = await downloaded(page, async () => {
+        await page.mouse.click(corner.x, corner.y, { button: 'right' });
+        const at = await page.$$eval('#menu .entry', (es) => {
+          const e = es.find((x) => x.querySelector('.text').textContent === 'Save window as PNG\u2026');
+          const r = e.getBoundingClientRect();
+          return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+        });
+        await page.mouse.click(at.x, at.y);
+      });
+      assert.equal(saved.name, 'vantrel-sweepwindow.png');
+      assert.deepEqual([saved.bytes.readUInt32BE(16), saved.bytes.readUInt32BE(20)], [616, 364]);
       await click(page, 'CloseSweep');
       await painted(page);
       assert.equal(await shown(page, 'SweepPlot'), false, 'Close hides the plot');
+      assert.ok(await page.evaluate(() => document.getElementById('Form1').contains(document.activeElement)),
+        'the focus back in the simulator\'s window');
 
       // Each row as the simulator reads at that place.
       await choose(page, 'Load', 'L10L');

@@ -585,7 +585,7 @@
     });
     f.addEventListener('contextmenu', (e) => {
       e.preventDefault();
-      openMenu(e.clientX, e.clientY, surfaceAt(e.target), f === form());
+      openMenu(e.clientX, e.clientY, surfaceAt(e.target), f === form(), f);
     });
   }
   function installPageInput() {
@@ -751,8 +751,8 @@
   // The whole window as a picture for a worksheet, as the page shows it at
   // the screen's pixels: faces, fields with their texts, the list, the lamps
   // and the drawings' own pixels.
-  function windowCanvas() {
-    const f = form(), r = deviceRatio();
+  function windowCanvas(f = form()) {
+    const r = deviceRatio();
     const out = document.createElement('canvas');
     out.width = Math.round(f.offsetWidth * r); out.height = Math.round(f.offsetHeight * r);
     const g = out.getContext('2d');
@@ -824,8 +824,9 @@
     }
     return out;
   }
-  function saveWindow() {
-    windowCanvas().toBlob((b) => b && download(b, `${desc.program}-window.png`), 'image/png');
+  function saveWindow(f = form()) {
+    const name = f === form() ? 'window' : f.id.toLowerCase();
+    windowCanvas(f).toBlob((b) => b && download(b, `${desc.program}-${name}.png`), 'image/png');
   }
   function svgOf(s) { return callText('rfl_svg', s.control.row.surface); }
   function savePicture(s, format) {
@@ -914,7 +915,13 @@
       } else if ('window' in r) {
         const w = windows.find((x) => x.desc.name === r.window);
         if (!w) continue;
+        // The focus goes back to the first window when the one it was in is put away.
+        const had = !r.shown && w.frame.contains(document.activeElement);
         w.frame.hidden = !r.shown;
+        if (had) {
+          const back = controls[call('rfl_focused')];
+          if (back && focusable(back)) back.el.focus({ preventScroll: true });
+        }
         if (r.shown) {
           const c = controls[r.focus];
           if (c && focusable(c)) c.el.focus({ preventScroll: true });
@@ -1075,7 +1082,7 @@
   });
 
   // --- the window's menu ------------------------------------------------------------------
-  function openMenu(x, y, target, first = true) {
+  function openMenu(x, y, target, first = true, where = form()) {
     if (running || failed || ended) return;
     const picture = target || mainSurface();
     const isMain = picture && picture === mainSurface();
@@ -1101,7 +1108,7 @@
     entry(m, 'Copy picture', () => copyPicture(picture), isMain ? 'Ctrl+Shift+C' : '', !!picture);
     entry(m, 'Save picture as PNG\u2026', () => savePicture(picture, 'png'), isMain ? 'Ctrl+S' : '', !!picture);
     entry(m, 'Save picture as SVG\u2026', () => savePicture(picture, 'svg'), '', !!picture);
-    entry(m, 'Save window as PNG\u2026', () => saveWindow());
+    entry(m, 'Save window as PNG\u2026', () => saveWindow(where));
     entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
     line(m);
     // The program's own entries, a group of their own below the pictures.
