@@ -6,7 +6,7 @@
 // by the browser. Real right-clicks, clicks and keys on the page.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { choose, click, fieldText, launch, open, painted, surfacePixels, type } from './harness.mjs';
@@ -149,20 +149,27 @@ describe('vantrel', () => {
 // A file the page offers for download, as the browser saves it.
 async function downloaded(page, press) {
   const dir = mkdtempSync(join(tmpdir(), 'rfl-download-'));
+  const cdp = await page.createCDPSession();
   try {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
+    let name = null;
+    const done = new Promise((resolve, reject) => {
+      cdp.on('Browser.downloadWillBegin', (e) => { name = e.suggestedFilename; });
+      cdp.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed') resolve(e.guid);
+        else if (e.state === 'canceled') reject(new Error('the download was cancelled'));
+      });
+    });
     await press();
-    for (let i = 0; i < 100; i++) {
-      const done = readdirSync(dir).filter((f) => !f.endsWith('.crdownload'));
-      if (done.length) {
-        const bytes = readFileSync(join(dir, done[0]));
-        return { name: done[0], text: bytes.toString('utf8'), bytes };
-      }
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    throw new Error('nothing was downloaded');
+    // A download that never comes fails the test within half a minute, as a hung call does.
+    let guard;
+    const guid = await Promise.race([done, new Promise((_, reject) => {
+      guard = setTimeout(() => reject(new Error('nothing was downloaded')), 30000);
+    })]).finally(() => clearTimeout(guard));
+    const bytes = readFileSync(join(dir, guid));
+    return { name, text: bytes.toString('utf8'), bytes };
   } finally {
+    await cdp.detach().catch(() => {});
     rmSync(dir, { recursive: true, force: true });
   }
 }
