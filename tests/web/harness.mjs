@@ -58,7 +58,9 @@ export async function launch() {
 // from one file asks for nothing more.
 // name: a program's page, or the path of another file; window: wait for the
 // program's window to show.
-export async function open(browser, name, { window = true, ratio = 1, zoom = null } = {}) {
+// hash: the address's fragment (without '#'); storage: more values the
+// browser keeps for the program, by key after its prefix.
+export async function open(browser, name, { window = true, ratio = 1, zoom = null, hash = '', storage = {} } = {}) {
   const file = name.includes('/') ? name : pagePath(name);
   if (!existsSync(file)) throw new Error(`no page ${file}: build it with bash tools/build-web.sh`);
   const url = pathToFileURL(file).href;
@@ -67,7 +69,7 @@ export async function open(browser, name, { window = true, ratio = 1, zoom = nul
   const errors = [];
   page.on('request', (r) => {
     // The page's own bytes (data: and blob: URLs of what it holds) are no request of the network.
-    if (r.url() !== url && !/^(data|blob):/.test(r.url())) requests.push(`${r.method()} ${r.url().slice(0, 120)}`);
+    if (r.url().split('#')[0] !== url && !/^(data|blob):/.test(r.url())) requests.push(`${r.method()} ${r.url().slice(0, 120)}`);
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
@@ -82,7 +84,11 @@ export async function open(browser, name, { window = true, ratio = 1, zoom = nul
     if (value === null) localStorage.removeItem(key);
     else localStorage.setItem(key, value);
   }, `rflineteaching.${basename(file, '.html')}.zoom`, zoom === null ? null : String(zoom));
-  await page.goto(url, { waitUntil: 'load' });
+  for (const [k, v] of Object.entries(storage)) {
+    await page.evaluateOnNewDocument((key, value) => localStorage.setItem(key, value),
+      `rflineteaching.${basename(file, '.html')}.${k}`, v);
+  }
+  await page.goto(hash ? `${url}#${hash}` : url, { waitUntil: 'load' });
   if (window) {
     await page.waitForSelector('#Form1', { visible: true, timeout: 10000 });
     await painted(page);

@@ -21,7 +21,10 @@ const char* give(std::string text) {
     return result.c_str();
 }
 
-bool valid(int control) { return program && control >= 0 && control < program->model().size(); }
+// The form model of a control by the page's number, and its id there.
+const common::FormModel* of(int control, common::ControlId& id) {
+    return program ? program->modelOf(control, &id) : nullptr;
+}
 
 }  // namespace
 
@@ -44,26 +47,37 @@ RFL_EXPORT(rfl_about) const char* rfl_about() { return give(program->about()); }
 
 // --- the form model, read back after each call -------------------------------------------
 RFL_EXPORT(rfl_text) const char* rfl_text(int control) {
-    return give(valid(control) ? program->model().text(common::ControlId{control}) : std::string());
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return give(m ? m->text(id) : std::string());
 }
 RFL_EXPORT(rfl_enabled) int rfl_enabled(int control) {
-    return valid(control) && program->model().enabled(common::ControlId{control});
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return m && m->enabled(id);
 }
 RFL_EXPORT(rfl_visible) int rfl_visible(int control) {
-    return valid(control) && program->model().visible(common::ControlId{control});
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return m && m->visible(id);
 }
 RFL_EXPORT(rfl_selected) int rfl_selected(int control) {
-    return valid(control) ? program->model().selected(common::ControlId{control}) : -1;
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return m ? m->selected(id) : -1;
 }
 RFL_EXPORT(rfl_fill) unsigned rfl_fill(int control) {
-    return valid(control) ? program->model().fill(common::ControlId{control}) & 0xffffffu : 0;
+    common::ControlId id;
+    const common::FormModel* m = of(control, id);
+    return m ? m->fill(id) & 0xffffffu : 0;
 }
 RFL_EXPORT(rfl_focused) int rfl_focused() { return program->model().focus().index; }
 // The entries of a list, one a line.
 RFL_EXPORT(rfl_entries) const char* rfl_entries(int control) {
     std::string lines;
-    if (valid(control))
-        for (const std::string& e : program->model().entries(common::ControlId{control})) lines += e + "\n";
+    common::ControlId id;
+    if (const common::FormModel* m = of(control, id))
+        for (const std::string& e : m->entries(id)) lines += e + "\n";
     return give(std::move(lines));
 }
 
@@ -105,3 +119,47 @@ RFL_EXPORT(rfl_svg) const char* rfl_svg(int s) {
     if (s < 0 || s >= rfl_surface_count()) return give({});
     return give(web::svgOf(*program->surfaces()[size_t(s)]));
 }
+
+// --- the program's own menu entries and its requests ---------------------------------------
+// The entries below the pictures, as JSON: caption, action, checkable, checked, enabled.
+RFL_EXPORT(rfl_menu) const char* rfl_menu() {
+    std::string out = "[";
+    for (const common::MenuItem& item : program->menuItems()) {
+        if (out.size() > 1) out += ',';
+        out += "{\"caption\":\"";
+        for (char c : item.caption) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += "\",\"action\":" + std::to_string(item.action) + ",\"checkable\":" + (item.checkable ? "true" : "false") +
+               ",\"checked\":" + (item.checked ? "true" : "false") + ",\"enabled\":" + (item.enabled ? "true" : "false") +
+               "}";
+    }
+    return give(out + "]");
+}
+RFL_EXPORT(rfl_menu_choose) void rfl_menu_choose(int action) {
+    if (!program->ended()) program->menuChosen(action);
+}
+// What the page keeps for the program ("key=value" lines, the first length
+// bytes of the scratch room), taken before the start.
+namespace {
+std::string kept;
+}
+RFL_EXPORT(rfl_settings) void rfl_settings(int length) {
+    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return;
+    kept.assign(scratch.data(), static_cast<size_t>(length));
+}
+// The page's start with the address's fragment (the scratch room's first length bytes).
+RFL_EXPORT(rfl_start) void rfl_start(int length) {
+    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return;
+    program->started(web::settingLines(kept), std::string_view(scratch.data(), static_cast<size_t>(length)));
+}
+// What the page is asked to do now, as a JSON array.
+RFL_EXPORT(rfl_requests) const char* rfl_requests() { return give(program->takeRequests()); }
+// The text typed to an ask request (the scratch room's first length bytes).
+RFL_EXPORT(rfl_answer) void rfl_answer(int request, int length) {
+    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return;
+    program->answer(request, std::string(scratch.data(), static_cast<size_t>(length)));
+}
+// Return (1) or Escape (2) at a control: 1 when its window took the key.
+RFL_EXPORT(rfl_dialog_key) int rfl_dialog_key(int control, int key) { return program->dialogKey(control, key) ? 1 : 0; }

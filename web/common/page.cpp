@@ -186,11 +186,28 @@ void PageSurface::show(common::PixelRect r) {
 PageProgram::PageProgram(const common::ProgramInfo& info, const common::WindowRow& window,
                          std::span<const common::ControlRow> controls,
                          std::span<const common::AccessibleRow> accessible)
-    : info_(info), window_(window), controls_(controls), accessible_(accessible),
-      model_(controls), surfaceOf_(controls.size(), -1), clicks_(controls.size()), lostFocus_(controls.size()) {
+    : info_(info) {
+    makeWindow("Form1", window, controls, accessible);
+    windows_[0].shown = true;
+}
+
+int PageProgram::makeWindow(std::string name, const common::WindowRow& window,
+                            std::span<const common::ControlRow> controls,
+                            std::span<const common::AccessibleRow> accessible) {
+    const int number = static_cast<int>(windows_.size());
+    Window w;
+    w.name = std::move(name);
+    w.row = window;
+    w.controls = controls;
+    w.accessible = accessible;
+    w.model = std::make_unique<common::FormModel>(controls);
+    w.base = number ? windows_.back().base + static_cast<int>(windows_.back().controls.size()) : 0;
+    w.surfaceOf.assign(controls.size(), -1);
+    w.clicks.resize(controls.size());
+    w.lostFocus.resize(controls.size());
     for (size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].kind != common::Kind::Surface) continue;
-        surfaceOf_[i] = static_cast<int>(surfaces_.size());
+        w.surfaceOf[i] = static_cast<int>(surfaces_.size());
         surfaces_.push_back(std::make_unique<PageSurface>(controls[i], static_cast<int>(surfaces_.size())));
     }
     // The focus starts on the first control of the tab order.
@@ -198,53 +215,124 @@ PageProgram::PageProgram(const common::ProgramInfo& info, const common::WindowRo
     for (size_t i = 0; i < controls.size(); ++i)
         if (common::takesFocus(controls[i]) && (first < 0 || controls[i].tabIndex < controls[size_t(first)].tabIndex))
             first = static_cast<int>(i);
-    if (first >= 0) model_.setFocus(common::ControlId{first});
-    model_.setListener([this](common::ControlId id, common::FormModel::Change change) {
-        if (!fromUser_) js::changed(id.index, static_cast<int>(change));
+    if (first >= 0) w.model->setFocus(common::ControlId{first});
+    const int base = w.base;
+    w.model->setListener([this, base](common::ControlId id, common::FormModel::Change change) {
+        if (!fromUser_) js::changed(base + id.index, static_cast<int>(change));
     });
+    windows_.push_back(std::move(w));
+    return number;
 }
 
-PageSurface& PageProgram::surface(common::ControlId id) {
-    return *surfaces_[static_cast<size_t>(surfaceOf_[static_cast<size_t>(id.index)])];
+int PageProgram::addWindow(const char* name, const common::WindowRow& window,
+                           std::span<const common::ControlRow> controls,
+                           std::span<const common::AccessibleRow> accessible) {
+    return makeWindow(name, window, controls, accessible);
 }
 
-void PageProgram::onClick(common::ControlId id, std::function<void()> handler) {
-    clicks_[static_cast<size_t>(id.index)] = std::move(handler);
+PageProgram::Window* PageProgram::windowOf(int control, common::ControlId* local) {
+    for (Window& w : windows_)
+        if (control >= w.base && control < w.base + static_cast<int>(w.controls.size())) {
+            *local = common::ControlId{control - w.base};
+            return &w;
+        }
+    return nullptr;
 }
 
-void PageProgram::onLostFocus(common::ControlId id, std::function<void()> handler) {
-    lostFocus_[static_cast<size_t>(id.index)] = std::move(handler);
+const common::FormModel* PageProgram::modelOf(int control, common::ControlId* local) const {
+    const Window* w = const_cast<PageProgram*>(this)->windowOf(control, local);
+    return w ? w->model.get() : nullptr;
+}
+
+PageSurface& PageProgram::surface(int window, common::ControlId id) {
+    const Window& w = windows_[static_cast<size_t>(window)];
+    return *surfaces_[static_cast<size_t>(w.surfaceOf[static_cast<size_t>(id.index)])];
+}
+
+void PageProgram::setDialogKeys(int window, common::ControlId ok, common::ControlId cancel) {
+    windows_[static_cast<size_t>(window)].ok = ok;
+    windows_[static_cast<size_t>(window)].cancel = cancel;
+}
+
+bool PageProgram::dialogKey(int control, int key) {
+    common::ControlId id;
+    Window* w = ended_ ? nullptr : windowOf(control, &id);
+    if (!w) return false;
+    if (key == 1 && w->ok.index >= 0) {
+        const common::ControlId at = w->model->focus();
+        if (at.index >= 0 && w->controls[static_cast<size_t>(at.index)].kind == common::Kind::TextField)
+            if (const auto& handler = w->lostFocus[static_cast<size_t>(at.index)]) handler();
+        click(w->base + w->ok.index);
+        return true;
+    }
+    if (key == 2 && w->cancel.index >= 0) {
+        click(w->base + w->cancel.index);
+        return true;
+    }
+    return false;
+}
+
+void PageProgram::showWindow(int window) {
+    Window& w = windows_[static_cast<size_t>(window)];
+    w.shown = true;
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"window\":";
+    quote(requests_, w.name);
+    requests_ += ",\"shown\":true,\"focus\":" + std::to_string(w.model->focus().index < 0 ? -1 : w.base + w.model->focus().index) + "}";
+}
+
+void PageProgram::hideWindow(int window) {
+    Window& w = windows_[static_cast<size_t>(window)];
+    w.shown = false;
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"window\":";
+    quote(requests_, w.name);
+    requests_ += ",\"shown\":false}";
+}
+
+void PageProgram::onClick(int window, common::ControlId id, std::function<void()> handler) {
+    windows_[static_cast<size_t>(window)].clicks[static_cast<size_t>(id.index)] = std::move(handler);
+}
+
+void PageProgram::onLostFocus(int window, common::ControlId id, std::function<void()> handler) {
+    windows_[static_cast<size_t>(window)].lostFocus[static_cast<size_t>(id.index)] = std::move(handler);
 }
 
 void PageProgram::click(int control) {
-    if (ended_ || control < 0 || control >= model_.size()) return;
-    const common::ControlId id{control};
-    if (!model_.enabled(id) || !model_.visible(id)) return;
-    if (const auto& handler = clicks_[static_cast<size_t>(control)]) handler();
+    common::ControlId id;
+    Window* w = ended_ ? nullptr : windowOf(control, &id);
+    if (!w || !w->model->enabled(id) || !w->model->visible(id)) return;
+    if (const auto& handler = w->clicks[static_cast<size_t>(id.index)]) handler();
 }
 
 void PageProgram::focus(int control) {
-    if (ended_ || control < 0 || control >= model_.size()) return;
-    const common::ControlId before = model_.focus();
-    if (before.index == control) return;
+    common::ControlId id;
+    Window* w = ended_ ? nullptr : windowOf(control, &id);
+    if (!w) return;
+    const common::ControlId before = w->model->focus();
+    if (before.index == id.index) return;
     fromUser_ = true;
-    model_.setFocus(common::ControlId{control});
+    w->model->setFocus(id);
     fromUser_ = false;
     if (before.index >= 0)
-        if (const auto& handler = lostFocus_[static_cast<size_t>(before.index)]) handler();
+        if (const auto& handler = w->lostFocus[static_cast<size_t>(before.index)]) handler();
 }
 
 void PageProgram::edited(int control, std::string text) {
-    if (ended_ || control < 0 || control >= model_.size()) return;
+    common::ControlId id;
+    Window* w = ended_ ? nullptr : windowOf(control, &id);
+    if (!w) return;
     fromUser_ = true;
-    model_.setText(common::ControlId{control}, std::move(text));
+    w->model->setText(id, std::move(text));
     fromUser_ = false;
 }
 
 void PageProgram::choose(int control, int entry) {
-    if (ended_ || control < 0 || control >= model_.size()) return;
+    common::ControlId id;
+    Window* w = ended_ ? nullptr : windowOf(control, &id);
+    if (!w) return;
     fromUser_ = true;
-    model_.select(common::ControlId{control}, entry);
+    w->model->select(id, entry);
     fromUser_ = false;
 }
 
@@ -258,22 +346,48 @@ void PageProgram::pushAll() {
 }
 
 std::string PageProgram::describe() const {
+    const Window& main = windows_[0];
     std::string out = "{\"program\":";
     quote(out, info_.name);
     out += ",\"title\":";
     quote(out, info_.title);
     out += ",\"window\":{\"caption\":";
-    quote(out, window_.caption);
+    quote(out, main.row.caption);
     out += ",\"back\":";
-    color(out, window_.back);
-    out += ",\"width\":" + std::to_string(window_.width) + ",\"height\":" + std::to_string(window_.height);
+    color(out, main.row.back);
+    out += ",\"width\":" + std::to_string(main.row.width) + ",\"height\":" + std::to_string(main.row.height);
     out += "},\"controls\":[";
+    describeControls(out, main);
+    out += "],\"focus\":" + std::to_string(main.model->focus().index);
+    // The windows beside the first, each with its controls.
+    out += ",\"windows\":[";
+    for (size_t k = 1; k < windows_.size(); ++k) {
+        const Window& w = windows_[k];
+        if (k > 1) out += ',';
+        out += "{\"name\":";
+        quote(out, w.name);
+        out += ",\"caption\":";
+        quote(out, w.row.caption);
+        out += ",\"back\":";
+        color(out, w.row.back);
+        out += ",\"base\":" + std::to_string(w.base) + ",\"shown\":" + (w.shown ? "true" : "false") +
+               ",\"controls\":[";
+        describeControls(out, w);
+        out += "]}";
+    }
+    return out + "]}";
+}
+
+void PageProgram::describeControls(std::string& out, const Window& w) const {
+    const std::span<const common::ControlRow> controls_ = w.controls;
+    const std::span<const common::AccessibleRow> accessible_ = w.accessible;
+    const common::FormModel& model_ = *w.model;
     // The focus order: the tab indexes of the controls that take the focus, in order.
     std::vector<size_t> order;
     for (size_t i = 0; i < controls_.size(); ++i)
         if (common::takesFocus(controls_[i])) order.push_back(i);
     std::stable_sort(order.begin(), order.end(),
-                     [this](size_t a, size_t b) { return controls_[a].tabIndex < controls_[b].tabIndex; });
+                     [&controls_](size_t a, size_t b) { return controls_[a].tabIndex < controls_[b].tabIndex; });
     for (size_t i = 0; i < controls_.size(); ++i) {
         const common::ControlRow& c = controls_[i];
         const common::ControlId id{static_cast<int>(i)};
@@ -304,7 +418,7 @@ std::string PageProgram::describe() const {
         out += (c.flags & common::Framed) ? "true" : "false";
         out += ",\"fill\":";
         color(out, model_.fill(id));
-        out += ",\"surface\":" + std::to_string(surfaceOf_[i]);
+        out += ",\"surface\":" + std::to_string(w.surfaceOf[i]);
         const auto spoken = std::find_if(accessible_.begin(), accessible_.end(),
                                          [&](const common::AccessibleRow& a) { return std::string_view(a.control) == c.name; });
         // Without a row of its own, a caption is its control's name, as the toolkit names it.
@@ -324,11 +438,9 @@ std::string PageProgram::describe() const {
         }
         out += "],\"selected\":" + std::to_string(model_.selected(id)) + "}";
     }
-    out += "],\"focus\":" + std::to_string(model_.focus().index) + "}";
-    return out;
 }
 
-std::string PageProgram::layout(int percent) const {
+std::string PageProgram::rects(const Window& w, int percent) const {
     auto rect = [percent](int left, int top, int width, int height) {
         if (percent == 100)
             return "[" + std::to_string(left / kTwipsPerPixel) + "," + std::to_string(top / kTwipsPerPixel) + "," +
@@ -339,18 +451,152 @@ std::string PageProgram::layout(int percent) const {
         return "[" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r - l) + "," +
                std::to_string(b - t) + "]";
     };
-    std::string out = "{\"width\":" + std::to_string(zoomedPixels(window_.width, percent)) +
-                      ",\"height\":" + std::to_string(zoomedPixels(window_.height, percent)) +
-                      ",\"font\":" + std::to_string(fontPixels(kFontPixels, percent)) +
-                      ",\"largeFont\":" + std::to_string(fontPixels(kLargeFontPixels, percent)) +
-                      ",\"frame\":" + std::to_string(std::max(1, static_cast<int>(std::lround(kFramePixels * percent / 100.0)))) +
-                      ",\"rects\":[";
-    for (size_t i = 0; i < controls_.size(); ++i) {
-        const common::ControlRow& c = controls_[i];
+    std::string out = "\"width\":" + std::to_string(zoomedPixels(w.row.width, percent)) +
+                      ",\"height\":" + std::to_string(zoomedPixels(w.row.height, percent)) + ",\"rects\":[";
+    for (size_t i = 0; i < w.controls.size(); ++i) {
+        const common::ControlRow& c = w.controls[i];
         if (i) out += ',';
         out += rect(c.left, c.top, c.width, c.height);
     }
+    return out + "]";
+}
+
+std::string PageProgram::layout(int percent) const {
+    std::string out = "{" + rects(windows_[0], percent) +
+                      ",\"font\":" + std::to_string(fontPixels(kFontPixels, percent)) +
+                      ",\"largeFont\":" + std::to_string(fontPixels(kLargeFontPixels, percent)) +
+                      ",\"frame\":" + std::to_string(std::max(1, static_cast<int>(std::lround(kFramePixels * percent / 100.0)))) +
+                      ",\"windows\":[";
+    for (size_t k = 1; k < windows_.size(); ++k) out += (k > 1 ? ",{" : "{") + rects(windows_[k], percent) + "}";
     return out + "]}";
+}
+
+// --- requests to the page ------------------------------------------------------------------
+
+void PageProgram::tell(std::string title, std::string text) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"tell\":";
+    quote(requests_, title);
+    requests_ += ",\"text\":";
+    quote(requests_, text);
+    requests_ += '}';
+}
+
+void PageProgram::ask(std::string title, std::string label, std::function<void(const std::string&)> answered) {
+    const int id = nextAsk_++;
+    asks_.emplace_back(id, std::move(answered));
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"ask\":" + std::to_string(id) + ",\"title\":";
+    quote(requests_, title);
+    requests_ += ",\"label\":";
+    quote(requests_, label);
+    requests_ += '}';
+}
+
+void PageProgram::store(std::string key, std::string value) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"store\":";
+    quote(requests_, key);
+    requests_ += ",\"value\":";
+    quote(requests_, value);
+    requests_ += '}';
+}
+
+void PageProgram::offerFile(std::string name, std::string type, std::string content) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"file\":";
+    quote(requests_, name);
+    requests_ += ",\"type\":";
+    quote(requests_, type);
+    requests_ += ",\"content\":";
+    quote(requests_, content);
+    requests_ += '}';
+}
+
+void PageProgram::describeControl(int window, common::ControlId id, const std::string& text) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"describe\":" + std::to_string(windows_[static_cast<size_t>(window)].base + id.index) + ",\"text\":";
+    quote(requests_, text);
+    requests_ += '}';
+}
+
+void PageProgram::savePicture(int window, common::ControlId id) {
+    const Window& w = windows_[static_cast<size_t>(window)];
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"picture\":" + std::to_string(w.surfaceOf[static_cast<size_t>(id.index)]) + "}";
+}
+
+void PageProgram::printDrawing(std::string svg, std::string label) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"print\":";
+    quote(requests_, svg);
+    requests_ += ",\"label\":";
+    quote(requests_, label);
+    requests_ += '}';
+}
+
+void PageProgram::navigate(std::string address) {
+    if (!requests_.empty()) requests_ += ',';
+    requests_ += "{\"navigate\":";
+    quote(requests_, address);
+    requests_ += '}';
+}
+
+std::string PageProgram::takeRequests() {
+    std::string out = "[" + requests_ + "]";
+    requests_.clear();
+    return out;
+}
+
+void PageProgram::answer(int request, const std::string& text) {
+    const auto at = std::find_if(asks_.begin(), asks_.end(), [request](const auto& a) { return a.first == request; });
+    if (at == asks_.end() || ended_) return;
+    const auto answered = std::move(at->second);
+    asks_.erase(at);
+    answered(text);
+}
+
+std::vector<std::pair<std::string, std::string>> fragmentPairs(std::string_view fragment) {
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    auto decoded = [&](std::string_view t) {
+        std::string out;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '%' && i + 2 < t.size() && hex(t[i + 1]) >= 0 && hex(t[i + 2]) >= 0) {
+                out += static_cast<char>(hex(t[i + 1]) * 16 + hex(t[i + 2]));
+                i += 2;
+            } else {
+                out += t[i];
+            }
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    while (!fragment.empty()) {
+        const size_t end = std::min(fragment.find('&'), fragment.size());
+        const std::string_view pair = fragment.substr(0, end);
+        if (!pair.empty()) {
+            const size_t eq = pair.find('=');
+            if (eq == std::string_view::npos) pairs.emplace_back(decoded(pair), std::string());
+            else pairs.emplace_back(decoded(pair.substr(0, eq)), decoded(pair.substr(eq + 1)));
+        }
+        fragment.remove_prefix(std::min(end + 1, fragment.size()));
+    }
+    return pairs;
+}
+
+Settings settingLines(std::string_view lines) {
+    Settings out;
+    while (!lines.empty()) {
+        const size_t end = std::min(lines.find('\n'), lines.size());
+        const std::string_view line = lines.substr(0, end);
+        const size_t eq = line.find('=');
+        if (eq != std::string_view::npos) out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+    return out;
 }
 
 std::string svgOf(const PageSurface& surface) {
@@ -387,7 +633,7 @@ std::string svgOf(const PageSurface& surface) {
 #endif
 
 std::string PageProgram::about() const {
-    return common::aboutHtml(info_.title, RFL_VERSION, info_.summary, window_.caption);
+    return common::aboutHtml(info_.title, RFL_VERSION, info_.summary, windows_[0].row.caption);
 }
 
 }  // namespace web

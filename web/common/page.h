@@ -11,6 +11,7 @@
 
 #include "controls.h"
 #include "form_model.h"
+#include "menu.h"
 #include "program_info.h"
 #include "raster_canvas.h"
 #include "raster_painter.h"
@@ -24,6 +25,9 @@
 #include <vector>
 
 namespace web {
+
+// What the browser keeps for a program: key and value pairs, as stored.
+using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // What the page's script does for the module (the "page" imports).
 namespace js {
@@ -127,8 +131,26 @@ public:
                 std::span<const common::ControlRow> controls, std::span<const common::AccessibleRow> accessible);
     ~PageProgram() override = default;
 
-    common::FormModel& model() { return model_; }
-    PageSurface& surface(common::ControlId id);
+    common::FormModel& model() { return *windows_[0].model; }
+    PageSurface& surface(common::ControlId id) { return surface(0, id); }
+
+    // --- windows beside the first --------------------------------------------------
+    // A window of its own table, hidden until shown, its element's id name;
+    // its controls are numbered for the page after those of the windows
+    // before it. Gives the window's number (the first window is 0).
+    int addWindow(const char* name, const common::WindowRow& window, std::span<const common::ControlRow> controls,
+                  std::span<const common::AccessibleRow> accessible);
+    common::FormModel& model(int window) { return *windows_[static_cast<size_t>(window)].model; }
+    PageSurface& surface(int window, common::ControlId id);
+    // A dialog's keys: Return presses ok, after the field being left has
+    // done its LostFocus check as a move of the focus would; Escape presses cancel.
+    void setDialogKeys(int window, common::ControlId ok, common::ControlId cancel);
+    // Return (1) or Escape (2) at a control; true when its window took it.
+    bool dialogKey(int control, int key);
+    void showWindow(int window);
+    void hideWindow(int window);
+    // The form model of a control by the page's number, and its id there; null for none.
+    const common::FormModel* modelOf(int control, common::ControlId* local) const;
     std::vector<std::unique_ptr<PageSurface>>& surfaces() { return surfaces_; }
 
     // --- what the page forwards -------------------------------------------------
@@ -160,6 +182,22 @@ public:
     // Pushes the drawing of every surface a handler drew on.
     void pushAll();
 
+    // --- the program's own menu entries and its requests to the page ----------------
+    // The entries below the pictures in the window's menu, as they stand now.
+    virtual std::vector<common::MenuItem> menuItems() const { return {}; }
+    virtual void menuChosen(int action) { (void)action; }
+    // The page's start: what the browser keeps for the program (key to value,
+    // as the program stored them) and the address's fragment after '#'.
+    virtual void started(const Settings& settings, std::string_view fragment) {
+        (void)settings;
+        (void)fragment;
+    }
+    // What the page is asked to do after the call, as a JSON array; the
+    // requests are gone once taken.
+    std::string takeRequests();
+    // The answer typed to an ask request; an ask cancelled gets none.
+    void answer(int request, const std::string& text);
+
     // The window, its controls and their state as JSON for the page.
     std::string describe() const;
     // Every control's place and font at a zoom in percent, CSS pixels, as JSON.
@@ -169,8 +207,27 @@ public:
     const common::ProgramInfo& info() const { return info_; }
 
 protected:
-    void onClick(common::ControlId id, std::function<void()> handler);
-    void onLostFocus(common::ControlId id, std::function<void()> handler);
+    // A message in a box of its own, with an OK button.
+    void tell(std::string title, std::string text);
+    // A question with one line to type; answered runs with the text on OK.
+    void ask(std::string title, std::string label, std::function<void(const std::string&)> answered);
+    // A value kept by the browser for the next start (localStorage).
+    void store(std::string key, std::string value);
+    // A file the browser offers for download.
+    void offerFile(std::string name, std::string type, std::string content);
+    // What a screen reader says a control of a window shows, from now on.
+    void describeControl(int window, common::ControlId id, const std::string& text);
+    // A drawing of a window offered for download as PNG.
+    void savePicture(int window, common::ControlId id);
+    // A drawing printed by the browser on A4, fitted to the page (SVG).
+    void printDrawing(std::string svg, std::string label);
+    // The browser goes to another page (an address relative to this one).
+    void navigate(std::string address);
+
+    void onClick(common::ControlId id, std::function<void()> handler) { onClick(0, id, std::move(handler)); }
+    void onLostFocus(common::ControlId id, std::function<void()> handler) { onLostFocus(0, id, std::move(handler)); }
+    void onClick(int window, common::ControlId id, std::function<void()> handler);
+    void onLostFocus(int window, common::ControlId id, std::function<void()> handler);
     // Runs each handler of a program's table on its control's event.
     template <class Logic, size_t N>
     void bindHandlers(Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
@@ -182,17 +239,42 @@ protected:
     }
 
 private:
+    // One window: its table, form model and handlers.
+    struct Window {
+        std::string name;  // the element's id; the first window is #Form1
+        common::WindowRow row;
+        std::span<const common::ControlRow> controls;
+        std::span<const common::AccessibleRow> accessible;
+        std::unique_ptr<common::FormModel> model;
+        int base = 0;                                            // the page's number of its first control
+        std::vector<int> surfaceOf;                              // per control: its surface, -1 for none
+        std::vector<std::function<void()>> clicks, lostFocus;    // per control
+        bool shown = false;
+        common::ControlId ok{-1}, cancel{-1};  // a dialog's Return and Escape buttons
+    };
+    int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,
+                   std::span<const common::AccessibleRow> accessible);
+    // The window of a control by the page's number, and its id there; null for none.
+    Window* windowOf(int control, common::ControlId* local);
+    void describeControls(std::string& out, const Window& w) const;
+    std::string rects(const Window& w, int percent) const;
+
     common::ProgramInfo info_;
-    common::WindowRow window_;
-    std::span<const common::ControlRow> controls_;
-    std::span<const common::AccessibleRow> accessible_;
-    common::FormModel model_;
-    std::vector<std::unique_ptr<PageSurface>> surfaces_;  // in the table's order
-    std::vector<int> surfaceOf_;                         // per control: its surface, -1 for none
-    std::vector<std::function<void()>> clicks_, lostFocus_;  // per control
+    std::vector<Window> windows_;
+    std::vector<std::unique_ptr<PageSurface>> surfaces_;  // of every window, in the tables' order
     bool fromUser_ = false;
     bool ended_ = false;
+    std::string requests_;  // JSON objects, comma-separated
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> asks_;  // open questions
+    int nextAsk_ = 1;
 };
+
+// The pairs of an address's fragment "a=1&b=2", each %XX read back as a
+// byte ('+' stays a plus: an impedance is written "95+110j"); a pair
+// without '=' has an empty value.
+std::vector<std::pair<std::string, std::string>> fragmentPairs(std::string_view fragment);
+// The kept settings as the page hands them: "key=value" lines.
+Settings settingLines(std::string_view lines);
 
 // The page's clock, milliseconds.
 inline double pageClock() { return js::now(); }

@@ -1,21 +1,105 @@
 // The Smith-chart calculator as a page: its window's handlers bound to the controls.
+#include "hand_over.h"
+#include "measured_load_dialog.h"
 #include "orbisk_controls.h"
 #include "orbisk_logic.h"
 #include "orbisk_program.h"
 #include "page.h"
 
+#include <optional>
+
 namespace orbisk {
 namespace {
+
+// Spoken names of the measurement's fields.
+constexpr common::AccessibleRow kMeasuredAccessible[] = {
+    {"MeasVSWR", "VSWR"},
+    {"MeasMinimum", "Minimum to load, wavelengths"},
+    {"MeasCm", "or in centimetres"},
+    {"MeasFreq", "at the frequency, MHz"},
+    {"MeasZmin", "Z at the minimum, ohms"},
+};
 
 class OrbiskPage : public web::PageProgram {
 public:
     OrbiskPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::SC), *this) {
         logic_.FormLoad();
         bindHandlers(logic_, kHandlers);
+        makeMeasuredWindow();
+    }
+
+    std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
+    void menuChosen(int action) override {
+        const auto chosen = static_cast<MenuAction>(action);
+        if (chosen == MenuAction::LoadFromMeasurement) {
+            // The chart's Zo as it is now; what was typed stays for the next time.
+            measured_->setZo(model().number(id::Zo));
+            showWindow(measuredWindow_);
+            return;
+        }
+        if (chosen == MenuAction::PrintBlankChart) {
+            printBlankChart();
+            return;
+        }
+        if (!logic_.menuAction(chosen)) return;
+        // The layers are kept for the next start, "1" for on.
+        store(kAdmittanceKey, logic_.admittanceGrid() ? "1" : "0");
+        store(kScalesKey, logic_.wavelengthScales() ? "1" : "0");
+    }
+    // The layers as kept, then a load handed over in the address's fragment
+    // ("#vswr=4.7633&min=0.292", "#load=95+110j&length=0.125"), read as the
+    // same options on the command line; a value refused is said in the page.
+    void started(const web::Settings& settings, std::string_view fragment) override {
+        auto on = [&](std::string_view key) {
+            // The last value kept for the key stands.
+            bool value = false;
+            for (const auto& [k, v] : settings)
+                if (k == key) value = v == "1";
+            return value;
+        };
+        logic_.setAdmittanceGrid(on(kAdmittanceKey));
+        logic_.setWavelengthScales(on(kScalesKey));
+        std::vector<std::string> tokens;
+        for (const auto& [key, value] : web::fragmentPairs(fragment)) tokens.push_back("--" + key + "=" + value);
+        if (tokens.empty()) return;
+        const HandOver h = parseHandOver(tokens);
+        if (!h.ok()) tell(kProgram.title, std::string(kProgram.name) + ": " + h.error);
+        else logic_.applyHandOver(h);
     }
 
 private:
+    // "Load from VSWR and minimum": its OK fills R and X and draws the construction.
+    void makeMeasuredWindow() {
+        measuredWindow_ = addWindow("MeasuredLoad", kMeasuredLoadWindow, kMeasuredLoadControls, kMeasuredAccessible);
+        measured_.emplace(model(measuredWindow_), model().number(id::Zo));
+        onLostFocus(measuredWindow_, measid::MeasVSWR, [this] { measured_->MeasVSWRLostFocus(); });
+        onLostFocus(measuredWindow_, measid::MeasCm, [this] { measured_->MeasCmLostFocus(); });
+        onLostFocus(measuredWindow_, measid::MeasFreq, [this] { measured_->MeasFreqLostFocus(); });
+        onClick(measuredWindow_, measid::MeasOK, [this] {
+            const std::optional<MeasuredLoad> m = measured_->MeasOKClick();
+            if (!m) return;
+            hideWindow(measuredWindow_);
+            logic_.LoadFromMeasurement(*m);
+        });
+        onClick(measuredWindow_, measid::MeasCancel, [this] { hideWindow(measuredWindow_); });
+        setDialogKeys(measuredWindow_, measid::MeasOK, measid::MeasCancel);
+    }
+
+    // A blank chart for paper, drawn by the core at the chart's size apart
+    // from the window (its pixels go to no canvas), printed as vectors on A4.
+    void printBlankChart() {
+        common::ControlRow row = kControls[id::SC.index];
+        row.back = colors::White;
+        web::PageSurface blank(row, -1);
+        OrbiskLogic::drawBlankChart(blank, logic_.admittanceGrid());
+        printDrawing(web::svgOf(blank), "Blank Smith chart");
+    }
+
+    static constexpr const char* kAdmittanceKey = "admittance";
+    static constexpr const char* kScalesKey = "scales";
     OrbiskLogic logic_;
+    int measuredWindow_ = 0;
+    std::optional<MeasuredLoadDialogLogic> measured_;
 };
 
 }  // namespace

@@ -67,6 +67,7 @@
     // browser look at every element's style again.
     const busy = running ? 'true' : 'false';
     if (document.documentElement.dataset.busy !== busy) document.documentElement.dataset.busy = busy;
+    serveRequests();
   }
 
   function fail(error) {
@@ -257,9 +258,32 @@
     f.style.background = css(desc.window.back, '#efefef');
     f.setAttribute('role', 'application');
     f.setAttribute('aria-label', desc.window.caption);
-    desc.controls.forEach((row, index) => {
+    desc.controls.forEach((row, index) => buildControl(row, index, f));
+    // The windows beside the first, hidden until the program shows them: each
+    // its client area (the element of its name) under a caption bar.
+    (desc.windows || []).forEach((w) => {
+      const frame = document.createElement('div');
+      frame.className = 'rfl-frame';
+      frame.hidden = !w.shown;
+      const bar = document.createElement('div');
+      bar.className = 'rfl-caption';
+      bar.textContent = w.caption;
+      const el = document.createElement('div');
+      el.id = w.name;
+      el.className = 'rfl-window';
+      el.style.background = css(w.back, '#efefef');
+      el.setAttribute('role', 'dialog');
+      el.setAttribute('aria-label', w.caption);
+      frame.append(bar, el);
+      document.body.insertBefore(frame, document.getElementById('print'));
+      windows.push({ desc: w, frame, el });
+      w.controls.forEach((row, i) => buildControl(row, w.base + i, el));
+    });
+  }
+  function buildControl(row, index, f) {
+    {
       let el;
-      const c = { row, index };
+      const c = { row, index, form: f };
       switch (row.kind) {
         case 'label':
           el = document.createElement('div');
@@ -330,12 +354,14 @@
       if (row.kind !== 'label' && row.kind !== 'lamp') {
         el.addEventListener('focus', () => focused(c));
       }
-      controls.push(c);
+      controls[index] = c;
       f.appendChild(el);
       if (row.kind === 'list') showEntries(c, row.entries), showSelection(c, row.selected);
       if (row.kind === 'lamp') showFill(c, parseInt((row.fill || '#ffffff').slice(1), 16));
-    });
+    }
   }
+  const windows = [];  // the windows beside the first: { desc, frame, el }
+  const forms = () => [form(), ...windows.map((w) => w.el)];
 
   function place() {
     layoutNow = JSON.parse(callText('rfl_layout', zoom));
@@ -345,8 +371,18 @@
     f.style.setProperty('--font', L.font + 'px');
     f.style.setProperty('--large-font', L.largeFont + 'px');
     f.style.setProperty('--zoom', zoom / 100);
-    controls.forEach((c, i) => {
-      const [l, t, w, h] = L.rects[i];
+    windows.forEach((w, k) => {
+      const W = L.windows[k];
+      w.el.style.width = W.width + 'px';
+      w.el.style.height = W.height + 'px';
+      w.el.style.setProperty('--font', L.font + 'px');
+      w.el.style.setProperty('--large-font', L.largeFont + 'px');
+      w.el.style.setProperty('--zoom', zoom / 100);
+    });
+    const rectOf = (c) => c.index < L.rects.length ? L.rects[c.index]
+      : L.windows[windows.findIndex((w) => w.el === c.form)].rects[c.index - windows.find((w) => w.el === c.form).desc.base];
+    controls.forEach((c) => {
+      const [l, t, w, h] = c.rect = rectOf(c);
       const s = c.el.style;
       s.left = l + 'px'; s.top = t + 'px'; s.width = w + 'px'; s.height = h + 'px';
       if (c.row.kind === 'lamp') {
@@ -384,7 +420,7 @@
     const L = layoutNow;
     let ratio = deviceRatio();
     surfaces.forEach((s, index) => {
-      const [, , w, h] = L.rects[s.control.index];
+      const [, , w, h] = s.control.rect;
       const frame = s.control.row.framed ? L.frame : 0;
       let r = ratio;
       const area = (w * r) * (h * r);
@@ -533,11 +569,12 @@
   });
 
   const control = (el) => {
-    const at = el && el.closest ? el.closest('#Form1 > [data-index]') : null;
+    const at = el && el.closest ? el.closest('#Form1 > [data-index], .rfl-window > [data-index]') : null;
     return at ? controls[Number(at.dataset.index)] : null;
   };
   const focusable = (c) => c && c.row.tab > 0 && !c.el.hidden && !c.el.disabled;
-  const order = () => controls.filter(focusable).sort((a, b) => a.row.tab - b.row.tab);
+  // The focus order of a window.
+  const order = (f = form()) => controls.filter((c) => c.form === f && focusable(c)).sort((a, b) => a.row.tab - b.row.tab);
 
   // A press: the pressed control takes the focus first (its field's
   // LostFocus runs before the Click), a press elsewhere in the window leaves
@@ -554,7 +591,10 @@
   }
 
   function installInput() {
-    const f = form();
+    for (const f of forms()) installWindowInput(f);
+    installPageInput();
+  }
+  function installWindowInput(f) {
     f.addEventListener('pointerdown', (e) => {
       if (e.button !== 0) return;
       const c = control(e.target);
@@ -566,19 +606,21 @@
       const c = control(e.target);
       if (!c || !focusable(c) || c.row.kind === 'list') e.preventDefault();
     });
-    document.addEventListener('keydown', onKey);
     f.addEventListener('contextmenu', (e) => {
       // Over a text field its own edit menu (cut, copy, paste), the browser's;
       // elsewhere in the window the window's menu.
       if (fieldAt(e.target)) return;
       e.preventDefault();
-      openMenu(e.clientX, e.clientY, surfaceAt(e.target));
+      openMenu(e.clientX, e.clientY, surfaceAt(e.target), f === form(), f);
     });
+  }
+  function installPageInput() {
+    document.addEventListener('keydown', onKey);
     document.addEventListener('pointermove', (e) => { pointer = { x: e.clientX, y: e.clientY }; }, { passive: true });
     // Held while a run lasts: the window's input waits, in order, and is
     // handled after the run as if it had just arrived.
     const hold = (e) => {
-      if (!running || !f.contains(e.target)) return;
+      if (!running || !forms().some((f) => f.contains(e.target))) return;
       e.preventDefault();
       e.stopImmediatePropagation();
       if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
@@ -662,7 +704,7 @@
     }
     if (k.key === 'Tab' && !k.ctrl && !k.alt) {
       // Tab and Shift+Tab go round the window's focus order.
-      const list = order();
+      const list = order(c ? c.form : form());
       if (!list.length) return true;
       const at = list.indexOf(c);
       const next = at < 0 ? (k.shift ? list.length - 1 : 0) : (at + (k.shift ? list.length - 1 : 1)) % list.length;
@@ -689,6 +731,10 @@
         return true;
       }
     }
+    // A dialog beside the window takes Return and Escape as its buttons.
+    if (c && c.form !== form() && (k.key === 'Enter' || k.key === 'Escape') && !k.ctrl && !k.alt && !k.shift) {
+      if (call('rfl_dialog_key', c.index, k.key === 'Enter' ? 1 : 2)) { afterHandler(); return true; }
+    }
     // Enter presses no button here, as on the desktop; Space does.
     if (c && c.row.kind === 'button' && (k.key === 'Enter')) return true;
     return false;
@@ -698,7 +744,8 @@
   function mainSurface() {
     let best = null, area = -1;
     for (const s of surfaces) {
-      if (s.control.el.hidden) continue;
+      // The first window's drawings only: a window beside it has its own menu.
+      if (s.control.el.hidden || s.control.form !== form()) continue;
       const a = s.baseWidth * s.baseHeight;
       if (a > area) best = s, area = a;
     }
@@ -713,7 +760,7 @@
     return c && c.row.kind === 'surface' ? surfaces[c.row.surface] : null;
   }
   function pictureName(s) {
-    const names = { Slide: 'line', Meter: 'meter', SC: 'chart', Plotbox: 'waves' };
+    const names = { Slide: 'line', Meter: 'meter', SC: 'chart', Plotbox: 'waves', SweepPlot: 'sweep' };
     return `${desc.program}-${names[s.control.row.name] || s.control.row.name.toLowerCase()}`;
   }
   // The drawing's pixels as the screen shows them, without the frame.
@@ -736,8 +783,8 @@
   // The whole window as a picture for a worksheet, as the page shows it at
   // the screen's pixels: faces, fields with their texts, the list, the lamps
   // and the drawings' own pixels.
-  function windowCanvas() {
-    const f = form(), r = deviceRatio();
+  function windowCanvas(f = form()) {
+    const r = deviceRatio();
     const out = document.createElement('canvas');
     out.width = Math.round(f.offsetWidth * r); out.height = Math.round(f.offsetHeight * r);
     const g = out.getContext('2d');
@@ -751,7 +798,7 @@
     };
     for (const c of controls) {
       const el = c.el;
-      if (el.hidden) continue;
+      if (el.hidden || c.form !== f) continue;
       const x = el.offsetLeft, y = el.offsetTop, w = el.offsetWidth, h = el.offsetHeight;
       const st = getComputedStyle(el);
       if (c.row.kind === 'surface') { g.drawImage(c.el, x, y, w, h); continue; }
@@ -809,8 +856,9 @@
     }
     return out;
   }
-  function saveWindow() {
-    windowCanvas().toBlob((b) => b && download(b, `${desc.program}-window.png`), 'image/png');
+  function saveWindow(f = form()) {
+    const name = f === form() ? 'window' : f.id.toLowerCase();
+    windowCanvas(f).toBlob((b) => b && download(b, `${desc.program}-${name}.png`), 'image/png');
   }
   function svgOf(s) { return callText('rfl_svg', s.control.row.surface); }
   function savePicture(s, format) {
@@ -832,17 +880,33 @@
     area.textContent = '';
     document.body.classList.toggle('print-drawing', !!s);
     if (s) {
-      const img = new Image();
-      img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svgOf(s));
-      img.alt = s.control.row.label || '';
-      area.appendChild(img);
-      img.decode().catch(() => {}).then(() => window.print());
+      printSvg(svgOf(s), s.control.row.label || '');
     } else {
       const f = form();
       const scale = Math.min(1, 680 / f.offsetWidth, 960 / f.offsetHeight);
       document.documentElement.style.setProperty('--print-scale', scale);
       window.print();
     }
+  }
+  // A drawing as SVG printed alone, fitted to the page; on A4 when asked.
+  function printSvg(svg, label, a4 = false) {
+    const area = document.getElementById('print');
+    area.textContent = '';
+    document.body.classList.add('print-drawing');
+    const img = new Image();
+    img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+    img.alt = label;
+    area.appendChild(img);
+    let size = null;
+    if (a4) {
+      size = document.createElement('style');
+      size.textContent = '@page { size: A4; }';
+      document.head.appendChild(size);
+    }
+    img.decode().catch(() => {}).then(() => {
+      window.print();
+      if (size) size.remove();
+    });
   }
   function notice(text) { openDialog('', `<p>${text.replace(/[<&]/g, (m) => ({ '<': '&lt;', '&': '&amp;' })[m])}</p>`); }
 
@@ -864,6 +928,112 @@
     d.querySelector('.body').textContent = '';
     if (returnFocus) returnFocus.focus({ preventScroll: true });
     returnFocus = null;
+    if (waiting.length) setTimeout(showWaiting, 0);
+  }
+
+  // --- what the program asks of the page after a call ------------------------------------
+  // Messages and questions, one box at a time in their order; kept values,
+  // files to download and another page to go to, at once.
+  const waiting = [];
+  function serveRequests() {
+    if (failed || !core || !core.rfl_requests) return;
+    const text = callText('rfl_requests');
+    if (!text || text === '[]') return;
+    for (const r of JSON.parse(text)) {
+      if ('store' in r) {
+        try { window.localStorage.setItem(`rflineteaching.${desc.program}.${r.store}`, r.value); } catch (e) { /* not kept: no fault of the window */ }
+      } else if ('file' in r) {
+        download(new Blob([r.content], { type: r.type }), r.file);
+      } else if ('window' in r) {
+        const w = windows.find((x) => x.desc.name === r.window);
+        if (!w) continue;
+        // The focus goes back to the first window when the one it was in is put away.
+        const had = !r.shown && w.frame.contains(document.activeElement);
+        w.frame.hidden = !r.shown;
+        if (had) {
+          const back = controls[call('rfl_focused')];
+          if (back && focusable(back)) back.el.focus({ preventScroll: true });
+        }
+        if (r.shown) {
+          const c = controls[r.focus];
+          if (c && focusable(c)) c.el.focus({ preventScroll: true });
+          w.frame.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        }
+      } else if ('describe' in r) {
+        if (controls[r.describe]) controls[r.describe].el.setAttribute('aria-description', r.text);
+      } else if ('print' in r) {
+        printSvg(r.print, r.label, true);
+      } else if ('picture' in r) {
+        savePicture(surfaces[r.picture], 'png');
+      } else if ('navigate' in r) {
+        window.location.assign(new URL(r.navigate, window.location.href).href);
+      } else {
+        waiting.push(r);
+      }
+    }
+    if (waiting.length && document.getElementById('dialog').hidden) showWaiting();
+  }
+  function showWaiting() {
+    if (!waiting.length || !document.getElementById('dialog').hidden) return;
+    const r = waiting.shift();
+    if (!returnFocus) remember();
+    if ('tell' in r) {
+      const p = document.createElement('p');
+      p.className = 'message';
+      p.textContent = r.text;
+      openDialog(r.tell, p.outerHTML);
+      return;
+    }
+    // A question with one line to type: OK or Enter answers it, Close or Escape does not.
+    openDialog(r.title, '<form class="ask"><label><span class="label"></span><br>' +
+      '<input type="text" class="answer" spellcheck="false" autocomplete="off"></label> ' +
+      '<button type="submit" class="ok">OK</button></form>');
+    const body = document.querySelector('#dialog .body');
+    body.querySelector('.label').textContent = r.label;
+    const input = body.querySelector('.answer');
+    body.querySelector('form').addEventListener('submit', (e) => {
+      e.preventDefault();
+      const bytes = encoder.encode(input.value);
+      closeDialog();
+      const ptr = call('rfl_scratch', bytes.length);
+      if (ptr === undefined) return;
+      new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+      call('rfl_answer', r.ask, bytes.length);
+      afterHandler();
+    });
+    input.focus();
+  }
+  // The program's own menu entries, as the module gives them now.
+  function programEntries() {
+    if (!core || !core.rfl_menu) return [];
+    const text = callText('rfl_menu');
+    return text ? JSON.parse(text) : [];
+  }
+  function chooseEntryOfMenu(action) {
+    if (failed || ended) return;
+    call('rfl_menu_choose', action);
+    afterHandler();
+  }
+  // What the browser keeps for the program, handed to it at the start with
+  // the address's fragment.
+  function startProgram() {
+    const prefix = `rflineteaching.${desc.program}.`;
+    let lines = '';
+    try {
+      for (let i = 0; i < window.localStorage.length; i++) {
+        const key = window.localStorage.key(i);
+        if (key && key.startsWith(prefix)) lines += `${key.slice(prefix.length)}=${window.localStorage.getItem(key)}\n`;
+      }
+    } catch (e) { /* nothing kept */ }
+    const pass = (name, text) => {
+      const bytes = encoder.encode(text);
+      const ptr = call('rfl_scratch', bytes.length);
+      if (ptr === undefined) return;
+      new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+      call(name, bytes.length);
+    };
+    pass('rfl_settings', lines);
+    pass('rfl_start', window.location.hash.replace(/^#/, ''));
   }
   function remember() {
     const c = control(document.activeElement);
@@ -944,7 +1114,7 @@
   });
 
   // --- the window's menu ------------------------------------------------------------------
-  function openMenu(x, y, target) {
+  function openMenu(x, y, target, first = true, where = form()) {
     if (running || failed || ended) return;
     const picture = target || mainSurface();
     const isMain = picture && picture === mainSurface();
@@ -970,9 +1140,16 @@
     entry(m, 'Copy picture', () => copyPicture(picture), isMain ? 'Ctrl+Shift+C' : '', !!picture);
     entry(m, 'Save picture as PNG\u2026', () => savePicture(picture, 'png'), isMain ? 'Ctrl+S' : '', !!picture);
     entry(m, 'Save picture as SVG\u2026', () => savePicture(picture, 'svg'), '', !!picture);
-    entry(m, 'Save window as PNG\u2026', () => saveWindow());
+    entry(m, 'Save window as PNG\u2026', () => saveWindow(where));
     entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
     line(m);
+    // The program's own entries, a group of their own below the pictures.
+    const own = first ? programEntries() : [];
+    for (const item of own) {
+      entry(m, item.caption, () => chooseEntryOfMenu(item.action), '', item.enabled,
+        item.checkable ? item.checked : null).setAttribute('role', item.checkable ? 'menuitemcheckbox' : 'menuitem');
+    }
+    if (own.length) line(m);
     entry(m, 'Zoom in', () => setZoom(nextStep(+1)), '', zoom < ZOOM_STEPS[ZOOM_STEPS.length - 1]);
     entry(m, 'Zoom out', () => setZoom(nextStep(-1)), '', zoom > ZOOM_STEPS[0]);
     const sub = document.createElement('div');
@@ -1068,6 +1245,7 @@
     place();
     watchRatio();
     installInput();
+    startProgram();
     const first = controls.find((c) => c.index === call('rfl_focused'));
     if (first) first.el.focus({ preventScroll: true });
     // The window's Activate runs once it is on the screen.
