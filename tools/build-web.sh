@@ -18,7 +18,7 @@ exec 9>"$out/.lock"
 flock 9
 
 # The toolchain, node and the font come from the set-up script's lists.
-if ! command -v "$wasm_cxx" >/dev/null || [ ! -f /usr/lib/wasm32-wasi/libc++.a ] ||
+if ! command -v "$wasm_cxx" >/dev/null || ! command -v wasm-opt >/dev/null || [ ! -f /usr/lib/wasm32-wasi/libc++.a ] ||
    [ ! -f /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf ]; then
   bash "$root/tools/setup.sh"
 fi
@@ -26,7 +26,7 @@ fi
 version=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; exit 1; }
 
-flags=(--target=wasm32-wasi -std=c++20 -Oz -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
+flags=(--target=wasm32-wasi -std=c++20 -Oz -flto -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
        -Wall -Wextra -DRFL_VERSION="\"$version\"")
 includes=(-I "$root/web/common")
 for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
@@ -72,6 +72,10 @@ for program in vantrel orbisk travel; do
   # shellcheck disable=SC2046
   "$wasm_cxx" "${flags[@]}" -mexec-model=reactor -Wl,--gc-sections -Wl,--strip-all \
     $(objects_of core/common web/common "core/$program" "web/$program") -o "$out/$program.wasm"
+  # Binaryen's size passes over the linked module: an eighth smaller. Only the
+  # features the compiler uses are allowed (the stripped module no longer
+  # names them), so that no newer one is brought in for older browsers.
+  wasm-opt -Oz --enable-sign-ext --enable-mutable-globals "$out/$program.wasm" -o "$out/$program.wasm"
 done
 
 python3 "$root/web/page/make_pages.py" --root "$root" --out "$out" --version "$version"
