@@ -32,9 +32,9 @@ inline constexpr qint64 kMaxArgumentLine = 4096;
 inline constexpr const char* kTakenAnswer = "ok";
 
 // Hands the arguments, joined by blanks, to the instance listening on name;
-// none when no instance of the user's own listens there, else its answer
-// line without its line end ("ok", or the reason). Works before any
-// application object exists.
+// none when no instance of the user's own listens there, else an empty text
+// when it took them ("ok") or the reason it gave for refusing them. Works
+// before any application object exists.
 std::optional<QString> handToRunning(const QString& name, const QStringList& arguments);
 
 // Listens for argument lines while it lives; take() gets the line's tokens

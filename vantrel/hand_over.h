@@ -8,9 +8,6 @@
 
 namespace vantrel {
 
-// The local socket a running Orbisk of this user listens on: "orbisk-<uid>".
-QString orbiskServerName();
-
 // The Orbisk program to start: the one beside this program, then the build
 // tree's beside it, then the one on PATH; empty when there is none.
 QString orbiskProgram();
