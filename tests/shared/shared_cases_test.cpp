@@ -149,8 +149,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(table().isEmpty()) << "no case table at " << RFL_CASES_JSON;
         const Case& c = GetParam();
-        spec = table()[QString::fromStdString(c.program)].toObject();
-        sequence = spec["sequences"].toArray()[c.sequence].toObject();
+        programCases = table()[QString::fromStdString(c.program)].toObject();
+        sequence = programCases["sequences"].toArray()[c.sequence].toObject();
         window = makeWindow(c.program);
         if (auto* t = qobject_cast<travel::TravelWindow*>(window.get())) travel = t;
         window->show();
@@ -218,12 +218,12 @@ protected:
     // the name of the control with the focus.
     QJsonObject readouts() {
         QJsonObject texts;
-        for (const QJsonValue& v : spec["readouts"].toArray())
+        for (const QJsonValue& v : programCases["readouts"].toArray())
             if (auto* f = qobject_cast<QLineEdit*>(control(v.toString()))) {
                 texts[v.toString()] = f->text();
             }
         QJsonObject lamps;
-        for (const QJsonValue& v : spec["lamps"].toArray()) {
+        for (const QJsonValue& v : programCases["lamps"].toArray()) {
             QWidget* lamp = control(v.toString());
             if (!lamp) continue;
             const QImage image = lamp->grab().toImage();
@@ -235,7 +235,7 @@ protected:
     }
 
     void savePixels(int step) {
-        for (const QJsonValue& v : spec["surfaces"].toArray()) {
+        for (const QJsonValue& v : programCases["surfaces"].toArray()) {
             auto* s = qobject_cast<Surface*>(control(v.toString()));
             ASSERT_NE(s, nullptr);
             const QString file = QString("%1/%2-%3-%4.png")
@@ -246,7 +246,7 @@ protected:
         }
     }
 
-    QJsonObject spec, sequence;
+    QJsonObject programCases, sequence;
     std::unique_ptr<common::Form> window;
     travel::TravelWindow* travel = nullptr;
     QString dir;

@@ -249,7 +249,7 @@ export async function fieldText(page, name) {
 
 // Waits until Travel's run has ended: the drawing and the readouts stay
 // unchanged for a while (a run draws a frame at every animation frame).
-export async function runEnded(page, spec, { quietMs = 600, limitMs = 30000 } = {}) {
+export async function runEnded(page, programCases, { quietMs = 600, limitMs = 30000 } = {}) {
   const start = Date.now();
   let last = '', since = Date.now();
   while (Date.now() - start < limitMs) {
@@ -257,7 +257,7 @@ export async function runEnded(page, spec, { quietMs = 600, limitMs = 30000 } = 
       const e = document.getElementById(n);
       const c = e && (e.tagName === 'CANVAS' ? e : e.querySelector('canvas'));
       return c ? c.toDataURL() : '';
-    }).join('|') + document.getElementById('VoltSWR')?.value, spec.surfaces);
+    }).join('|') + document.getElementById('VoltSWR')?.value, programCases.surfaces);
     if (now !== last) {
       last = now;
       since = Date.now();
@@ -270,7 +270,7 @@ export async function runEnded(page, spec, { quietMs = 600, limitMs = 30000 } = 
 }
 
 // Plays one step of a case on the page.
-export async function play(page, spec, action) {
+export async function play(page, programCases, action) {
   const [what, a, b] = action;
   if (what === 'click') await click(page, a);
   else if (what === 'tap') await tap(page, a);
@@ -278,17 +278,17 @@ export async function play(page, spec, action) {
   else if (what === 'tapType') await type(page, a, b, { touch: true });
   else if (what === 'key') await key(page, a);
   else if (what === 'choose') await choose(page, a, b);
-  else if (what === 'run') await runEnded(page, spec);
+  else if (what === 'run') await runEnded(page, programCases);
   else if (what !== 'pixels') throw new Error(`unknown step ${what}`);
   await painted(page);
 }
 
 // The readouts as the desktop's record has them.
-export async function readouts(page, spec) {
+export async function readouts(page, programCases) {
   const texts = {};
-  for (const n of spec.readouts) texts[n] = await fieldText(page, n);
+  for (const n of programCases.readouts) texts[n] = await fieldText(page, n);
   const lamps = {};
-  for (const n of spec.lamps) lamps[n] = await colorAt(page, n);
+  for (const n of programCases.lamps) lamps[n] = await colorAt(page, n);
   return { texts, lamps, focus: await focused(page) };
 }
 

@@ -50,9 +50,9 @@ export function playTheCases(ratio, dir) {
   const artifacts = ratio === 1 ? artifactsRoot : join(artifactsRoot, `ratio${ratio}`);
 
   for (const program of programs) {
-    const spec = cases[program];
+    const programCases = cases[program];
     describe(program, () => {
-      for (const sequence of spec.sequences) {
+      for (const sequence of programCases.sequences) {
         it(sequence.name, async () => {
           const record = desktop(program, `${slug(sequence.name)}.json`, dir);
           assert.equal(record.length, sequence.steps.length, 'the desktop played another table: run shared_cases_tests again');
@@ -61,8 +61,8 @@ export function playTheCases(ratio, dir) {
           try {
             for (const [i, step] of sequence.steps.entries()) {
               const what = `step ${i} ${JSON.stringify(step.do)}`;
-              await play(page, spec, step.do);
-              const now = await readouts(page, spec);
+              await play(page, programCases, step.do);
+              const now = await readouts(page, programCases);
               for (const [name, text] of Object.entries(step.expect ?? {})) {
                 assert.equal(now.texts[name], text, `${what}: ${name} as the table has it`);
               }
@@ -71,7 +71,7 @@ export function playTheCases(ratio, dir) {
               assert.deepEqual(now.lamps, mine.lamps, `${what}: the lamps as on the desktop`);
               assert.equal(now.focus, mine.focus, `${what}: the focus as on the desktop`);
               if (mine.pixels) {
-                for (const surface of spec.surfaces) {
+                for (const surface of programCases.surfaces) {
                   const file = `${slug(sequence.name)}-${i}-${surface}.png`;
                   const got = await surfacePixels(page, surface);
                   const want = framedAs(desktopPicture(program, file, dir), got);
