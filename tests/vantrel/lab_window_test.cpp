@@ -12,6 +12,7 @@
 #include "lamp.h"
 #include "numbers.h"
 #include "pictures.h"
+#include "student_input.h"
 #include "window_menu.h"
 
 #include <QApplication>
@@ -48,22 +49,8 @@ protected:
     QString text(const char* name) { return w->control<TextField>(name)->text(); }
     void click(QWidget* c) { QTest::mouseClick(c, Qt::LeftButton); }
     void click(const char* name) { click(w->control<QWidget>(name)); }
-    void type(common::Form& form, const char* name, const char* t) {
-        TextField* f = form.control<TextField>(name);
-        QTest::mouseClick(f, Qt::LeftButton);
-        f->selectAll();
-        QTest::keyClick(f, Qt::Key_Delete);
-        QTest::keyClicks(f, QString::fromUtf8(t));
-        QTest::keyClick(f, Qt::Key_Tab);
-    }
-    void choose(const char* entry) {
-        auto* list = w->control<common::ListBox>("Load");
-        const auto found = list->findItems(QString::fromUtf8(entry), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << entry;
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-        ASSERT_EQ(list->Text(), QString::fromUtf8(entry));
-    }
+    void type(common::Form& form, const char* name, const char* t) { testing_input::typeAndLeave(form, name, t); }
+    void choose(const char* entry) { testing_input::clickEntry(*w, "Load", entry); }
     // Opens the window's menu over the meter as a right-click does and
     // chooses the entry of that text; returns the entries and whether each is enabled.
     QStringList menu(const char* choose = nullptr) {

@@ -5,6 +5,7 @@
 #include "line_figure_drawing.h"
 #include "picture.h"
 #include "pictures.h"
+#include "student_input.h"
 #include "surface.h"
 #include "vantrel_window.h"
 
@@ -47,22 +48,8 @@ protected:
     void setText(const char* name, const char* t) { w->control<TextField>(name)->setText(QString::fromUtf8(t)); }
     void click(const char* name) { QTest::mouseClick(w->control<QWidget>(name), Qt::LeftButton); }
     // Types into a field as a student does, then leaves it with Tab.
-    void type(const char* name, const char* t) {
-        TextField* f = w->control<TextField>(name);
-        QTest::mouseClick(f, Qt::LeftButton);
-        f->selectAll();
-        QTest::keyClick(f, Qt::Key_Delete);
-        QTest::keyClicks(f, QString::fromUtf8(t));
-        QTest::keyClick(f, Qt::Key_Tab);
-    }
-    void choose(const char* entry) {
-        auto* list = w->control<common::ListBox>("Load");
-        const auto found = list->findItems(QString::fromUtf8(entry), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << entry;
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-        ASSERT_EQ(list->Text(), QString::fromUtf8(entry));
-    }
+    void type(const char* name, const char* t) { testing_input::typeAndLeave(*w, name, t); }
+    void choose(const char* entry) { testing_input::clickEntry(*w, "Load", entry); }
     QRgb lamp(const char* name) { return w->control<Lamp>(name)->fillColor(); }
     Surface& slide() { return *w->control<Surface>("Slide"); }
     Surface& meter() { return *w->control<Surface>("Meter"); }
