@@ -1,11 +1,17 @@
-// Cost of Travel's animation: one frame of 501 columns (wipe and dots), the
-// waves alone, and the whole unpaced Plot for one period.
+// Cost of Travel's animation: one frame of 501 columns (wipe and dots), drawn
+// and also shown on the window, the waves alone, and the whole unpaced Plot
+// for one period.
 #include "colors.h"
 #include "surface.h"
 #include "travel_window.h"
 #include "waves.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +45,53 @@ void BM_Frame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * travel::kColumns);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame as a paced run shows it: drawn, pushed (the surface's flush, as
+// the run does before it waits for the next frame) and painted on the window
+// by the event loop, as the page's frame puts its pixels on the canvas.
+void BM_FrameShown(benchmark::State& state) {
+    PlottedWindow w;
+    auto* plot = w.window.require<common::Surface>("Plotbox");
+    const travel::WaveModel model(kInitial);
+    travel::Accumulators sums;
+    const std::vector<double> times = travel::frameTimes(1);
+    size_t i = 0;
+    for (auto _ : state) {
+        w.window.logic().drawFrame(model, times[i], true, sums);
+        plot->flush();
+        QApplication::processEvents();
+        i = (i + 1) % times.size();
+    }
+    state.SetItemsProcessed(state.iterations() * travel::kColumns);
+}
+BENCHMARK(BM_FrameShown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame of a real paced run at Speed 3, as a student sees it: the window's
+// thread's CPU time over the whole run (every frame drawn from its timer,
+// pushed and painted by the event loop, which also waits between frames)
+// over the frames the run draws. The time is the thread's own, so a wait
+// for the next frame costs nothing.
+void BM_PacedRunFrame(benchmark::State& state) {
+    travel::TravelWindow window;
+    window.show();
+    window.require<QLineEdit>("Speed")->setText("3");
+    QApplication::processEvents();
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    for (auto _ : state) {
+        const double start = cpuNow();
+        window.require<QPushButton>("cmdPlot")->click();
+        int frames = window.logic().frameCount();
+        while (window.animating()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();  // the last frame's painting
+        state.SetIterationTime((cpuNow() - start) / std::max(frames, 1));
+    }
+}
+BENCHMARK(BM_PacedRunFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // The same frame drawn straight on a surface, one PSet per dot.
 void BM_FrameLineWipe(benchmark::State& state) {

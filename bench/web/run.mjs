@@ -9,9 +9,18 @@
 //     at most 2x): the click's own work (its event handlers, which draw the
 //     chart and copy it to the canvas) and, for information, click to the
 //     next painted frame, which waits for the display's frame as well;
-//   - one Travel frame in the page against the desktop's BM_Frame (goal at
-//     most 2x): the animation frames' work during a whole run over the
-//     number of frames the run draws;
+//   - one Travel frame in the page against the desktop's BM_FrameShown (goal
+//     at most 2x): the animation frames' work during a whole run over the
+//     number of frames the run draws, which puts each frame on the canvas,
+//     against a frame drawn and painted on the desktop's window. The page's
+//     second run is compared, as the chart's later clicks are: the first run
+//     of a freshly opened page also waits for the browser to compile the
+//     drawing code for speed, and is shown for information, as is the
+//     desktop's frame drawn without its painting (BM_Frame); and, also for
+//     information, a frame of a real run on both sides: all the page's
+//     main-thread work during the second run (the browser's own rendering
+//     of the canvas included) over its frames, against the desktop window's
+//     thread CPU time during a paced run over its frames (BM_PacedRunFrame);
 //   - sizes: the WebAssembly module of each page (at most 400 KB) and the
 //     whole HTML file (at most 1.5 MB), a KB 1000 bytes.
 // Usage: node bench/web/run.mjs   (RFL_WEB_DIR: the pages, default build-web/;
@@ -117,19 +126,29 @@ function framesOfOnePeriod() {
   return n;
 }
 
+// A frame's work in the first and in the second run of one page.
 async function travelFrameMs(browser) {
   const { page } = await open(browser, 'travel');
   await type(page, 'Speed', '3');
-  await page.tracing.start({ categories: ['devtools.timeline'] });
-  await click(page, 'cmdPlot');
-  // The run is over when the ratio is written.
-  await page.waitForFunction(() => document.getElementById('VoltSWR').value !== '', { timeout: 30000 });
-  await painted(page);
-  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
+  const runs = [];
+  let task = 0;
+  for (let run = 0; run < 2; run++) {
+    await painted(page);
+    const before = await page.metrics();
+    await page.tracing.start({ categories: ['devtools.timeline'] });
+    await click(page, 'cmdPlot');
+    // The run is over when the page no longer holds the input for it
+    // (looked at four times a second, so that the looking costs little).
+    await page.waitForFunction(() => document.documentElement.dataset.busy === 'false', { timeout: 30000, polling: 250 });
+    await painted(page);
+    const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
+    const after = await page.metrics();
+    const frames = trace.traceEvents.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X');
+    runs.push(frames.reduce((s, e) => s + (e.dur || 0), 0) / 1000 / framesOfOnePeriod());
+    task = (after.TaskDuration - before.TaskDuration) * 1000 / framesOfOnePeriod();
+  }
   await page.close();
-  const frames = trace.traceEvents.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X');
-  const total = frames.reduce((s, e) => s + (e.dur || 0), 0) / 1000;
-  return total / framesOfOnePeriod();
+  return { first: runs[0], second: runs[1], task };
 }
 
 // The program's WebAssembly module as built (beside its page, or else the
@@ -147,7 +166,7 @@ function sizes(name) {
 }
 
 const browser = await launch();
-const got = { open: { vantrel: [], orbisk: [], travel: [] }, chart: [], chartPainted: [], deskChart: [], frame: [], deskFrame: [] };
+const got = { open: { vantrel: [], orbisk: [], travel: [] }, chart: [], chartPainted: [], deskChart: [], frame: [], firstFrame: [], deskFrame: [], deskFrameDrawn: [], runTask: [], deskRun: [] };
 try {
   for (let r = 1; r <= rounds; r++) {
     for (const name of ['vantrel', 'orbisk', 'travel']) {
@@ -157,8 +176,13 @@ try {
     const chart = await fullChartMs(browser);
     got.chart.push(chart.work);
     got.chartPainted.push(chart.painted);
-    got.deskFrame.push(desktopMs('travel/travel_bench', 'BM_Frame'));
-    got.frame.push(await travelFrameMs(browser));
+    got.deskFrame.push(desktopMs('travel/travel_bench', 'BM_FrameShown'));
+    got.deskFrameDrawn.push(desktopMs('travel/travel_bench', 'BM_Frame'));
+    const frame = await travelFrameMs(browser);
+    got.frame.push(frame.second);
+    got.firstFrame.push(frame.first);
+    got.runTask.push(frame.task);
+    got.deskRun.push(desktopMs('travel/travel_bench', 'BM_PacedRunFrame'));
     console.error(`round ${r} of ${rounds} done`);
   }
 } finally {
@@ -178,9 +202,15 @@ row('Full S.C.: desktop (BM_FullChart)', deskChart.toFixed(3), 'ms', '', true);
 row('Full S.C.: page over desktop', (chart / deskChart).toFixed(2), 'x', '<= 2', chart / deskChart <= 2);
 row('Full S.C.: page, click to painted frame', median(got.chartPainted).toFixed(1), 'ms', '(information)', true);
 const frame = median(got.frame), deskFrame = median(got.deskFrame);
-row('Travel frame: page', (frame * 1000).toFixed(0), 'us', '', true);
-row('Travel frame: desktop (BM_Frame)', (deskFrame * 1000).toFixed(0), 'us', '', true);
+row('Travel frame: page, second run', (frame * 1000).toFixed(0), 'us', '', true);
+row('Travel frame: desktop, shown (BM_FrameShown)', (deskFrame * 1000).toFixed(0), 'us', '', true);
 row('Travel frame: page over desktop', (frame / deskFrame).toFixed(2), 'x', '<= 2', frame / deskFrame <= 2);
+row('Travel frame: page, first run', (median(got.firstFrame) * 1000).toFixed(0), 'us', '(information)', true);
+row('Travel frame: desktop, drawn only (BM_Frame)', (median(got.deskFrameDrawn) * 1000).toFixed(0), 'us', '(information)', true);
+const runTask = median(got.runTask), deskRun = median(got.deskRun);
+row('Travel run: page main thread a frame', (runTask * 1000).toFixed(0), 'us', '(information)', true);
+row('Travel run: desktop thread a frame (paced)', (deskRun * 1000).toFixed(0), 'us', '(information)', true);
+row('Travel run: page over desktop', (runTask / deskRun).toFixed(2), 'x', '(information)', true);
 for (const name of ['vantrel', 'orbisk', 'travel']) {
   const s = sizes(name);
   row(`${name}: WebAssembly module`, (s.wasm / 1000).toFixed(0), 'KB', '<= 400 KB', s.wasm > 0 && s.wasm <= 400e3);
