@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
     travel::Accumulators sums;
     const std::vector<double> times = travel::frameTimes(1);
     size_t next = 0;
+    // A run's sums start anew with each period, as Plot's do.
     auto frame = [&] {
+        if (next == 0) sums = travel::Accumulators();
         logic.drawFrame(model, times[next], true, sums);
         box.pushPending();
     };
