@@ -530,13 +530,19 @@ std::shared_ptr<const DotPlaces> RasterCanvas::dotPlaces(const std::shared_ptr<c
 void RasterCanvas::drawColoredDots(std::span<const Dot> dots, const Rgb* colors, int drawWidth) {
     const int w = penPixels(drawWidth);
     if (w == 1 && memosKnown_) {
-        // One pixel a dot, the one holding its point: noted in its column's memo.
+        // One pixel a dot, the one holding its point (as the raster writes
+        // them), each noted in its column's memo.
         const double W = buffer_.width(), H = buffer_.height();
+        PixelRect box;
         for (size_t i = 0; i < dots.size(); ++i) {
             int ix, iy;
-            if (dotPixel(map_, dots[i], W, H, ix, iy)) notePixel(ix, iy, colors[i] | kOpaque);
+            if (!dotPixel(map_, dots[i], W, H, ix, iy)) continue;
+            const Pixel c = colors[i] | kOpaque;
+            buffer_.row(iy)[ix] = c;
+            notePixel(ix, iy, c);
+            box.unite({ix, iy, ix, iy});
         }
-        markShown(writeColoredDots(buffer_, map_, dots, colors, w));
+        markShown(box);
     } else {
         markDirty(writeColoredDots(buffer_, map_, dots, colors, w));
     }
