@@ -60,11 +60,13 @@ void RasterCanvas::setBackground(Rgb c) {
     back_ = c | kOpaque;
     const ScaleOp scale{float(ux1_), float(uy1_), float(ux2_), float(uy2_)};
     record_.restart(scaled_ ? &scale : nullptr);
+    forgetColumns();
     if (!stale_) buffer_.fill(back_);
     redrawn();
 }
 
 void RasterCanvas::replay() {
+    forgetColumns();
     buffer_.fill(back_);
     map_ = {0, 0, deviceScale(), deviceScale()};
     replaying_ = true;
@@ -98,7 +100,56 @@ void RasterCanvas::markDirty(PixelRect r) {
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, buffer_.width() - 1);
     r.bottom = std::min(r.bottom, buffer_.height() - 1);
+    if (memosKnown_ && !r.empty()) {
+        // Any pixel of those columns may have changed within a wipe's rows.
+        for (int x = r.left; x <= r.right; ++x) {
+            ColumnMemo& m = memos_[static_cast<size_t>(x)];
+            if (m.count >= 0 && r.top <= m.bottom && m.top <= r.bottom) m.count = -1;
+        }
+    }
     dirty_.unite(r);
+}
+
+void RasterCanvas::markShown(PixelRect r) {
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, buffer_.width() - 1);
+    r.bottom = std::min(r.bottom, buffer_.height() - 1);
+    dirty_.unite(r);
+}
+
+void RasterCanvas::forgetColumns() {
+    if (!memosKnown_) return;
+    for (ColumnMemo& m : memos_) m.count = -1;
+    memosKnown_ = false;
+}
+
+void RasterCanvas::wipeColumn(int x, int top, int bottom, Pixel c) {
+    // Clipped as the buffer clips a box.
+    top = std::max(top, 0);
+    bottom = std::min(bottom, buffer_.height() - 1);
+    if (x < 0 || x >= buffer_.width() || bottom < top) return;
+    if (memos_.size() != static_cast<size_t>(buffer_.width())) memos_.assign(static_cast<size_t>(buffer_.width()), {});
+    ColumnMemo& m = memos_[static_cast<size_t>(x)];
+    if (m.count >= 0 && m.top == top && m.bottom == bottom && m.color == c) {
+        // The column holds the color but for the rows written since.
+        for (int i = 0; i < m.count; ++i) buffer_.row(m.rows[static_cast<size_t>(i)])[x] = c;
+    } else {
+        buffer_.fillRect(x, top, x, bottom, c);
+        m.top = top, m.bottom = bottom, m.color = c;
+    }
+    m.count = 0;
+    memosKnown_ = true;
+    // Shown as the whole column, as when it is written whole.
+    markShown({x, top, x, bottom});
+}
+
+void RasterCanvas::notePixel(int x, int y, Pixel c) {
+    if (!memosKnown_) return;
+    ColumnMemo& m = memos_[static_cast<size_t>(x)];
+    if (m.count < 0 || y < m.top || y > m.bottom || c == m.color) return;
+    if (m.count == kMemoRows) m.count = -1;  // more than it keeps: the next wipe writes the column whole
+    else m.rows[static_cast<size_t>(m.count++)] = y;
 }
 
 void RasterCanvas::pushPosted() {
@@ -178,6 +229,7 @@ void RasterCanvas::PSet(float x, float y, std::optional<Rgb> color) {
         int ix, iy;
         if (!dotPixel(map_, {x, y}, buffer_.width(), buffer_.height(), ix, iy)) return;
         buffer_.row(iy)[ix] = c;
+        notePixel(ix, iy, c);
         if (dirty_.empty()) {
             dirty_ = {ix, iy, ix, iy};
         } else {
@@ -362,7 +414,8 @@ void RasterCanvas::drawLine(const LineOp& op) {
         p = std::clamp(p, -m, alongSize + m);
         q = std::clamp(q, -m, alongSize + m);
         const int at = floorToInt(across), from = floorToInt(std::min(p, q)), to = floorToInt(std::max(p, q));
-        if (vertical) markDirty(buffer_.fillRect(at - lo, from - lo, at + hi, to + hi, c));
+        if (vertical && w == 1) wipeColumn(at, from, to, c);
+        else if (vertical) markDirty(buffer_.fillRect(at - lo, from - lo, at + hi, to + hi, c));
         else markDirty(buffer_.fillRect(from - lo, at - lo, to + hi, at + hi, c));
         afterDraw(1 + (to - from) * w / kLinePixelsPerDot);
         return;
@@ -476,7 +529,23 @@ std::shared_ptr<const DotPlaces> RasterCanvas::dotPlaces(const std::shared_ptr<c
 
 void RasterCanvas::drawColoredDots(std::span<const Dot> dots, const Rgb* colors, int drawWidth) {
     const int w = penPixels(drawWidth);
-    markDirty(writeColoredDots(buffer_, map_, dots, colors, w));
+    if (w == 1 && memosKnown_) {
+        // One pixel a dot, the one holding its point (as the raster writes
+        // them), each noted in its column's memo.
+        const double W = buffer_.width(), H = buffer_.height();
+        PixelRect box;
+        for (size_t i = 0; i < dots.size(); ++i) {
+            int ix, iy;
+            if (!dotPixel(map_, dots[i], W, H, ix, iy)) continue;
+            const Pixel c = colors[i] | kOpaque;
+            buffer_.row(iy)[ix] = c;
+            notePixel(ix, iy, c);
+            box.unite({ix, iy, ix, iy});
+        }
+        markShown(box);
+    } else {
+        markDirty(writeColoredDots(buffer_, map_, dots, colors, w));
+    }
     afterDraw(static_cast<int>(dots.size()) * w);
 }
 

@@ -14,6 +14,7 @@
 #include "raster_painter.h"
 #include "record.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,8 +70,9 @@ public:
     double ratio() const { return dpr_; }
     // Device pixels per logical pixel at 100 %: the ratio times the zoom.
     double deviceScale() const { return dpr_ * zoom_; }
+    // The pixels, to read: only the canvas writes them (its memos of the
+    // wiped columns rely on that).
     const PixelBuffer& buffer() const { return buffer_; }
-    PixelBuffer& buffer() { return buffer_; }
     const DrawingRecord& record() const { return record_; }
     // User coordinates to device pixels, as they are now.
     const Mapping& mapping() const { return map_; }
@@ -94,8 +96,30 @@ protected:
     virtual void redrawn() = 0;
 
 private:
+    // Pixels written (r, clipped to the buffer) by anything but a one-pixel
+    // wipe or the dots the column memos record: to be shown, and the columns
+    // they touch no longer known.
     void markDirty(PixelRect r);
     void markDirty(int left, int top, int right, int bottom) { markDirty(PixelRect{left, top, right, bottom}); }
+    // Pixels written whose columns the memos already account for.
+    void markShown(PixelRect r);
+
+    // What an animation's one-pixel wipe leaves known of its pixel column:
+    // the rows top ... bottom hold its color, but for the few rows written
+    // since (its column's dots). The next wipe of the same rows and color
+    // writes just those rows again, the same pixels as writing the column whole.
+    static constexpr int kMemoRows = 8;
+    struct ColumnMemo {
+        int top = 0, bottom = -1;
+        Pixel color = 0;
+        int count = -1;  // rows written since; -1: nothing known
+        std::array<int, kMemoRows> rows{};
+    };
+    // A one-pixel column from top to bottom (buffer rows, unclipped) in color c.
+    void wipeColumn(int x, int top, int bottom, Pixel c);
+    // The pixel (x, y) was written in color c.
+    void notePixel(int x, int y, Pixel c);
+    void forgetColumns();
     // After every operation: weight is how many dots' worth of work it was.
     void afterDraw(int weight) {
         if (replaying_ || dirty_.empty()) return;
@@ -140,6 +164,8 @@ private:
     double zoom_ = 1;
     Rgb back_ = 0xffffffff;
     PixelRect dirty_;
+    std::vector<ColumnMemo> memos_;  // one per buffer column, once a wipe was written
+    bool memosKnown_ = false;        // some memo knows its column
     // The last pen width worked out, for the width and device scale it was for.
     mutable int penFor_ = 0, penIs_ = 1, penLimit_ = 0;
     mutable double penScale_ = 0;

@@ -66,7 +66,7 @@ void DrawingRecord::restart(const ScaleOp* scale) {
     if (scale) add(*scale);
 }
 
-Entry& DrawingRecord::add(Operation op) {
+void DrawingRecord::makeRoom(bool scale) {
     openRun_ = nullptr;
     if (entries_.size() >= compactAt_) {
         compact();
@@ -77,8 +77,7 @@ Entry& DrawingRecord::add(Operation op) {
         reindexLines();  // the places have moved
     }
     // Other coordinates: earlier lines cover nothing drawn from now on.
-    if (std::holds_alternative<ScaleOp>(op)) ++lineGeneration_, linesAt_ = 0;
-    return entries_.emplace_back(Entry{std::move(op)});
+    if (scale) ++lineGeneration_, linesAt_ = 0;
 }
 
 void DrawingRecord::takeSpare(std::vector<Dot>& into) {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -109,8 +111,10 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-// One kept operation.
+// One kept operation, made in place from the operation of its kind.
 struct Entry {
+    template <class Op>
+    explicit Entry(Op&& o) : op(std::forward<Op>(o)) {}
     Operation op;
     bool dead = false;  // wholly covered by later drawing
 };
@@ -128,8 +132,13 @@ public:
     // Forgets everything; the drawing that follows is in the coordinates of
     // scale, when one was set.
     void restart(const ScaleOp* scale);
-    // Appends an operation (first dropping covered ones when the record has grown).
-    Entry& add(Operation op);
+    // Appends an operation (first dropping covered ones when the record has
+    // grown): an operation of one kind, made in the record's place for it.
+    template <class Op>
+    Entry& add(Op&& op) {
+        makeRoom(isScale(op));
+        return entries_.emplace_back(std::forward<Op>(op));
+    }
     // A vertical line just added at index: the previous line at its x and the
     // dots drawn right after it there die when it covers them wholly.
     void coverColumn(std::size_t index);
@@ -152,6 +161,14 @@ public:
     std::vector<std::vector<bool>> coveredDots() const;
 
 private:
+    static bool isScale(const Operation& op) { return std::holds_alternative<ScaleOp>(op); }
+    template <class Op>
+    static constexpr bool isScale(const Op&) {
+        return std::is_same_v<Op, ScaleOp>;
+    }
+    // Before an entry is appended: covered ones dropped when the record has
+    // grown; a new scale starts other coordinates.
+    void makeRoom(bool scale);
     void compact();
     struct LineSlot {
         std::uint32_t key = 0;

@@ -134,16 +134,13 @@ void TravelLogic::drawFrame(const WaveModel& model, double t, bool withTotal, Ac
         // The dots in this order, each covering the earlier ones where they meet:
         // the axis again, the incident, the reflected and the total wave, in
         // one call.
+        const double ys[] = {0, w.incident, w.reflected, w.total};
+        const common::Rgb shades[] = {s.ForeColor, kIncident, kReflected, s.ForeColor};
         std::array<common::Dot, 4> dots;
         std::array<common::Rgb, 4> colors;
         size_t n = 0;
-        auto add = [&](double y, common::Rgb color) {
-            if (const auto dot = dotAt(x, y)) dots[n] = *dot, colors[n++] = color;
-        };
-        add(0, s.ForeColor);
-        add(w.incident, kIncident);
-        add(w.reflected, kReflected);
-        if (withTotal) add(w.total, s.ForeColor);
+        for (size_t i = 0; i < (withTotal ? 4u : 3u); ++i)
+            if (const auto dot = dotAt(x, ys[i])) dots[n] = *dot, colors[n++] = shades[i];
         s.PSets(std::span<const common::Dot>(dots.data(), n), std::span<const common::Rgb>(colors.data(), n));
     }
 }

@@ -75,15 +75,52 @@ Waves WaveModel::at(double t, int k) const {
     return combine(line_, roundTrip_, t, columnPositions()[i], incidentLoss_[i], reflectedGain_[i], loss_);
 }
 
+namespace {
+
+// The sum of 0.4 times the square of a total in extended precision, whose
+// range holds the square of any finite double.
+void addWide(long double& sum, double a, double b) {
+    const long double total = static_cast<long double>(a) + b;
+    sum += 0.4L * (total * total);
+}
+
+}  // namespace
+
 void Accumulators::add(int k, const Waves& w) {
     const auto i = static_cast<size_t>(k);
     sums_[i] = sums_[i] + 0.4 * (w.total * w.total);
     // The same sum with the range of extended precision, where the square of a
-    // finite total still fits when its double does not.
-    const long double total = std::isfinite(w.incident) && std::isfinite(w.reflected)
-                                  ? static_cast<long double>(w.incident) + w.reflected
-                                  : static_cast<long double>(w.total);
-    wideSums_[i] += 0.4L * (total * total);
+    // finite total still fits when its double does not: the two waves added
+    // there when both are finite, else the total as it is (adding 0 keeps it,
+    // and its square, exactly).
+    const bool finite = std::isfinite(w.incident) && std::isfinite(w.reflected);
+    const double a = finite ? w.incident : w.total, b = finite ? w.reflected : 0.0;
+    if (wide_) {
+        addWide(wideSums_[i], a, b);
+        return;
+    }
+    if (!held_) held_ = std::make_unique_for_overwrite<Term[]>(size_t(kColumns) * kHeldTerms);
+    if (heldCount_[i] == kHeldTerms) {
+        widen();
+        addWide(wideSums_[i], a, b);
+        return;
+    }
+    held_[i * kHeldTerms + heldCount_[i]++] = Term{a, b};
+}
+
+void Accumulators::widen() {
+    wideSums_ = wideSums();
+    heldCount_.fill(0);
+    held_.reset();
+    wide_ = true;
+}
+
+std::array<long double, kColumns> Accumulators::wideSums() const {
+    std::array<long double, kColumns> wide = wideSums_;
+    if (!held_) return wide;
+    for (size_t k = 0; k < wide.size(); ++k)
+        for (const Term* t = held(k); t != held(k) + heldCount_[k]; ++t) addWide(wide[k], t->a, t->b);
+    return wide;
 }
 
 namespace {
@@ -156,8 +193,8 @@ Pattern Accumulators::pattern() const {
         return p;
     }
     // Some square lies beyond the double range: the extended sums carry the pattern.
-    std::array<long double, kColumns> wide{};
-    for (size_t k = 0; k < wide.size(); ++k) wide[k] = std::sqrt(wideSums_[k]);
+    std::array<long double, kColumns> wide = wideSums();
+    for (long double& v : wide) v = std::sqrt(v);
     long double largest, smallest;
     extremes(wide, largest, smallest, defined);
     for (size_t k = 0; k < wide.size(); ++k) p.level[k] = normalized(wide[k], largest);

@@ -8,6 +8,8 @@
 #include "numbers.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,9 +97,18 @@ struct Pattern {
 // frames (the 0.4 cancels in the levels and the ratio, but it changes their
 // last bits, so the sums are kept exactly as the formula forms them). Kept
 // twice: in double precision, and in extended precision for totals whose
-// square lies beyond the double range.
+// square lies beyond the double range. The extended sums are read only when
+// some double sum has overflowed, which a line of sensible inputs never does,
+// and extended arithmetic is slow where it is done in software (WebAssembly):
+// each point's first kHeldTerms totals are held as their two doubles and
+// summed in extended precision only when the pattern needs them, in the same
+// order with the same operations as when summed at once, so the pattern is
+// the same bit for bit. From a point's next total on, every sum is kept at once.
 class Accumulators {
 public:
+    // Totals held per point: a run of two periods (201 frames) fits.
+    static constexpr int kHeldTerms = 256;
+
     // Adds one frame's waves at sample point k.
     void add(int k, const Waves& w);
     // The double-precision sum at sample point k.
@@ -107,8 +118,23 @@ public:
     Pattern pattern() const;
 
 private:
+    // A total as extended precision forms it: a + b (an incident and a
+    // reflected wave, or a total beyond range and 0).
+    struct Term {
+        double a, b;
+    };
+    // The held totals of point k.
+    const Term* held(size_t k) const { return held_.get() + k * kHeldTerms; }
+    // The held totals summed into the extended sums, which are kept at once from now on.
+    void widen();
+    // The extended sums with the held totals summed in.
+    std::array<long double, kColumns> wideSums() const;
+
     std::array<double, kColumns> sums_{};
     std::array<long double, kColumns> wideSums_{};
+    std::unique_ptr<Term[]> held_;               // kHeldTerms per point, point after point
+    std::array<std::uint16_t, kColumns> heldCount_{};
+    bool wide_ = false;                          // the extended sums are kept at once
 };
 
 // The ratio as the field shows it: field text of M / N, or "Infinite" or

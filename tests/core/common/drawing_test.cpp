@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -134,6 +136,92 @@ TEST(DrawingRecord, AWipeDropsTheColumnItCoversAndTheRecordStaysBounded) {
     EXPECT_EQ(live, 1u + 2 * 50) << "the scale and the last frame's wipe and column at each x";
     EXPECT_LT(c.record().size(), 20000u / 2) << "covered frames are dropped";
     EXPECT_EQ(c.count(kBlack), 50);
+}
+
+// Text as a solid block of its color, so that its pixels show where it was drawn.
+struct BlockPainter : CountingPainter {
+    PixelRect drawText(PixelBuffer& b, const TextOp& t, double x, double y, double) override {
+        const PixelRect r{int(x), int(y), int(x) + 12, int(y) + 6};
+        for (int row = std::max(r.top, 0); row <= std::min(r.bottom, b.height() - 1); ++row)
+            for (int col = std::max(r.left, 0); col <= std::min(r.right, b.width() - 1); ++col) b.row(row)[col] = t.color;
+        return r;
+    }
+};
+
+// A surface at a zoom as its shell makes it: the buffer that many times the size at 100 %.
+void setZoom(RasterCanvas& c, double zoom) {
+    c.setZoom(zoom);
+    c.setDevice(int(200 * zoom), int(100 * zoom), 1);
+}
+
+// A wipe of a column whose pixels the canvas knows writes just the rows drawn
+// since: the pixels must be those of the column written whole (here a filled
+// box of no width, the same pixels without the knowledge), whatever else was
+// drawn over the column between two wipes, at any zoom (at a quarter several
+// columns share a pixel column) and across a new buffer.
+TEST(RasterCanvas, WipesOfKnownColumnsGiveThePixelsOfWholeColumns) {
+    struct Step {
+        const char* name;
+        std::function<void(RasterCanvas&)> draw;  // between two frames, on both canvases
+    };
+    const Step steps[] = {
+        {"nothing", [](RasterCanvas&) {}},
+        {"row across", [](RasterCanvas& c) { c.Line(0, 50, 200, 50, kBlack); }},
+        {"dot", [](RasterCanvas& c) { c.PSet(40.5f, 60.5f, kRed); }},
+        {"many dots in a column", [](RasterCanvas& c) {
+             for (int i = 0; i < 12; ++i) c.PSet(41.5f, 25.5f + 4 * i, kRed);
+         }},
+        {"a list of dots", [](RasterCanvas& c) {
+             std::vector<Dot> dots;
+             for (int i = 0; i < 40; ++i) dots.push_back({30.5f + i, 30.5f + i});
+             c.PSets(dots, kBlack);
+         }},
+        {"wide dot", [](RasterCanvas& c) { c.DrawWidth = 3; c.PSet(60, 40, kBlack); c.DrawWidth = 1; }},
+        {"ring", [](RasterCanvas& c) { c.Circle(80, 50, 25, kRed); }},
+        {"text", [](RasterCanvas& c) { c.CurrentX = 50, c.CurrentY = 55; c.ForeColor = kRed; c.Print("AC"); c.ForeColor = kBlack; }},
+        {"shorter wipe", [](RasterCanvas& c) { c.Line(45, 30, 45, 60, kWhite); }},
+        {"wipe of another color", [](RasterCanvas& c) { c.Line(46, 20, 46, 80, kRed); }},
+        {"clear", [](RasterCanvas& c) { c.Cls(); }},
+        {"new background", [](RasterCanvas& c) { c.setBackground(0xff808080u); }},
+        {"zoom", [](RasterCanvas& c) { setZoom(c, c.zoom() == 1 ? 0.5 : 1); }},
+        {"white again", [](RasterCanvas& c) { c.setBackground(kWhite); }},
+    };
+    for (const double zoom : {1.0, 0.25}) {
+        SCOPED_TRACE(zoom);
+        TestCanvas known, whole;
+        BlockPainter kp, wp;
+        known.setPainter(&kp), whole.setPainter(&wp);
+        setZoom(known, zoom), setZoom(whole, zoom);
+        auto same = [&] {
+            const PixelBuffer& k = known.buffer();
+            return std::equal(k.pixels(), k.pixels() + k.width() * k.height(), whole.buffer().pixels());
+        };
+        auto frame = [&](int f) {
+            for (int k = 0; k < 150; ++k) {
+                const float x = 10 + 1.06f * float(k);
+                known.Line(x, 20, x, 80, kWhite);
+                whole.Line(x, 20, x, 80, kWhite, LineForm::FilledBox);
+                // The axis, two waves and their sum, now and then beyond the strip.
+                const float a = 30 * std::sin(0.07f * float(k) + 0.3f * float(f)), b = 25 * std::cos(0.05f * float(k) - 0.2f * float(f));
+                const Dot dots[] = {{x, 50}, {x, 50 + a}, {x, 50 + b}, {x, 50 + a + b}};
+                const Rgb colors[] = {kBlack, 0xff0000ffu, kRed, kBlack};
+                known.PSets(dots, colors);
+                whole.PSets(dots, colors);
+            }
+        };
+        int f = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            frame(f++);
+            step.draw(known);
+            step.draw(whole);
+            ASSERT_TRUE(same()) << "after the step";
+            frame(f++);
+            ASSERT_TRUE(same()) << "a frame after the step";
+            frame(f++);
+            ASSERT_TRUE(same()) << "two frames after the step";
+        }
+    }
 }
 
 TEST(DrawingRecord, ConsecutiveDotsOfOneStateAreOneEntry) {

@@ -245,6 +245,119 @@ TEST(Accumulators, SumsLevelsAndRatioAreExactlyTheFormulas) {
     }
 }
 
+// The extended sums are formed late, from the totals held, or at once: the
+// pattern must be the same bit for bit either way, on both sides of the point
+// where a double sum first overflows, also past the totals held per point.
+// Zero totals add nothing to either sum, so sums first given more zeros than
+// a point holds keep every later total at once: the pattern as the formula
+// forms it with both sums kept all along.
+struct SumsCase {
+    const char* name;
+    LineInputs line;
+    int periods;   // one period's frames again and again
+    bool reverse;  // the points of a frame added from the load back to the source
+};
+
+Pattern patternOf(const SumsCase& c, bool atOnce) {
+    travel::Accumulators sums;
+    if (atOnce)
+        for (int i = 0; i <= travel::Accumulators::kHeldTerms; ++i) sums.add(0, travel::Waves{});
+    const travel::WaveModel model(c.line);
+    for (int n = 0; n < c.periods; ++n)
+        for (double t : travel::frameTimes(1))
+            for (int i = 0; i < travel::kColumns; ++i) {
+                const int k = c.reverse ? travel::kColumns - 1 - i : i;
+                sums.add(k, model.at(t, k));
+            }
+    return sums.pattern();
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool anySumOverflows(const LineInputs& line, int periods) {
+    travel::Accumulators sums;
+    const travel::WaveModel model(line);
+    for (int n = 0; n < periods; ++n)
+        for (double t : travel::frameTimes(1))
+            for (int k = 0; k < travel::kColumns; ++k) sums.add(k, model.at(t, k));
+    for (int k = 0; k < travel::kColumns; ++k)
+        if (std::isinf(sums.sum(k))) return true;
+    return false;
+}
+
+// The two neighbouring reflection magnitudes between which some double sum of
+// that many periods first overflows: the largest that stays in range, and the next double.
+std::pair<double, double> overflowEdge(int periods) {
+    auto line = [](double rho) { return LineInputs{0, 1.256637, rho, 0}; };
+    double lo = 1e150, hi = 1e160;
+    EXPECT_FALSE(anySumOverflows(line(lo), periods));
+    EXPECT_TRUE(anySumOverflows(line(hi), periods));
+    while (std::nextafter(lo, hi) != hi) {
+        const double mid = std::sqrt(lo) * std::sqrt(hi);  // halves the exponent's span first
+        const double m = mid > lo && mid < hi ? mid : lo + (hi - lo) / 2;
+        (anySumOverflows(line(m), periods) ? hi : lo) = m;
+    }
+    return {lo, hi};
+}
+
+TEST(Accumulators, PatternIsTheSameWhetherTheExtendedSumsAreFormedLateOrAtOnce) {
+    const auto [below, above] = overflowEdge(1);
+    const auto [belowThree, aboveThree] = overflowEdge(3);
+    ASSERT_GT(below, aboveThree);  // three periods overflow at smaller waves than one
+    const SumsCase cases[] = {
+        {"initial", kInitial, 1, false},
+        {"lastInRange", {0, 1.256637, below, 0}, 1, false},
+        {"firstOverflow", {0, 1.256637, above, 0}, 1, false},
+        {"firstOverflowFromTheLoad", {0, 1.256637, above, 0}, 1, true},
+        // Past the totals a point holds, the overflow before or after that.
+        {"lastInRangeOfThree", {0, 1.256637, belowThree, 0}, 3, false},
+        {"firstOverflowOfThree", {0, 1.256637, aboveThree, 0}, 3, true},
+        {"overflowWithinThree", {0, 1.256637, above, 0}, 3, false},
+        // Squares beyond range at once, waves beyond range, no value at all.
+        {"reflectionHuge", {0, 1.256637, 1e300, 0}, 1, false},
+        {"attenuationMinus18", {-18, 1.256637, 1, 0}, 3, false},
+        {"attenuationMinus17.5", {-17.5, 2.1, 0.8, -2.0}, 1, true},
+        {"attenuationHugeNegative", {-1e308, 1.256637, 1, 0}, 1, false},
+        {"phaseHuge", {0, 1e308, 1, 0}, 1, false},
+    };
+    for (const SumsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pattern late = patternOf(c, false), once = patternOf(c, true);
+        EXPECT_EQ(late.kind, once.kind);
+        EXPECT_TRUE(sameBits(late.ratio, once.ratio)) << late.ratio << " " << once.ratio;
+        EXPECT_TRUE(sameBits(late.largest, once.largest)) << late.largest << " " << once.largest;
+        EXPECT_TRUE(sameBits(late.smallest, once.smallest)) << late.smallest << " " << once.smallest;
+        EXPECT_EQ(travel::ratioText(late), travel::ratioText(once));
+        for (size_t k = 0; k < late.level.size(); ++k)
+            ASSERT_TRUE(sameBits(late.level[k], once.level[k])) << k << ": " << late.level[k] << " " << once.level[k];
+    }
+    // Beyond the edge the largest level comes from the extended sums: a square root beyond the
+    // double's own root of its range, finite, with a finite ratio.
+    const Pattern over = patternOf({"", {0, 1.256637, above, 0}, 1, false}, false);
+    EXPECT_GT(over.largest, std::sqrt(std::numeric_limits<double>::max()));
+    ASSERT_EQ(over.kind, RatioKind::Finite);
+    EXPECT_GT(over.ratio, 1);
+}
+
+// Two finite waves whose double sum overflows: the extended sum adds the waves
+// themselves, so the point's level is finite and the ratio a number.
+TEST(Accumulators, TotalBeyondRangeOfTwoFiniteWavesIsSummedFromTheWaves) {
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce);
+        travel::Accumulators sums;
+        if (atOnce)
+            for (int i = 0; i <= travel::Accumulators::kHeldTerms; ++i) sums.add(0, travel::Waves{});
+        sums.add(0, travel::Waves{1e308, 1e308, std::numeric_limits<double>::infinity()});
+        for (int k = 1; k < travel::kColumns; ++k) sums.add(k, travel::Waves{1e300, 0, 1e300});
+        const Pattern p = sums.pattern();
+        EXPECT_NEAR(p.largest, 2 * std::sqrt(0.4) * 1e308, 1e295);
+        EXPECT_EQ(p.level[0], 1);
+        EXPECT_NEAR(p.level[1], 0.5e-8, 1e-20);
+        ASSERT_EQ(p.kind, RatioKind::Finite);
+        EXPECT_NEAR(p.ratio, 2e8, 1e-6);
+    }
+}
+
 TEST(Pattern, FullReflectionWithoutPhaseLiesFlatOnTheAxis) {
     const Pattern p = animate({0, 0, -1, 0}, 1);
     for (double v : p.level) EXPECT_EQ(v, 0);

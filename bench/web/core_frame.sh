@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Travel's frame in the core alone, native beside WebAssembly (node's WASI):
+# bench/web/core_frame.cpp built with the desktop's compiler and with clang
+# for wasm32-wasi, at the pages' optimization (-Oz) and at -O2.
+#   bash bench/web/core_frame.sh [OUT_DIR]     ROUNDS=N (7 by default)
+# Environment: WASM_CXX (clang++-19), CXX (c++), JOBS (parallel compiles, 6).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${1:-/tmp/core-frame-$(id -un)}"
+wasm_cxx="${WASM_CXX:-clang++-19}"
+cxx="${CXX:-c++}"
+rounds="${ROUNDS:-7}"
+jobs="${JOBS:-6}"
+mkdir -p "$out"
+includes=()
+for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
+sources=("$root/bench/web/core_frame.cpp" "$root"/core/common/*.cpp "$root"/core/travel/*.cpp)
+
+# build NAME COMPILER FLAGS...: every source compiled in parallel, then linked.
+build() {
+  local name="$1" compiler="$2"
+  shift 2
+  mkdir -p "$out/$name.o"
+  printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} sh -c \
+    '"$0" "$@" -c "{}" -o "'"$out/$name.o"'/$(basename "$(dirname "{}")")_$(basename "{}" .cpp).o"' \
+    "$compiler" "$@" "${includes[@]}"
+  "$compiler" "$@" "$out/$name.o"/*.o -o "$out/$name"
+}
+
+build native "$cxx" -std=c++20 -O2
+echo "native -O2: $("$out/native" "$rounds")"
+for opt in -Oz -O2; do
+  build "wasm$opt" "$wasm_cxx" --target=wasm32-wasi -std=c++20 "$opt" -flto -fno-exceptions -fno-rtti
+  echo "wasm $opt:   $(node --no-warnings "$root/tools/wasi-run.mjs" "$out/wasm$opt" -- "$rounds")"
+done
