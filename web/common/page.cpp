@@ -240,9 +240,12 @@ int PageProgram::makeWindow(std::string name, const common::WindowRow& window,
         if (common::takesFocus(controls[i]) && (first < 0 || controls[i].tabIndex < controls[size_t(first)].tabIndex))
             first = static_cast<int>(i);
     if (first >= 0) w.model->setFocus(common::ControlId{first});
-    const int base = w.base;
-    w.model->setListener([this, base](common::ControlId id, common::FormModel::Change change) {
-        if (!fromUser_) js::changed(base + id.index, static_cast<int>(change));
+    w.texts.resize(controls.size());
+    w.model->setListener([this, number](common::ControlId id, common::FormModel::Change change) {
+        if (fromUser_) return;
+        Window& at = windows_[static_cast<size_t>(number)];
+        if (change == common::FormModel::Change::Text && !showsAnew(at, id)) return;
+        js::changed(at.base + id.index, static_cast<int>(change));
     });
     windows_.push_back(std::move(w));
     return number;
@@ -342,10 +345,25 @@ void PageProgram::focus(int control) {
         if (const auto& handler = w->lostFocus[static_cast<size_t>(before.index)]) handler();
 }
 
+bool PageProgram::showsAnew(Window& w, common::ControlId id) {
+    // A text written as the page shows it already is not sent again (the
+    // readouts a drawing clears are mostly empty), but for the field the
+    // focus is in: its caret goes back to the start.
+    Shown& shown = w.texts[static_cast<size_t>(id.index)];
+    const std::string& text = w.model->text(id);
+    if (shown.known && shown.text == text && w.model->focus().index != id.index) return false;
+    shown.known = true;
+    shown.text = text;
+    return true;
+}
+
 void PageProgram::edited(int control, std::string text) {
     common::ControlId id;
     Window* w = ended_ ? nullptr : windowOf(control, &id);
     if (!w) return;
+    Shown& shown = w->texts[static_cast<size_t>(id.index)];
+    shown.known = true;
+    shown.text = text;
     fromUser_ = true;
     w->model->setText(id, std::move(text));
     fromUser_ = false;

@@ -255,6 +255,11 @@ protected:
     }
 
 private:
+    // The text the page shows in a control, once the module knows it.
+    struct Shown {
+        bool known = false;
+        std::string text;
+    };
     // One window: its table, form model and handlers.
     struct Window {
         std::string name;  // the element's id; the first window is #Form1
@@ -267,7 +272,10 @@ private:
         std::vector<std::function<void()>> clicks, lostFocus;    // per control
         bool shown = false;
         common::ControlId ok{-1}, cancel{-1};  // a dialog's Return and Escape buttons
+        std::vector<Shown> texts;              // per control: what the page shows
     };
+    // True when a control's new text is to be sent to the page, which is then taken to show it.
+    bool showsAnew(Window& w, common::ControlId id);
     int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,
                    std::span<const common::AccessibleRow> accessible);
     // The window of a control by the page's number, and its id there; null for none.
