@@ -211,6 +211,7 @@ public:
     // What the page is asked to do after the call, as a JSON array; the
     // requests are gone once taken.
     std::string takeRequests();
+    bool hasRequests() const { return !requests_.empty(); }
     // The answer typed to an ask request; an ask cancelled gets none.
     void answer(int request, const std::string& text);
 

@@ -23,6 +23,7 @@
   let zoom = 100;       // the page's zoom step, percent
   let layoutNow = null;
   const controls = [];  // per control: { row, el, ... }
+  const controlOf = new Map();  // a control's element to the control
   const surfaces = [];  // per surface: { control, canvas, ctx, frame, ... }
   let failed = false;
   let ended = false;
@@ -74,13 +75,14 @@
   }
   // After each event: what the handlers drew reaches the canvases.
   function settle(inFrame = false) {
-    if (!failed) call('rfl_push');
+    const asked = failed ? 0 : call('rfl_push');
     askStarts(inFrame);
     // Written only when it changes: a change of the root's attribute has the
     // browser look at every element's style again.
     const busy = running ? 'true' : 'false';
     if (document.documentElement.dataset.busy !== busy) document.documentElement.dataset.busy = busy;
-    serveRequests();
+    // The program's requests, and a message waiting for the box before it to close.
+    if (asked || waiting.length) serveRequests();
   }
 
   function fail(error) {
@@ -355,6 +357,7 @@
         el.addEventListener('focus', () => focused(c));
       }
       controls[index] = c;
+      controlOf.set(el, c);
       f.appendChild(el);
       if (row.kind === 'list') showEntries(c, row.entries), showSelection(c, row.selected);
       if (row.kind === 'lamp') showFill(c, parseInt((row.fill || '#ffffff').slice(1), 16));
@@ -597,9 +600,13 @@
     }
   });
 
+  // The control an element is or lies in (a list's entry, a lamp's light).
   const control = (el) => {
-    const at = el && el.closest ? el.closest('#Form1 > [data-index], .rfl-window > [data-index]') : null;
-    return at ? controls[Number(at.dataset.index)] : null;
+    for (let at = el; at; at = at.parentElement) {
+      const c = controlOf.get(at);
+      if (c) return c;
+    }
+    return null;
   };
   const focusable = (c) => c && c.row.tab > 0 && !c.el.hidden && !c.el.disabled;
   // The focus order of a window.
