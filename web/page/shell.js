@@ -567,11 +567,35 @@
     call('rfl_click', c.index);
     afterHandler();
   }
+  // Held while a run lasts: the window's input waits, in order, and is
+  // handled after the run as if it had just arrived. The listeners are there
+  // only then: each costs a call on every press and click.
+  const hold = (e) => {
+    if (!running || !forms().some((f) => f.contains(e.target))) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
+    else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
+    else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
+    else if (e.type === 'contextmenu') held.push({ type: 'menu', x: e.clientX, y: e.clientY });
+  };
+  const HELD = ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu', 'wheel',
+    'touchstart', 'touchend', 'beforeinput'];
+  let holding = false;
+  function holdInput(on) {
+    if (on === holding) return;
+    holding = on;
+    for (const type of HELD) {
+      if (on) window.addEventListener(type, hold, { capture: true, passive: false });
+      else window.removeEventListener(type, hold, { capture: true });
+    }
+  }
   // A handler returned: its drawing shown, and a run it started animated.
   function afterHandler() {
     settle();
     if (!running && !failed && call('rfl_busy')) {
       running = true;
+      holdInput(true);
       document.documentElement.dataset.busy = 'true';
       requestAnimationFrame(tick);
     }
@@ -585,6 +609,7 @@
       return;
     }
     running = false;
+    holdInput(false);
     settle();
     // The input that came during the run, handled now in its order; a run it
     // starts holds the rest again.
@@ -655,18 +680,6 @@
     document.addEventListener('pointermove', (e) => { pointer = { x: e.clientX, y: e.clientY }; }, { passive: true });
     // Held while a run lasts: the window's input waits, in order, and is
     // handled after the run as if it had just arrived.
-    const hold = (e) => {
-      if (!running || !forms().some((f) => f.contains(e.target))) return;
-      e.preventDefault();
-      e.stopImmediatePropagation();
-      if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
-      else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
-      else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
-      else if (e.type === 'contextmenu') held.push({ type: 'menu', x: e.clientX, y: e.clientY });
-    };
-    for (const type of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu',
-      'wheel', 'touchstart', 'touchend', 'beforeinput'])
-      window.addEventListener(type, hold, { capture: true, passive: false });
     window.addEventListener('keydown', (e) => {
       if (!running) return;
       e.preventDefault();
