@@ -1215,22 +1215,27 @@
     line(m);
     entry(m, 'Quit', () => quit());
     m.hidden = false;
+    document.addEventListener('pointerdown', pressOutsideMenu, { capture: true });
     const r = m.getBoundingClientRect();
     m.style.left = Math.max(0, Math.min(x, window.innerWidth - r.width)) + window.scrollX + 'px';
     m.style.top = Math.max(0, Math.min(y, window.innerHeight - r.height)) + window.scrollY + 'px';
     m.querySelector('.entry:not(:disabled)').focus({ preventScroll: true });
   }
-  function closeMenu() { document.getElementById('menu').hidden = true; }
+  // A press outside the open menu closes it; the listener is there only while it is open.
+  const pressOutsideMenu = (e) => {
+    const m = document.getElementById('menu');
+    if (!m.hidden && !m.contains(e.target)) closeMenu();
+  };
+  function closeMenu() {
+    document.getElementById('menu').hidden = true;
+    document.removeEventListener('pointerdown', pressOutsideMenu, { capture: true });
+  }
   // As closing the window: the program ends at once (a run with it).
   function quit() {
     call('rfl_end');
     if (!ended) programEnded();
     try { window.close(); } catch (e) { /* a page may not close its own tab */ }
   }
-  document.addEventListener('pointerdown', (e) => {
-    const m = document.getElementById('menu');
-    if (!m.hidden && !m.contains(e.target)) closeMenu();
-  }, { capture: true });
 
   // --- start ------------------------------------------------------------------------------
   function bytesOf(base64) {
