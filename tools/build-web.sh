@@ -26,12 +26,27 @@ fi
 version=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; exit 1; }
 
-flags=(--target=wasm32-wasi -std=c++20 -Oz -flto -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
-       -Wall -Wextra -DRFL_VERSION="\"$version\"")
+# WebAssembly's SIMD (the pixels' copies and fills four words at a time) and
+# bulk memory (memory.fill and memory.copy for a row instead of a loop): every
+# browser of the last years has both. Not the saturating float-to-int
+# conversions: a number beyond an int's range would then give another int
+# than on the desktop (the largest instead of the smallest).
+features=(-msimd128 -mbulk-memory)
+flags=(--target=wasm32-wasi -std=c++20 -flto -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
+       "${features[@]}" -Wall -Wextra -DRFL_VERSION="\"$version\"")
+# The sources a drawing runs through, made for speed: the raster and its
+# record, the page's pixel work and the programs' pictures. The rest, most of
+# the module, is made small (-Oz): the whole module made for speed would be
+# over 400 KB. Linked whole (LTO), each function keeps its source's level.
+fast_sources=(core/common/raster.cpp core/common/raster_canvas.cpp core/common/raster_shapes.cpp core/common/record.cpp
+              core/orbisk/grid_dots.cpp core/orbisk/smith.cpp core/travel/waves.cpp core/vantrel/line_figure_drawing.cpp
+              web/common/page_pixels.cpp)
+fast=-O2
+small=-Oz
 includes=(-I "$root/web/common")
 for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
 # Objects of other flags (another version, compiler or option) are made anew.
-stamp="$("$wasm_cxx" --version | head -1) ${flags[*]}"
+stamp="$("$wasm_cxx" --version | head -1) ${flags[*]} $fast ${fast_sources[*]} $small"
 if [ "$(cat "$out/obj/flags" 2>/dev/null)" != "$stamp" ]; then
   rm -f "$out"/obj/*.o
   printf '%s' "$stamp" >"$out/obj/flags"
@@ -39,9 +54,10 @@ fi
 
 # One object per source, compiled once for all three programs.
 compile() {
-  local source="$1" object="$2"
+  local source="$1" object="$2" level="$small" s
+  for s in "${fast_sources[@]}"; do [ "$source" != "$root/$s" ] || level="$fast"; done
   if [ ! -f "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find "$root/core" "$root/web" -name '*.h' -newer "$object" -print -quit)" ]; then
-    "$wasm_cxx" "${flags[@]}" "${includes[@]}" -c "$source" -o "$object"
+    "$wasm_cxx" "${flags[@]}" "$level" "${includes[@]}" -c "$source" -o "$object"
   fi
 }
 export -f compile
@@ -70,12 +86,13 @@ objects_of() {
 
 for program in vantrel orbisk travel; do
   # shellcheck disable=SC2046
-  "$wasm_cxx" "${flags[@]}" -mexec-model=reactor -Wl,--gc-sections -Wl,--strip-all \
+  "$wasm_cxx" "${flags[@]}" "$small" -mexec-model=reactor -Wl,--gc-sections -Wl,--strip-all \
     $(objects_of core/common web/common "core/$program" "web/$program") -o "$out/$program.wasm"
   # Binaryen's size passes over the linked module: an eighth smaller. Only the
   # features the compiler uses are allowed (the stripped module no longer
   # names them), so that no newer one is brought in for older browsers.
-  wasm-opt -Oz --enable-sign-ext --enable-mutable-globals "$out/$program.wasm" -o "$out/$program.wasm"
+  wasm-opt -Oz --enable-sign-ext --enable-mutable-globals --enable-simd --enable-bulk-memory \
+    "$out/$program.wasm" -o "$out/$program.wasm"
 done
 
 python3 "$root/web/page/make_pages.py" --root "$root" --out "$out" --version "$version"

@@ -31,6 +31,20 @@ void thinDot(PixelBuffer& b, double x, double y, Pixel color) {
 
 }  // namespace
 
+void fillPixels(Pixel* p, std::size_t n, Pixel color) {
+    // A color of four equal bytes (the white and black backgrounds) is a
+    // byte fill, the C library's fastest (WebAssembly's memory.fill); any
+    // other one word after word, a loop the compiler writes as several words
+    // a store.
+    if ((color & 0xffu) * 0x01010101u == color) {
+        std::memset(p, int(color & 0xffu), n * sizeof(Pixel));
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) p[i] = color;
+}
+
+void PixelBuffer::fill(Pixel color) { fillPixels(pixels_.data(), pixels_.size(), color); }
+
 void PixelBuffer::resize(int width, int height) {
     width_ = std::max(width, 1), height_ = std::max(height, 1);
     pixels_.assign(size_t(width_) * size_t(height_), 0);
@@ -59,7 +73,10 @@ PixelRect PixelBuffer::fillRect(int left, int top, int right, int bottom, Pixel 
         for (int y = top; y <= bottom; ++y, p += s)
             for (int i = 0; i < n; ++i) p[i] = color;
     } else {
-        for (int y = top; y <= bottom; ++y, p += s) std::fill(p, p + (right - left + 1), color);
+        const std::size_t n = std::size_t(right - left + 1);
+        if (n == std::size_t(width_)) fillPixels(p, n * std::size_t(bottom - top + 1), color);  // whole rows: one run
+        else
+            for (int y = top; y <= bottom; ++y, p += s) fillPixels(p, n, color);
     }
     return {left, top, right, bottom};
 }

@@ -48,6 +48,9 @@ struct PixelRect {
     }
 };
 
+// n pixels from p on set to one color.
+void fillPixels(Pixel* p, std::size_t n, Pixel color);
+
 // Rows of pixels, each `stride` words long, as QImage::Format_RGB32 lays them
 // out (a shell shows the words without a copy).
 class PixelBuffer {
@@ -63,7 +66,7 @@ public:
     // Counts every reallocation: drawing that began in one buffer stops when
     // a push made another.
     unsigned generation() const { return generation_; }
-    void fill(Pixel color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+    void fill(Pixel color);
     // Fills the inclusive box, clipped to the buffer; the clipped box.
     PixelRect fillRect(int left, int top, int right, int bottom, Pixel color);
     // A 1-device-pixel diagonal line in the painter's convention, square

@@ -104,7 +104,11 @@ RFL_EXPORT(rfl_ended) int rfl_ended() { return program->ended() ? 1 : 0; }
 
 // --- the drawings ----------------------------------------------------------------------
 // Pushes what the last call drew.
-RFL_EXPORT(rfl_push) void rfl_push() { program->pushAll(); }
+// Pushes what the handlers drew; 1 when the program has requests for the page (rfl_requests).
+RFL_EXPORT(rfl_push) int rfl_push() {
+    program->pushAll();
+    return program->hasRequests() ? 1 : 0;
+}
 RFL_EXPORT(rfl_surface_count) int rfl_surface_count() { return static_cast<int>(program->surfaces().size()); }
 RFL_EXPORT(rfl_surface_width) int rfl_surface_width(int s) { return program->surfaces()[size_t(s)]->baseWidth(); }
 RFL_EXPORT(rfl_surface_height) int rfl_surface_height(int s) { return program->surfaces()[size_t(s)]->baseHeight(); }

@@ -1,12 +1,14 @@
 #include "page.h"
 
 #include "about.h"
+#include "page_pixels.h"
 #include "svg_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace web {
 namespace {
@@ -85,16 +87,53 @@ int zoomedPixels(int twips, int percent) {
 
 common::PixelRect PagePainter::drawText(common::PixelBuffer& b, const common::TextOp& text, double x, double y,
                                         double scale) {
-    int box[4] = {0, 0, -1, -1};
-    const double size = std::lround(kFontPixels * scale);
-    if (!js::drawText(b.pixels(), b.width(), b.height(), text.text.data(), static_cast<int>(text.text.size()), x, y,
-                      text.bold ? 1 : 0, text.color, size, box))
-        return {};
-    return {box[0], box[1], box[2], box[3]};
+    const int size = static_cast<int>(std::lround(kFontPixels * scale));
+    const Ink& ink = inkOf(text, size);
+    if (!(x < b.width() && y < b.height() && x + ink.textWidth > 0 && y + ink.textHeight > 0)) return {};
+    const int left = static_cast<int>(std::floor(x)), top = static_cast<int>(std::floor(y));
+    blendInk(b, ink.cover.data(), left, top, ink.width, ink.height, text.color);
+    return {left, top, left + ink.textWidth + 2, top + ink.textHeight + 2};
+}
+
+const PagePainter::Ink& PagePainter::inkOf(const common::TextOp& text, int size) {
+    // The same texts come back with every drawing (the chart's numbers, the
+    // readouts' captions): each ink is asked of the page once, kept for all
+    // surfaces by its text, font, size and color, the oldest let go when
+    // too many are kept.
+    constexpr size_t kKeptInks = 512;
+    static std::unordered_map<std::string, Ink> kept;
+    std::string key;
+    key.reserve(text.text.size() + 12);
+    key += text.bold ? 'b' : 'r';
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(reinterpret_cast<const char*>(&text.color), sizeof text.color);
+    key += text.text;
+    if (auto at = kept.find(key); at != kept.end()) return at->second;
+    if (kept.size() >= kKeptInks) kept.clear();
+    Ink ink;
+    int box[4] = {};
+    ink.cover.resize(1024);
+    for (;;) {
+        const int n = js::textInk(text.text.data(), static_cast<int>(text.text.size()), text.bold ? 1 : 0, text.color,
+                                  size, ink.cover.data(), static_cast<int>(ink.cover.size()), box);
+        if (n >= 0) {
+            ink.cover.resize(static_cast<size_t>(n));
+            break;
+        }
+        ink.cover.resize(static_cast<size_t>(-n));  // room for a larger ink, then asked again
+    }
+    ink.width = box[0], ink.height = box[1], ink.textWidth = box[2], ink.textHeight = box[3];
+    return kept.emplace(std::move(key), std::move(ink)).first->second;
 }
 
 double PagePainter::lineHeight(int, bool bold, double scale) {
-    return js::lineHeight(bold ? 1 : 0, std::lround(kFontPixels * scale));
+    // The font's measures stay the page's life long: each size asked once.
+    const int size = static_cast<int>(std::lround(kFontPixels * scale));
+    for (const LineHeight& h : lineHeights_)
+        if (h.bold == bold && h.size == size) return h.height;
+    const double height = js::lineHeight(bold ? 1 : 0, size);
+    lineHeights_.push_back({bold, size, height});
+    return height;
 }
 
 void PagePainter::drawScaledPicture(common::PixelBuffer& b, const common::RasterPicture& picture, double scale) {
@@ -158,24 +197,9 @@ void PageSurface::show(common::PixelRect r) {
     if (r.empty()) return;
     const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
     rgba_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    // The buffer's words are 0xAARRGGBB, in the little-endian memory the
-    // bytes B, G, R, A; the canvas takes R, G, B, A: red and blue change
-    // places. Two pixels at a time, as one 64-bit word.
-    constexpr std::uint64_t kKeep = 0xff00ff00ff00ff00u, kLow = 0x000000ff000000ffu;
     std::uint32_t* out = rgba_.data();
     for (int y = r.top; y <= r.bottom; ++y) {
-        const common::Pixel* in = b.pixels() + std::ptrdiff_t(y) * b.stride() + r.left;
-        int x = 0;
-        for (; x + 1 < w; x += 2) {
-            std::uint64_t v;
-            std::memcpy(&v, in + x, sizeof v);
-            v = (v & kKeep) | ((v >> 16) & kLow) | ((v & kLow) << 16);
-            std::memcpy(out + x, &v, sizeof v);
-        }
-        if (x < w) {
-            const std::uint32_t v = in[x];
-            out[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
-        }
+        swapRedBlue(b.pixels() + std::ptrdiff_t(y) * b.stride() + r.left, out, w);
         out += w;
     }
     js::showPixels(index_, reinterpret_cast<const std::uint8_t*>(rgba_.data()), w, h, r.left, r.top);
@@ -216,9 +240,12 @@ int PageProgram::makeWindow(std::string name, const common::WindowRow& window,
         if (common::takesFocus(controls[i]) && (first < 0 || controls[i].tabIndex < controls[size_t(first)].tabIndex))
             first = static_cast<int>(i);
     if (first >= 0) w.model->setFocus(common::ControlId{first});
-    const int base = w.base;
-    w.model->setListener([this, base](common::ControlId id, common::FormModel::Change change) {
-        if (!fromUser_) js::changed(base + id.index, static_cast<int>(change));
+    w.texts.resize(controls.size());
+    w.model->setListener([this, number](common::ControlId id, common::FormModel::Change change) {
+        if (fromUser_) return;
+        Window& at = windows_[static_cast<size_t>(number)];
+        if (change == common::FormModel::Change::Text && !showsAnew(at, id)) return;
+        js::changed(at.base + id.index, static_cast<int>(change));
     });
     windows_.push_back(std::move(w));
     return number;
@@ -318,10 +345,25 @@ void PageProgram::focus(int control) {
         if (const auto& handler = w->lostFocus[static_cast<size_t>(before.index)]) handler();
 }
 
+bool PageProgram::showsAnew(Window& w, common::ControlId id) {
+    // A text written as the page shows it already is not sent again (the
+    // readouts a drawing clears are mostly empty), but for the field the
+    // focus is in: its caret goes back to the start.
+    Shown& shown = w.texts[static_cast<size_t>(id.index)];
+    const std::string& text = w.model->text(id);
+    if (shown.known && shown.text == text && w.model->focus().index != id.index) return false;
+    shown.known = true;
+    shown.text = text;
+    return true;
+}
+
 void PageProgram::edited(int control, std::string text) {
     common::ControlId id;
     Window* w = ended_ ? nullptr : windowOf(control, &id);
     if (!w) return;
+    Shown& shown = w->texts[static_cast<size_t>(id.index)];
+    shown.known = true;
+    shown.text = text;
     fromUser_ = true;
     w->model->setText(id, std::move(text));
     fromUser_ = false;

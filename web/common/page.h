@@ -36,13 +36,15 @@ namespace js {
 // device pixels of the drawing.
 [[clang::import_module("page"), clang::import_name("showPixels")]] void showPixels(
     int surface, const std::uint8_t* rgba, int width, int height, int left, int top);
-// Draws text into a pixel buffer (0xffRRGGBB words) with its upper-left
-// corner at (x, y), device pixels, in the programs' font at pixelSize; writes
-// the touched box (left, top, right, bottom, inclusive) to box and returns 0
-// when nothing was drawn.
-[[clang::import_module("page"), clang::import_name("drawText")]] int drawText(
-    std::uint32_t* pixels, int width, int height, const char* text, int length, double x, double y, int bold,
-    std::uint32_t color, double pixelSize, int* box);
+// The ink of a text in the programs' font at pixelSize and a color: its
+// coverage bytes (0 none, 255 whole) in rows without gaps written to ink,
+// and to box the ink's width and height (the text's extent and room for the
+// glyphs' overhang) and the text's width and height, pixels; the ink's upper
+// left corner is the text's. Returns the ink's bytes, or minus the bytes
+// needed (nothing written) when capacity is too small for them.
+[[clang::import_module("page"), clang::import_name("textInk")]] int textInk(
+    const char* text, int length, int bold, std::uint32_t color, double pixelSize, std::uint8_t* ink, int capacity,
+    int* box);
 // The height of a line of the programs' font at pixelSize, pixels.
 [[clang::import_module("page"), clang::import_name("lineHeight")]] double lineHeight(int bold, double pixelSize);
 // A control's state changed in the form model (FormModel::Change as int).
@@ -78,6 +80,20 @@ public:
     // One font on every surface: the surfaces' rows ask for no other.
     int currentFont() override { return 0; }
     void drawScaledPicture(common::PixelBuffer& b, const common::RasterPicture& picture, double scale) override;
+
+private:
+    struct Ink {
+        std::vector<std::uint8_t> cover;  // width x height coverage bytes
+        int width = 0, height = 0;
+        int textWidth = 0, textHeight = 0;
+    };
+    static const Ink& inkOf(const common::TextOp& text, int size);
+    struct LineHeight {
+        bool bold;
+        int size;
+        double height;
+    };
+    std::vector<LineHeight> lineHeights_;
 };
 
 // A drawing surface of the page: the core's raster canvas, its buffer at the
@@ -195,6 +211,7 @@ public:
     // What the page is asked to do after the call, as a JSON array; the
     // requests are gone once taken.
     std::string takeRequests();
+    bool hasRequests() const { return !requests_.empty(); }
     // The answer typed to an ask request; an ask cancelled gets none.
     void answer(int request, const std::string& text);
 
@@ -239,6 +256,11 @@ protected:
     }
 
 private:
+    // The text the page shows in a control, once the module knows it.
+    struct Shown {
+        bool known = false;
+        std::string text;
+    };
     // One window: its table, form model and handlers.
     struct Window {
         std::string name;  // the element's id; the first window is #Form1
@@ -251,7 +273,10 @@ private:
         std::vector<std::function<void()>> clicks, lostFocus;    // per control
         bool shown = false;
         common::ControlId ok{-1}, cancel{-1};  // a dialog's Return and Escape buttons
+        std::vector<Shown> texts;              // per control: what the page shows
     };
+    // True when a control's new text is to be sent to the page, which is then taken to show it.
+    bool showsAnew(Window& w, common::ControlId id);
     int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,
                    std::span<const common::AccessibleRow> accessible);
     // The window of a control by the page's number, and its id there; null for none.

@@ -23,6 +23,7 @@
   let zoom = 100;       // the page's zoom step, percent
   let layoutNow = null;
   const controls = [];  // per control: { row, el, ... }
+  const controlOf = new Map();  // a control's element to the control
   const surfaces = [];  // per surface: { control, canvas, ctx, frame, ... }
   let failed = false;
   let ended = false;
@@ -52,22 +53,36 @@
   }
   function str(ptr) {
     if (failed || !ptr) return '';
-    const n = core.rfl_result_length();
-    return decoder.decode(new Uint8Array(memory.buffer, ptr, n));
+    return cstr(ptr, core.rfl_result_length());
   }
   function callText(name, ...args) {
     const ptr = call(name, ...args);
     return ptr === undefined ? '' : str(ptr);
   }
-  function cstr(ptr, len) { return decoder.decode(new Uint8Array(memory.buffer, ptr, len)); }
+  // A text of the module's memory, UTF-8. The short texts of ASCII that the
+  // drawings print (numbers, captions) are read byte by byte, which costs
+  // less than the decoder's call.
+  function cstr(ptr, len) {
+    const bytes = new Uint8Array(memory.buffer, ptr, len);
+    if (len > 64) return decoder.decode(bytes);
+    let s = '';
+    for (let i = 0; i < len; i++) {
+      const c = bytes[i];
+      if (c >= 0x80) return decoder.decode(bytes);
+      s += String.fromCharCode(c);
+    }
+    return s;
+  }
   // After each event: what the handlers drew reaches the canvases.
-  function settle() {
-    if (!failed) call('rfl_push');
+  function settle(inFrame = false) {
+    const asked = failed ? 0 : call('rfl_push');
+    askStarts(inFrame);
     // Written only when it changes: a change of the root's attribute has the
     // browser look at every element's style again.
     const busy = running ? 'true' : 'false';
     if (document.documentElement.dataset.busy !== busy) document.documentElement.dataset.busy = busy;
-    serveRequests();
+    // The program's requests, and a message waiting for the box before it to close.
+    if (asked || waiting.length) serveRequests();
   }
 
   function fail(error) {
@@ -89,7 +104,7 @@
   // The font's measures, kept per font and text: the same texts come back
   // with every drawing (the chart's numbers, the readouts' captions).
   const KEPT_TEXTS = 512;
-  const kept = { metrics: new Map(), widths: new Map(), inks: new Map() };
+  const kept = { metrics: new Map(), widths: new Map() };
   function keep(map, key, value) {
     if (map.size >= KEPT_TEXTS) map.clear();
     map.set(key, value);
@@ -119,13 +134,10 @@
 
   // A text's ink: the coverage of each pixel of its box (two pixels more than
   // the text's extent, room for the glyphs' overhang), drawn once on a
-  // scratch canvas of its size and kept per text, font and color (the
-  // browser's text coverage may depend on the color).
+  // scratch canvas of its size in its color (the browser's text coverage
+  // may depend on the color); the module keeps it.
   let glyphs = null;
   function inkOf(text, bold, size, color, w, h, ascent) {
-    const key = `${bold ? 1 : 0}|${size}|${color}|${text}`;
-    const known = kept.inks.get(key);
-    if (known) return known;
     const bw = w + 3, bh = h + 3;
     if (!glyphs || glyphs.canvas.width < bw || glyphs.canvas.height < bh) {
       const c = document.createElement('canvas');
@@ -143,34 +155,22 @@
     const rgba = g.getImageData(0, 0, bw, bh).data;
     const alpha = new Uint8Array(bw * bh);
     for (let i = 0, k = 3; i < alpha.length; i++, k += 4) alpha[i] = rgba[k];
-    return keep(kept.inks, key, { alpha, bw, bh });
+    return { alpha, bw, bh };
   }
 
-  function drawText(pixels, width, height, textPtr, len, x, y, bold, color, size, boxPtr) {
+  // A text's ink for the module, which keeps it and lays it over its
+  // pixels wherever the text is drawn: the coverage bytes of the text's box,
+  // and the box's and the text's sizes.
+  function textInk(textPtr, len, bold, color, size, inkPtr, capacity, boxPtr) {
     const text = cstr(textPtr, len);
     const m = metrics(bold, size);
     const w = textWidth(text, bold, size), h = m.ascent + m.descent;
-    if (!(x < width && y < height && x + w > 0 && y + h > 0)) return 0;
-    const ix = Math.floor(x), iy = Math.floor(y);
     const { alpha, bw, bh } = inkOf(text, bold, size, color, w, h, m.ascent);
-    const r = (color >>> 16) & 255, gr = (color >>> 8) & 255, b = color & 255;
-    const buf = new Uint32Array(memory.buffer, pixels, width * height);
-    const right = Math.min(width - 1, ix + bw - 1), bottom = Math.min(height - 1, iy + bh - 1);
-    for (let py = Math.max(0, iy); py <= bottom; py++) {
-      for (let px = Math.max(0, ix); px <= right; px++) {
-        const a = alpha[(py - iy) * bw + (px - ix)];
-        if (!a) continue;
-        const at = py * width + px, v = buf[at];
-        const f = a / 255, u = 1 - f;
-        const nr = Math.round(((v >>> 16) & 255) * u + r * f);
-        const ng = Math.round(((v >>> 8) & 255) * u + gr * f);
-        const nb = Math.round((v & 255) * u + b * f);
-        buf[at] = (0xff000000 | (nr << 16) | (ng << 8) | nb) >>> 0;
-      }
-    }
+    if (alpha.length > capacity) return -alpha.length;
+    new Uint8Array(memory.buffer, inkPtr, alpha.length).set(alpha);
     const box = new Int32Array(memory.buffer, boxPtr, 4);
-    box[0] = ix; box[1] = iy; box[2] = ix + w + 2; box[3] = iy + h + 2;
-    return 1;
+    box[0] = bw; box[1] = bh; box[2] = w; box[3] = h;
+    return alpha.length;
   }
 
   // A changed part of a surface's drawing put on its canvas: the module
@@ -336,7 +336,9 @@
           el.setAttribute('role', 'img');
           c.surface = row.surface;
           surfaces[row.surface] = {
-            control: c, canvas: el, ctx: el.getContext('2d'), offset: 0,
+            // Opaque: the drawing's pixels are, and an opaque canvas takes
+            // them in about half the time.
+            control: c, canvas: el, ctx: el.getContext('2d', { alpha: false }), offset: 0,
             baseWidth: call('rfl_surface_width', row.surface), baseHeight: call('rfl_surface_height', row.surface),
           };
           break;
@@ -355,6 +357,7 @@
         el.addEventListener('focus', () => focused(c));
       }
       controls[index] = c;
+      controlOf.set(el, c);
       f.appendChild(el);
       if (row.kind === 'list') showEntries(c, row.entries), showSelection(c, row.selected);
       if (row.kind === 'lamp') showFill(c, parseInt((row.fill || '#ffffff').slice(1), 16));
@@ -443,6 +446,10 @@
   function drawFrame(s, w, h, f, r) {
     if (!f) return;
     const g = s.ctx, o = Math.floor(f / 2), i = f - o;
+    // Where the rounded edges of the frame and the drawing leave a device
+    // pixel between them, the window's background, as through a clear canvas.
+    g.fillStyle = getComputedStyle(s.control.form).backgroundColor;
+    g.fillRect(0, 0, s.canvas.width, s.canvas.height);
     const box = (x, y, bw, bh, color) => {
       g.fillStyle = color;
       const x0 = Math.round(x * r), y0 = Math.round(y * r);
@@ -458,16 +465,41 @@
     box(w - f, o, i, h - 2 * o, '#d4d0c8');
   }
 
+  // A text the program writes is shown from its start, as the desktop shows
+  // it. The focused field is scrolled back at once, its caret put at 0. The
+  // others are looked at together before the next paint: a look at a
+  // field's scroll right after a write lays the page out again, once per
+  // field, where one layout does for all of them (a field the user is not in
+  // keeps its scroll on a write, and the browser scrolls a field back to its
+  // start when it is left).
+  const toStart = new Set();
+  let startsAsked = false;
   function showText(c) {
     const text = callText('rfl_text', c.index);
     if (c.row.kind === 'field') {
-      c.el.value = text;
-      // Shown from its start, as the desktop shows a text the program writes.
-      c.el.scrollLeft = 0;
-      if (document.activeElement === c.el) c.el.setSelectionRange(0, 0);
+      const el = c.el;
+      if (document.activeElement === el) {
+        el.value = text;
+        el.scrollLeft = 0;
+        el.setSelectionRange(0, 0);
+      } else if (el.value !== text) {
+        el.value = text;
+        toStart.add(el);
+      }
     } else if (c.row.kind === 'label' || c.row.kind === 'button') {
-      c.el.textContent = text;
+      if (c.el.textContent !== text) c.el.textContent = text;
     }
+  }
+  function showFromStart() {
+    startsAsked = false;
+    for (const el of toStart) if (el.scrollLeft !== 0 && document.activeElement !== el) el.scrollLeft = 0;
+    toStart.clear();
+  }
+  // In an animation frame at once (the frame lays the page out anyway), else in the next.
+  function askStarts(inFrame) {
+    if (!toStart.size) return;
+    if (inFrame) showFromStart();
+    else if (!startsAsked) { startsAsked = true; requestAnimationFrame(showFromStart); }
   }
   function setEnabled(c, on) {
     if ('disabled' in c.el) c.el.disabled = !on;
@@ -535,11 +567,35 @@
     call('rfl_click', c.index);
     afterHandler();
   }
+  // Held while a run lasts: the window's input waits, in order, and is
+  // handled after the run as if it had just arrived. The listeners are there
+  // only then: each costs a call on every press and click.
+  const hold = (e) => {
+    if (!running || !forms().some((f) => f.contains(e.target))) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
+    else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
+    else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
+    else if (e.type === 'contextmenu') held.push({ type: 'menu', x: e.clientX, y: e.clientY });
+  };
+  const HELD = ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu', 'wheel',
+    'touchstart', 'touchend', 'beforeinput'];
+  let holding = false;
+  function holdInput(on) {
+    if (on === holding) return;
+    holding = on;
+    for (const type of HELD) {
+      if (on) window.addEventListener(type, hold, { capture: true, passive: false });
+      else window.removeEventListener(type, hold, { capture: true });
+    }
+  }
   // A handler returned: its drawing shown, and a run it started animated.
   function afterHandler() {
     settle();
     if (!running && !failed && call('rfl_busy')) {
       running = true;
+      holdInput(true);
       document.documentElement.dataset.busy = 'true';
       requestAnimationFrame(tick);
     }
@@ -547,12 +603,13 @@
   function tick() {
     if (!running || failed) return;
     const more = call('rfl_frame', performance.now());
-    settle();
+    settle(true);
     if (more) {
       requestAnimationFrame(tick);
       return;
     }
     running = false;
+    holdInput(false);
     settle();
     // The input that came during the run, handled now in its order; a run it
     // starts holds the rest again.
@@ -568,9 +625,13 @@
     }
   });
 
+  // The control an element is or lies in (a list's entry, a lamp's light).
   const control = (el) => {
-    const at = el && el.closest ? el.closest('#Form1 > [data-index], .rfl-window > [data-index]') : null;
-    return at ? controls[Number(at.dataset.index)] : null;
+    for (let at = el; at; at = at.parentElement) {
+      const c = controlOf.get(at);
+      if (c) return c;
+    }
+    return null;
   };
   const focusable = (c) => c && c.row.tab > 0 && !c.el.hidden && !c.el.disabled;
   // The focus order of a window.
@@ -619,18 +680,6 @@
     document.addEventListener('pointermove', (e) => { pointer = { x: e.clientX, y: e.clientY }; }, { passive: true });
     // Held while a run lasts: the window's input waits, in order, and is
     // handled after the run as if it had just arrived.
-    const hold = (e) => {
-      if (!running || !forms().some((f) => f.contains(e.target))) return;
-      e.preventDefault();
-      e.stopImmediatePropagation();
-      if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
-      else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
-      else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
-      else if (e.type === 'contextmenu') held.push({ type: 'menu', x: e.clientX, y: e.clientY });
-    };
-    for (const type of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu',
-      'wheel', 'touchstart', 'touchend', 'beforeinput'])
-      window.addEventListener(type, hold, { capture: true, passive: false });
     window.addEventListener('keydown', (e) => {
       if (!running) return;
       e.preventDefault();
@@ -1166,22 +1215,27 @@
     line(m);
     entry(m, 'Quit', () => quit());
     m.hidden = false;
+    document.addEventListener('pointerdown', pressOutsideMenu, { capture: true });
     const r = m.getBoundingClientRect();
     m.style.left = Math.max(0, Math.min(x, window.innerWidth - r.width)) + window.scrollX + 'px';
     m.style.top = Math.max(0, Math.min(y, window.innerHeight - r.height)) + window.scrollY + 'px';
     m.querySelector('.entry:not(:disabled)').focus({ preventScroll: true });
   }
-  function closeMenu() { document.getElementById('menu').hidden = true; }
+  // A press outside the open menu closes it; the listener is there only while it is open.
+  const pressOutsideMenu = (e) => {
+    const m = document.getElementById('menu');
+    if (!m.hidden && !m.contains(e.target)) closeMenu();
+  };
+  function closeMenu() {
+    document.getElementById('menu').hidden = true;
+    document.removeEventListener('pointerdown', pressOutsideMenu, { capture: true });
+  }
   // As closing the window: the program ends at once (a run with it).
   function quit() {
     call('rfl_end');
     if (!ended) programEnded();
     try { window.close(); } catch (e) { /* a page may not close its own tab */ }
   }
-  document.addEventListener('pointerdown', (e) => {
-    const m = document.getElementById('menu');
-    if (!m.hidden && !m.contains(e.target)) closeMenu();
-  }, { capture: true });
 
   // --- start ------------------------------------------------------------------------------
   function bytesOf(base64) {
@@ -1223,7 +1277,7 @@
     document.getElementById('about-link').addEventListener('click', (e) => { e.preventDefault(); openAbout(); });
     const imports = {
       page: {
-        showPixels, drawText, changed, ended: programEnded,
+        showPixels, textInk, changed, ended: programEnded,
         lineHeight: (bold, size) => lineHeight(bold, size),
         textWidth: (ptr, len, bold, size) => textWidth(cstr(ptr, len), bold, size),
         ascent: (bold, size) => metrics(bold, size).ascent,
