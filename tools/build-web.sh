@@ -34,14 +34,16 @@ version=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists
 features=(-msimd128 -mbulk-memory)
 flags=(--target=wasm32-wasi -std=c++20 -flto -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
        "${features[@]}" -Wall -Wextra -DRFL_VERSION="\"$version\"")
-# The sources a drawing runs through, made for speed: the raster and its
-# record, the page's pixel work and the programs' pictures. The rest, most of
-# the module, is made small (-Oz): the whole module made for speed would be
-# over 400 KB. Linked whole (LTO), each function keeps its source's level.
+# The sources a drawing runs through, made for speed at a modest size (-Os:
+# as fast as -O2 in the pages' benchmark, and 15-25 KB smaller a module): the
+# raster and its record, the page's pixel work and the programs' pictures.
+# The rest, most of the module, is made small (-Oz): the whole module made
+# for speed would be over 400 KB. Linked whole (LTO), each function keeps its
+# source's level.
 fast_sources=(core/common/raster.cpp core/common/raster_canvas.cpp core/common/raster_shapes.cpp core/common/record.cpp
               core/orbisk/grid_dots.cpp core/orbisk/smith.cpp core/travel/waves.cpp core/vantrel/line_figure_drawing.cpp
               web/common/page_pixels.cpp)
-fast=-O2
+fast=-Os
 small=-Oz
 includes=(-I "$root/web/common")
 for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
