@@ -31,25 +31,11 @@ struct PlottedWindow {
     }
 };
 
-// One frame as Plot draws it, through the window: each column wiped by a one-pixel line.
-void BM_Frame(benchmark::State& state) {
-    PlottedWindow w;
-    const travel::WaveModel model(kInitial);
-    travel::Accumulators sums;
-    const std::vector<double> times = travel::frameTimes(1);
-    size_t i = 0;
-    for (auto _ : state) {
-        w.window.logic().drawFrame(model, times[i], true, sums);
-        i = (i + 1) % times.size();
-    }
-    state.SetItemsProcessed(state.iterations() * travel::kColumns);
-}
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// One frame as a paced run shows it: drawn, pushed (the surface's flush, as
-// the run does before it waits for the next frame) and painted on the window
-// by the event loop, as the page's frame puts its pixels on the canvas.
-void BM_FrameShown(benchmark::State& state) {
+// Frames as Plot draws them, through the window: each column wiped by a
+// one-pixel line; shown: also pushed (the surface's flush, as a paced run
+// does before it waits for the next frame) and painted on the window by the
+// event loop, as the page's frame puts its pixels on the canvas.
+void frames(benchmark::State& state, bool shown) {
     PlottedWindow w;
     auto* plot = w.window.require<common::Surface>("Plotbox");
     const travel::WaveModel model(kInitial);
@@ -58,12 +44,21 @@ void BM_FrameShown(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         w.window.logic().drawFrame(model, times[i], true, sums);
-        plot->flush();
-        QApplication::processEvents();
+        if (shown) {
+            plot->flush();
+            QApplication::processEvents();
+        }
         i = (i + 1) % times.size();
     }
     state.SetItemsProcessed(state.iterations() * travel::kColumns);
 }
+
+// One frame drawn.
+void BM_Frame(benchmark::State& state) { frames(state, false); }
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame drawn and shown.
+void BM_FrameShown(benchmark::State& state) { frames(state, true); }
 BENCHMARK(BM_FrameShown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A frame of a real paced run at Speed 3, as a student sees it: the window's
