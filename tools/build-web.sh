@@ -35,7 +35,9 @@ features=(-msimd128 -mbulk-memory)
 flags=(--target=wasm32-wasi -std=c++20 -flto -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
        "${features[@]}" -Wall -Wextra -DRFL_VERSION="\"$version\"")
 # The sources a drawing runs through, made for speed at a modest size (-Os:
-# as fast as -O2 in the pages' benchmark, and 15-25 KB smaller a module): the
+# within the noise of -O2 in the pages' benchmark, though Travel's frame
+# alone in a hot loop is about a tenth slower, bench/web/core_frame.sh; and
+# 15-25 KB smaller a module, where -O2 takes Vantrel's over 400 KB): the
 # raster and its record, the page's pixel work and the programs' pictures.
 # The rest, most of the module, is made small (-Oz): the whole module made
 # for speed would be over 400 KB. Linked whole (LTO), each function keeps its

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Travel's frame in the core alone, native beside WebAssembly (node's WASI):
 # bench/web/core_frame.cpp built with the desktop's compiler and with clang
-# for wasm32-wasi, at the pages' optimization (-Oz) and at -O2.
+# for wasm32-wasi at -Oz, -Os (the level of the pages' drawing sources) and -O2.
 #   bash bench/web/core_frame.sh [OUT_DIR]     ROUNDS=N (7 by default)
 # Environment: WASM_CXX (clang++-19), CXX (c++), JOBS (parallel compiles, 6).
 set -euo pipefail
@@ -29,7 +29,7 @@ build() {
 
 build native "$cxx" -std=c++20 -O2
 echo "native -O2: $("$out/native" "$rounds")"
-for opt in -Oz -O2; do
+for opt in -Oz -Os -O2; do
   build "wasm$opt" "$wasm_cxx" --target=wasm32-wasi -std=c++20 "$opt" -flto -fno-exceptions -fno-rtti
   echo "wasm $opt:   $(node --no-warnings "$root/tools/wasi-run.mjs" "$out/wasm$opt" -- "$rounds")"
 done

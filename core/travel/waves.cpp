@@ -105,7 +105,7 @@ void Accumulators::add(int k, const Waves& w) {
         addWide(wideSums_[i], a, b);
         return;
     }
-    held_[i * kHeldTerms + heldCount_[i]++] = Term{a, b};
+    held_[size_t(heldCount_[i]++) * kColumns + i] = Term{a, b};
 }
 
 void Accumulators::widen() {
@@ -119,7 +119,10 @@ std::array<long double, kColumns> Accumulators::wideSums() const {
     std::array<long double, kColumns> wide = wideSums_;
     if (!held_) return wide;
     for (size_t k = 0; k < wide.size(); ++k)
-        for (const Term* t = held(k); t != held(k) + heldCount_[k]; ++t) addWide(wide[k], t->a, t->b);
+        for (size_t j = 0; j < heldCount_[k]; ++j) {
+            const Term& t = held_[j * kColumns + k];
+            addWide(wide[k], t.a, t.b);
+        }
     return wide;
 }
 

@@ -123,8 +123,6 @@ private:
     struct Term {
         double a, b;
     };
-    // The held totals of point k.
-    const Term* held(size_t k) const { return held_.get() + k * kHeldTerms; }
     // The held totals summed into the extended sums, which are kept at once from now on.
     void widen();
     // The extended sums with the held totals summed in.
@@ -132,7 +130,9 @@ private:
 
     std::array<double, kColumns> sums_{};
     std::array<long double, kColumns> wideSums_{};
-    std::unique_ptr<Term[]> held_;               // kHeldTerms per point, point after point
+    // The j-th held totals of every point side by side (at j * kColumns), as
+    // a frame adds them: a frame writes one run of memory.
+    std::unique_ptr<Term[]> held_;
     std::array<std::uint16_t, kColumns> heldCount_{};
     bool wide_ = false;                          // the extended sums are kept at once
 };
