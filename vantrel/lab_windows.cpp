@@ -14,26 +14,12 @@
 #include <QStandardPaths>
 
 namespace vantrel {
-namespace {
-
-// Spoken names of the reading's fields: the labels beside them.
-constexpr common::AccessibleText kMeasureAccessible[] = {
-    {"SwrAtMinimum", "SWR at the minimum"},
-    {"MinimumAt", "Minimum at (cm)"},
-    {"LoadAt", "Load at (cm)"},
-    {"FrequencyAt", "Frequency (MHz)"},
-    {"DistanceCm", "Distance to the load (cm)"},
-    {"WavelengthCm", "Wavelength (cm)"},
-    {"DistanceWl", "Distance toward the load in wavelengths"},
-    {"MinimumZ", "Impedance at the minimum, 50 / SWR (ohms)"},
-};
-
-}  // namespace
 
 SweepWindow::SweepWindow(QWidget* parent) : common::Form(sweepform::kWindow, sweepform::kControls, parent) {
     setWindowFlag(Qt::Window);
     plot().setPictureName(QStringLiteral("sweep"));  // vantrel-sweep.png
     plot().ForeColor = colors::Black;
+    describe(sweepform::kAccessible);
     onClick(sweepform::id::SaveCsv, [this] { askSaveCsv(); });
     onClick(sweepform::id::SavePlot, [this] { common::askSavePicture(*this, plot()); });
     onClick(sweepform::id::CloseSweep, [this] { close(); });
@@ -46,8 +32,7 @@ void SweepWindow::showSweep(const Sweep& sweep) {
     drawSweep(plot(), sweep_);
     QStringList lines;
     for (const std::string& line : sweepReadings(sweep_)) lines << QString::fromStdString(line);
-    plot().setAccessibleName(QStringLiteral("Sweep of the probe voltage along the line"));
-    plot().setAccessibleDescription(lines.join(QLatin1Char('\n')));
+        plot().setAccessibleDescription(lines.join(QLatin1Char('\n')));
     common::Form::show();
     raise();
 }
@@ -85,7 +70,7 @@ void SweepWindow::askSaveCsv() {
 MeasureWindow::MeasureWindow(const VantrelLogic& simulator, QWidget* parent)
     : common::Form(loadform::kWindow, loadform::kControls, parent), simulator_(simulator), logic_(model()) {
     setWindowFlag(Qt::Window);
-    describe(kMeasureAccessible);
+    describe(loadform::kAccessible);
     namespace field = loadform::id;
     onClick(field::TakeReading, [this] { logic_.takeReading(simulator_.probeReading()); });
     onClick(field::FromSweep, [this] { logic_.fromSweep(simulator_.sweep()); });

@@ -75,6 +75,17 @@ inline constexpr common::ControlId HandOver = controlId(kControls, "HandOver");
 inline constexpr common::ControlId CloseMeasure = controlId(kControls, "CloseMeasure");
 inline constexpr common::ControlId HandOverStatus = controlId(kControls, "HandOverStatus");
 }  // namespace id
+// Spoken names of the reading's fields: the labels beside them.
+inline constexpr common::AccessibleRow kAccessible[] = {
+    {"SwrAtMinimum", "SWR at the minimum"},
+    {"MinimumAt", "Minimum at (cm)"},
+    {"LoadAt", "Load at (cm)"},
+    {"FrequencyAt", "Frequency (MHz)"},
+    {"DistanceCm", "Distance to the load (cm)"},
+    {"WavelengthCm", "Wavelength (cm)"},
+    {"DistanceWl", "Distance toward the load in wavelengths"},
+    {"MinimumZ", "Impedance at the minimum, 50 / SWR (ohms)"},
+};
 }  // namespace loadform
 
 // What the simulator shows at the moment of "Take the reading".

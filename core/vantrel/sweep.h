@@ -84,6 +84,10 @@ inline constexpr common::ControlId SaveCsv = controlId(kControls, "SaveCsv");
 inline constexpr common::ControlId SavePlot = controlId(kControls, "SavePlot");
 inline constexpr common::ControlId CloseSweep = controlId(kControls, "CloseSweep");
 }  // namespace id
+// The plot's spoken name; its description is the read-off lines.
+inline constexpr common::AccessibleRow kAccessible[] = {
+    {"SweepPlot", "Sweep of the probe voltage along the line"},
+};
 }  // namespace sweepform
 
 }  // namespace vantrel

@@ -17,21 +17,6 @@
 namespace vantrel {
 namespace {
 
-constexpr common::AccessibleRow kSweepAccessible[] = {
-    {"SweepPlot", "Sweep of the probe voltage along the line"},
-};
-// Spoken names of the reading's fields: the labels beside them.
-constexpr common::AccessibleRow kMeasureAccessible[] = {
-    {"SwrAtMinimum", "SWR at the minimum"},
-    {"MinimumAt", "Minimum at (cm)"},
-    {"LoadAt", "Load at (cm)"},
-    {"FrequencyAt", "Frequency (MHz)"},
-    {"DistanceCm", "Distance to the load (cm)"},
-    {"WavelengthCm", "Wavelength (cm)"},
-    {"DistanceWl", "Distance toward the load in wavelengths"},
-    {"MinimumZ", "Impedance at the minimum, 50 / SWR (ohms)"},
-};
-
 class VantrelPage : public web::PageProgram, private VantrelShell {
 public:
     VantrelPage()
@@ -78,7 +63,7 @@ private:
     // The sweep's window: the plot drawn by the core, the rows as a CSV
     // download, the plot as a PNG download, Close.
     void makeSweepWindow() {
-        sweepWindow_ = addWindow("SweepWindow", sweepform::kWindow, sweepform::kControls, kSweepAccessible);
+        sweepWindow_ = addWindow("SweepWindow", sweepform::kWindow, sweepform::kControls, sweepform::kAccessible);
         web::PageSurface& plot = surface(sweepWindow_, sweepform::id::SweepPlot);
         plot.ForeColor = colors::Black;
         onClick(sweepWindow_, sweepform::id::SaveCsv,
@@ -99,7 +84,7 @@ private:
     // and on Take the reading, the hand-over a link to Orbisk's page with the
     // values in its address.
     void makeMeasureWindow() {
-        measureWindow_ = addWindow("MeasureWindow", loadform::kWindow, loadform::kControls, kMeasureAccessible);
+        measureWindow_ = addWindow("MeasureWindow", loadform::kWindow, loadform::kControls, loadform::kAccessible);
         measure_.emplace(model(measureWindow_));
         namespace field = loadform::id;
         onClick(measureWindow_, field::TakeReading, [this] { measure_->takeReading(logic_.probeReading()); });
