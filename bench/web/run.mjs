@@ -5,24 +5,33 @@
 //   - page opened from disk to its first painted window (goal at most 250 ms):
 //     from the start of the navigation to the first frame after the window
 //     (#Form1) is there with its caption and its drawings' canvases;
-//   - Full S.C. clicked in the page against the desktop's BM_FullChart (goal
-//     at most 2x): the click's own work (its event handlers, which draw the
-//     chart and copy it to the canvas) and, for information, click to the
-//     next painted frame, which waits for the display's frame as well;
+//   - Full S.C. in the page against the desktop's BM_FullChart (goal at most
+//     2x), both clicked back to back as the desktop's benchmark clicks: the
+//     button's click (element.click(), as QPushButton::click()) runs the
+//     page's own handler, which draws the chart and puts it on the canvas.
+//     For information, a student's click on the page (a real mouse click,
+//     one at a time, its listeners' work summed, and click to the next
+//     painted frame, which waits for the display's frame as well);
 //   - one Travel frame in the page against the desktop's BM_FrameShown (goal
-//     at most 2x): the animation frames' work during a whole run over the
-//     number of frames the run draws, which puts each frame on the canvas,
-//     against a frame drawn and painted on the desktop's window. The page's
-//     second run is compared, as the chart's later clicks are: the first run
-//     of a freshly opened page also waits for the browser to compile the
-//     drawing code for speed, and is shown for information, as is the
-//     desktop's frame drawn without its painting (BM_Frame); and, also for
-//     information, a frame of a real run on both sides: all the page's
-//     main-thread work during the second run (the browser's own rendering
-//     of the canvas included) over its frames, against the desktop window's
-//     thread CPU time during a paced run over its frames (BM_PacedRunFrame);
+//     at most 2x), both drawn back to back as the desktop's benchmark draws
+//     them: in the page, Plot's run with the browser's animation frames and
+//     clock stood in for, so that each animation frame, the page's own, draws
+//     one frame and puts it on the canvas, one after the other; on the
+//     desktop, a frame drawn, flushed and painted by the event loop. For
+//     information, a frame of real runs in the page: the animation frames'
+//     work over the frames a run draws, in the first run of a freshly opened
+//     page (which also waits for the browser to compile the drawing code for
+//     speed) and in the second; the desktop's frame drawn without its
+//     painting (BM_Frame); and a frame of a real run on both sides: all the
+//     page's main-thread work during its second run (the browser's own
+//     rendering of the canvas included) over its frames, against the desktop
+//     window's thread CPU time during a paced run over its frames
+//     (BM_PacedRunFrame);
 //   - sizes: the WebAssembly module of each page (at most 400 KB) and the
 //     whole HTML file (at most 1.5 MB), a KB 1000 bytes.
+// A page measured back to back is measured in its later batches and runs, as
+// the desktop's benchmarks measure theirs after their first iterations: the
+// first ones also wait for the browser to compile the code for speed.
 // Usage: node bench/web/run.mjs   (RFL_WEB_DIR: the pages, default build-web/;
 // RFL_BUILD_DIR: the desktop build with its benchmarks, default build/)
 import { execFileSync } from 'node:child_process';
@@ -102,6 +111,25 @@ const timeClicks = () => {
   }, false);
 };
 
+// Full S.C. clicked back to back in the page: per click, the median of
+// batches of clicks, the first batch left out.
+async function fullChartBackToBackMs(browser, batches = 5, clicks = 20) {
+  const { page } = await open(browser, 'orbisk');
+  const each = [];
+  for (let b = 0; b < batches; b++) {
+    const ms = await page.evaluate((n) => {
+      const button = document.getElementById('FullSC');
+      const start = performance.now();
+      for (let i = 0; i < n; i++) button.click();
+      return (performance.now() - start) / n;
+    }, clicks);
+    if (b > 0) each.push(ms);
+    await painted(page);
+  }
+  await page.close();
+  return median(each);
+}
+
 async function fullChartMs(browser, clicks = 9) {
   const { page } = await open(browser, 'orbisk');
   await page.evaluate(timeClicks);
@@ -151,6 +179,46 @@ async function travelFrameMs(browser) {
   return { first: runs[0], second: runs[1], task };
 }
 
+// Stands in for the browser's animation frames and clock: frames asked for
+// wait in a queue, the clock stands still, and frameRun() runs the queue's
+// frames one after the other, the clock a frame interval later each time.
+const standIn = () => {
+  const now = performance.now.bind(performance);
+  let clock = now(), queue = [];
+  performance.now = () => clock;
+  window.requestAnimationFrame = (callback) => queue.push(callback);
+  window.frameRun = (intervalMs) => {
+    let frames = 0;
+    const start = now();
+    while (queue.length) {
+      const due = queue;
+      queue = [];
+      clock += intervalMs;
+      for (const callback of due) callback(clock);
+      frames++;
+    }
+    return { frames, ms: now() - start };
+  };
+};
+
+// A Travel frame drawn back to back in the page: Speed 3 (a frame every
+// 10 ms), each stood-in animation frame a frame interval later than the one
+// before, so that it draws one frame; per frame, the median of the runs, the
+// first run left out.
+async function travelBackToBackMs(browser, runs = 5) {
+  const { page } = await open(browser, 'travel');
+  await type(page, 'Speed', '3');
+  await page.evaluate(standIn);
+  const each = [];
+  for (let run = 0; run < runs; run++) {
+    await click(page, 'cmdPlot');
+    const { frames, ms } = await page.evaluate(() => window.frameRun(10));
+    if (run > 0) each.push(ms / frames);
+  }
+  await page.close();
+  return median(each);
+}
+
 // The program's WebAssembly module as built (beside its page, or else the
 // largest one inlined in the page as base64), and the page file's size.
 function sizes(name) {
@@ -166,18 +234,21 @@ function sizes(name) {
 }
 
 const browser = await launch();
-const got = { open: { vantrel: [], orbisk: [], travel: [] }, chart: [], chartPainted: [], deskChart: [], frame: [], firstFrame: [], deskFrame: [], deskFrameDrawn: [], runTask: [], deskRun: [] };
+const got = { open: { vantrel: [], orbisk: [], travel: [] }, chartBack: [], chart: [], chartPainted: [], deskChart: [],
+  frameBack: [], frame: [], firstFrame: [], deskFrame: [], deskFrameDrawn: [], runTask: [], deskRun: [] };
 try {
   for (let r = 1; r <= rounds; r++) {
     for (const name of ['vantrel', 'orbisk', 'travel']) {
       got.open[name].push(await openMs(browser, name));
     }
     got.deskChart.push(desktopMs('orbisk/orbisk_bench', 'BM_FullChart'));
+    got.chartBack.push(await fullChartBackToBackMs(browser));
     const chart = await fullChartMs(browser);
     got.chart.push(chart.work);
     got.chartPainted.push(chart.painted);
     got.deskFrame.push(desktopMs('travel/travel_bench', 'BM_FrameShown'));
     got.deskFrameDrawn.push(desktopMs('travel/travel_bench', 'BM_Frame'));
+    got.frameBack.push(await travelBackToBackMs(browser));
     const frame = await travelFrameMs(browser);
     got.frame.push(frame.second);
     got.firstFrame.push(frame.first);
@@ -196,17 +267,19 @@ for (const name of ['vantrel', 'orbisk', 'travel']) {
   const ms = median(got.open[name]);
   row(`${name}.html opened to first painted window`, ms.toFixed(1), 'ms', '<= 250 ms', ms <= 250);
 }
-const chart = median(got.chart), deskChart = median(got.deskChart);
-row('Full S.C.: page, the click\'s work', chart.toFixed(3), 'ms', '', true);
+const chartBack = median(got.chartBack), deskChart = median(got.deskChart);
+row('Full S.C.: page, clicked back to back', chartBack.toFixed(3), 'ms', '', true);
 row('Full S.C.: desktop (BM_FullChart)', deskChart.toFixed(3), 'ms', '', true);
-row('Full S.C.: page over desktop', (chart / deskChart).toFixed(2), 'x', '<= 2', chart / deskChart <= 2);
+row('Full S.C.: page over desktop', (chartBack / deskChart).toFixed(2), 'x', '<= 2', chartBack / deskChart <= 2);
+row('Full S.C.: page, a student\'s click\'s work', median(got.chart).toFixed(3), 'ms', '(information)', true);
 row('Full S.C.: page, click to painted frame', median(got.chartPainted).toFixed(1), 'ms', '(information)', true);
-const frame = median(got.frame), deskFrame = median(got.deskFrame);
-row('Travel frame: page, second run', (frame * 1000).toFixed(0), 'us', '', true);
+const frameBack = median(got.frameBack), deskFrame = median(got.deskFrame);
+row('Travel frame: page, back to back', (frameBack * 1000).toFixed(0), 'us', '', true);
 row('Travel frame: desktop, shown (BM_FrameShown)', (deskFrame * 1000).toFixed(0), 'us', '', true);
-row('Travel frame: page over desktop', (frame / deskFrame).toFixed(2), 'x', '<= 2', frame / deskFrame <= 2);
-row('Travel frame: page, first run', (median(got.firstFrame) * 1000).toFixed(0), 'us', '(information)', true);
+row('Travel frame: page over desktop', (frameBack / deskFrame).toFixed(2), 'x', '<= 2', frameBack / deskFrame <= 2);
 row('Travel frame: desktop, drawn only (BM_Frame)', (median(got.deskFrameDrawn) * 1000).toFixed(0), 'us', '(information)', true);
+row('Travel frame: page, a real run, the first', (median(got.firstFrame) * 1000).toFixed(0), 'us', '(information)', true);
+row('Travel frame: page, a real run, the second', (median(got.frame) * 1000).toFixed(0), 'us', '(information)', true);
 const runTask = median(got.runTask), deskRun = median(got.deskRun);
 row('Travel run: page main thread a frame', (runTask * 1000).toFixed(0), 'us', '(information)', true);
 row('Travel run: desktop thread a frame (paced)', (deskRun * 1000).toFixed(0), 'us', '(information)', true);
