@@ -65,7 +65,7 @@ void PixelBuffer::resize(int width, int height) {
     ++generation_;
 }
 
-PixelRect PixelBuffer::fillWords(int left, int top, int right, int bottom, Pixel color) {
+PixelRect PixelBuffer::fillWords(int left, int top, int right, int bottom, Pixel word) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, width_ - 1);
@@ -75,22 +75,22 @@ PixelRect PixelBuffer::fillWords(int left, int top, int right, int bottom, Pixel
     const std::ptrdiff_t s = stride();
     if (left == right) {
         // A one-pixel column, as an animation's wipe: walk down it.
-        for (int y = top; y <= bottom; ++y, p += s) *p = color;
+        for (int y = top; y <= bottom; ++y, p += s) *p = word;
     } else if (right - left == 1) {
         // A two-pixel band (the wipe and the dots of a 2-pixel pen): one
         // 8-byte write a row.
-        const std::uint64_t two = std::uint64_t(color) << 32 | color;
+        const std::uint64_t two = std::uint64_t(word) << 32 | word;
         for (int y = top; y <= bottom; ++y, p += s) std::memcpy(p, &two, sizeof two);
     } else if (right - left < 4) {
         // A narrow band (a wide pen's wipe, a wide dot): a few pixels a row.
         const int n = right - left + 1;
         for (int y = top; y <= bottom; ++y, p += s)
-            for (int i = 0; i < n; ++i) p[i] = color;
+            for (int i = 0; i < n; ++i) p[i] = word;
     } else {
         const std::size_t n = std::size_t(right - left + 1);
-        if (n == std::size_t(width_)) fillPixels(p, n * std::size_t(bottom - top + 1), color);  // whole rows: one run
+        if (n == std::size_t(width_)) fillPixels(p, n * std::size_t(bottom - top + 1), word);  // whole rows: one run
         else
-            for (int y = top; y <= bottom; ++y, p += s) fillPixels(p, n, color);
+            for (int y = top; y <= bottom; ++y, p += s) fillPixels(p, n, word);
     }
     return {left, top, right, bottom};
 }
