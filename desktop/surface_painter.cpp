@@ -32,9 +32,12 @@ QFont printFont(const QFont& base, bool bold, double scale) {
 
 const QImage& QtRasterPainter::image(const PixelBuffer& b) const {
     const auto* bits = reinterpret_cast<const uchar*>(b.pixels());
-    if (image_.constBits() != bits || image_.width() != b.width() || image_.height() != b.height())
-        image_ = QImage(const_cast<uchar*>(bits), b.width(), b.height(), qsizetype(b.stride() * sizeof(Pixel)),
-                        QImage::Format_RGB32);
+    // The words as they lie: 0xffRRGGBB words, or bytes R, G, B and an opaque A.
+    const QImage::Format format =
+        b.order() == ChannelOrder::Desktop ? QImage::Format_RGB32 : QImage::Format_RGBX8888;
+    if (image_.constBits() != bits || image_.width() != b.width() || image_.height() != b.height() ||
+        image_.format() != format)
+        image_ = QImage(const_cast<uchar*>(bits), b.width(), b.height(), qsizetype(b.stride() * sizeof(Pixel)), format);
     return image_;
 }
 

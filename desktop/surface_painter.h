@@ -44,7 +44,8 @@ public:
     int currentFont() override;
     void drawScaledPicture(PixelBuffer& b, const RasterPicture& picture, double scale) override;
 
-    // A QImage (Format_RGB32) on the buffer's pixels, no copy.
+    // A QImage on the buffer's pixels, no copy: Format_RGB32 for the
+    // desktop's channel order, Format_RGBX8888 for the canvas's.
     const QImage& image(const PixelBuffer& b) const;
     // The font a TextOp names.
     const QFont& font(int index) const { return fonts_[size_t(index)]; }

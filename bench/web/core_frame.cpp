@@ -17,8 +17,8 @@
 
 namespace {
 
-// As the page's surface: a push posted while a handler draws is made once,
-// after the frame.
+// As the page's surface: the canvas's channel order, and a push posted while
+// a handler draws made once, after the frame.
 struct Plotbox : common::RasterCanvas {
     void ensureBuffer(bool) override { setDevice(637, 373, 1); }  // Plotbox's size at 100 %, pixels
     void postPush() override { posted = true; }
@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     Plotbox box;
     NoShell shell;
     NoText painter;
+    box.setChannelOrder(common::ChannelOrder::Canvas);
     box.setPainter(&painter);
     box.setPushClock([] { return std::int64_t(0); });
     travel::TravelLogic logic(form, box, shell);

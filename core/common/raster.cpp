@@ -18,32 +18,46 @@ constexpr double kFarDots = 4.0;
 
 constexpr Pixel kOpaque = 0xff000000u;  // the alpha byte of every pixel
 
-// A line of no length: a dot on the pixel nearest to the point.
-void thinDot(PixelBuffer& b, double x, double y, Pixel color) {
+// A line of no length: a dot on the pixel nearest to the point, a word of
+// the buffer's order.
+void thinDot(PixelBuffer& b, double x, double y, Pixel word) {
     constexpr double kSubpixels = 64;          // the grid of the line's ends, per pixel
     constexpr std::int64_t kHalfPixel = 32;    // in 1/64 pixel
     constexpr double kFar = 1e9;               // pixels; beyond it a point is nowhere near the buffer
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kFar || std::fabs(y) > kFar) return;
     const std::int64_t px = (std::int64_t(std::trunc(x * kSubpixels)) + kHalfPixel) >> 6;
     const std::int64_t py = (std::int64_t(std::trunc(y * kSubpixels)) + kHalfPixel) >> 6;
-    if (px >= 0 && py >= 0 && px < b.width() && py < b.height()) b.row(int(py))[px] = color;
+    if (px >= 0 && py >= 0 && px < b.width() && py < b.height()) b.row(int(py))[px] = word;
 }
 
 }  // namespace
 
-void fillPixels(Pixel* p, std::size_t n, Pixel color) {
-    // A color of four equal bytes (the white and black backgrounds) is a
+void fillPixels(Pixel* p, std::size_t n, Pixel word) {
+    // A word of four equal bytes (the white and black backgrounds) is a
     // byte fill, the C library's fastest (WebAssembly's memory.fill); any
     // other one word after word, a loop the compiler writes as several words
     // a store.
-    if ((color & 0xffu) * 0x01010101u == color) {
-        std::memset(p, int(color & 0xffu), n * sizeof(Pixel));
+    if ((word & 0xffu) * 0x01010101u == word) {
+        std::memset(p, int(word & 0xffu), n * sizeof(Pixel));
         return;
     }
-    for (std::size_t i = 0; i < n; ++i) p[i] = color;
+    for (std::size_t i = 0; i < n; ++i) p[i] = word;
 }
 
-void PixelBuffer::fill(Pixel color) { fillPixels(pixels_.data(), pixels_.size(), color); }
+void copyColors(const PixelBuffer& b, const Pixel* from, Pixel* to, std::size_t n) {
+    if (b.order() == ChannelOrder::Desktop) std::memcpy(to, from, n * sizeof(Pixel));
+    else
+        for (std::size_t i = 0; i < n; ++i) to[i] = toCanvasOrder(from[i]);
+}
+
+void PixelBuffer::fill(Pixel color) { fillPixels(pixels_.data(), pixels_.size(), pack(color)); }
+
+void PixelBuffer::setOrder(ChannelOrder order) {
+    if (order == order_) return;
+    // Red and blue change places in every word: the same colors in the new order.
+    for (Pixel& p : pixels_) p = order == ChannelOrder::Desktop ? fromCanvasOrder(p) : toCanvasOrder(p);
+    order_ = order;
+}
 
 void PixelBuffer::resize(int width, int height) {
     width_ = std::max(width, 1), height_ = std::max(height, 1);
@@ -51,7 +65,7 @@ void PixelBuffer::resize(int width, int height) {
     ++generation_;
 }
 
-PixelRect PixelBuffer::fillRect(int left, int top, int right, int bottom, Pixel color) {
+PixelRect PixelBuffer::fillWords(int left, int top, int right, int bottom, Pixel word) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, width_ - 1);
@@ -61,28 +75,28 @@ PixelRect PixelBuffer::fillRect(int left, int top, int right, int bottom, Pixel 
     const std::ptrdiff_t s = stride();
     if (left == right) {
         // A one-pixel column, as an animation's wipe: walk down it.
-        for (int y = top; y <= bottom; ++y, p += s) *p = color;
+        for (int y = top; y <= bottom; ++y, p += s) *p = word;
     } else if (right - left == 1) {
         // A two-pixel band (the wipe and the dots of a 2-pixel pen): one
         // 8-byte write a row.
-        const std::uint64_t two = std::uint64_t(color) << 32 | color;
+        const std::uint64_t two = std::uint64_t(word) << 32 | word;
         for (int y = top; y <= bottom; ++y, p += s) std::memcpy(p, &two, sizeof two);
     } else if (right - left < 4) {
         // A narrow band (a wide pen's wipe, a wide dot): a few pixels a row.
         const int n = right - left + 1;
         for (int y = top; y <= bottom; ++y, p += s)
-            for (int i = 0; i < n; ++i) p[i] = color;
+            for (int i = 0; i < n; ++i) p[i] = word;
     } else {
         const std::size_t n = std::size_t(right - left + 1);
-        if (n == std::size_t(width_)) fillPixels(p, n * std::size_t(bottom - top + 1), color);  // whole rows: one run
+        if (n == std::size_t(width_)) fillPixels(p, n * std::size_t(bottom - top + 1), word);  // whole rows: one run
         else
-            for (int y = top; y <= bottom; ++y, p += s) fillPixels(p, n, color);
+            for (int y = top; y <= bottom; ++y, p += s) fillPixels(p, n, word);
     }
     return {left, top, right, bottom};
 }
 
 void PixelBuffer::drawThinLine(double x1, double y1, double x2, double y2, Pixel color, bool squareEnds) {
-    if (x1 == x2 && y1 == y2) thinDot(*this, x1, y1, color);
+    if (x1 == x2 && y1 == y2) thinDot(*this, x1, y1, pack(color));
     else drawThinSegment(*this, x1, y1, x2, y2, color, squareEnds);
 }
 
@@ -100,6 +114,7 @@ bool wideDotBox(const Mapping& m, const Dot& d, int pen, int width, int height, 
 }
 
 PixelRect writeDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, Pixel color) {
+    const Pixel word = b.pack(color);
     const double W = b.width(), H = b.height();
     Pixel* const pixels = b.pixels();
     const std::ptrdiff_t stride = b.stride();
@@ -107,7 +122,7 @@ PixelRect writeDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots,
     for (const Dot& d : dots) {
         int ix, iy;
         if (!dotPixel(m, d, W, H, ix, iy)) continue;
-        pixels[iy * stride + ix] = color;
+        pixels[iy * stride + ix] = word;
         l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), bottom = std::max(bottom, iy);
     }
     return r >= l ? PixelRect{l, t, r, bottom} : PixelRect{};
@@ -115,6 +130,7 @@ PixelRect writeDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots,
 
 namespace {
 
+// A word of the buffer's order over the box.
 void fillBox(PixelBuffer& b, const PixelRect& box, Pixel c) {
     for (int y = box.top; y <= box.bottom; ++y) std::fill(b.row(y) + box.left, b.row(y) + box.right + 1, c);
 }
@@ -122,36 +138,39 @@ void fillBox(PixelBuffer& b, const PixelRect& box, Pixel c) {
 }  // namespace
 
 PixelRect writeWideDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, int pen, Pixel color) {
+    const Pixel word = b.pack(color);
     PixelRect all;
     for (const Dot& d : dots) {
         PixelRect box;
         if (!wideDotBox(m, d, pen, b.width(), b.height(), box)) continue;
-        fillBox(b, box, color);
+        fillBox(b, box, word);
         all.unite(box);
     }
     return all;
 }
 
 PixelRect writeColoredDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, const Pixel* colors, int pen) {
-    if (pen == 1) {
-        const double W = b.width(), H = b.height();
-        int l = INT_MAX, t = INT_MAX, r = INT_MIN, bottom = INT_MIN;
-        for (size_t i = 0; i < dots.size(); ++i) {
-            int ix, iy;
-            if (!dotPixel(m, dots[i], W, H, ix, iy)) continue;
-            b.row(iy)[ix] = colors[i] | kOpaque;
-            l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), bottom = std::max(bottom, iy);
+    return withPacking(b, [&](auto pack) {
+        if (pen == 1) {
+            const double W = b.width(), H = b.height();
+            int l = INT_MAX, t = INT_MAX, r = INT_MIN, bottom = INT_MIN;
+            for (size_t i = 0; i < dots.size(); ++i) {
+                int ix, iy;
+                if (!dotPixel(m, dots[i], W, H, ix, iy)) continue;
+                b.row(iy)[ix] = pack(colors[i] | kOpaque);
+                l = std::min(l, ix), r = std::max(r, ix), t = std::min(t, iy), bottom = std::max(bottom, iy);
+            }
+            return r >= l ? PixelRect{l, t, r, bottom} : PixelRect{};
         }
-        return r >= l ? PixelRect{l, t, r, bottom} : PixelRect{};
-    }
-    PixelRect all;
-    for (size_t i = 0; i < dots.size(); ++i) {
-        PixelRect box;
-        if (!wideDotBox(m, dots[i], pen, b.width(), b.height(), box)) continue;
-        fillBox(b, box, colors[i] | kOpaque);
-        all.unite(box);
-    }
-    return all;
+        PixelRect all;
+        for (size_t i = 0; i < dots.size(); ++i) {
+            PixelRect box;
+            if (!wideDotBox(m, dots[i], pen, b.width(), b.height(), box)) continue;
+            fillBox(b, box, pack(colors[i] | kOpaque));
+            all.unite(box);
+        }
+        return all;
+    });
 }
 
 DotPlaces placeDots(std::shared_ptr<const std::vector<Dot>> list, const Mapping& m, const PixelBuffer& b) {
@@ -197,12 +216,14 @@ bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride,
     if (yend < 0 || yend >= height) --h;
     const int xend = static_cast<int>((basex + std::uint32_t(ix * (w - 1))) >> 16);
     if (xend < 0 || xend >= stride) --w;
-    for (int y = 0; y < h; ++y, srcy += std::uint32_t(iy)) {
-        const Pixel* src = rows + std::ptrdiff_t(srcy >> 16) * stride;
-        Pixel* dst = b.row(y);
-        std::uint32_t srcx = basex;
-        for (int x = 0; x < w; ++x, srcx += std::uint32_t(ix)) dst[x] = src[srcx >> 16];
-    }
+    withPacking(b, [&](auto pack) {
+        for (int y = 0; y < h; ++y, srcy += std::uint32_t(iy)) {
+            const Pixel* src = rows + std::ptrdiff_t(srcy >> 16) * stride;
+            Pixel* dst = b.row(y);
+            std::uint32_t srcx = basex;
+            for (int x = 0; x < w; ++x, srcx += std::uint32_t(ix)) dst[x] = pack(src[srcx >> 16]);
+        }
+    });
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "dot.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,32 @@
 
 namespace common {
 
-// A 32-bit pixel, 0xffRRGGBB.
+// A 32-bit pixel. As a color (the record's, the ops', the pictures' rows)
+// it is 0xffRRGGBB; as a word in a buffer it is in the buffer's channel order.
 using Pixel = std::uint32_t;
+
+// The order of a buffer's channels in memory, chosen by the shell that shows
+// the buffer, so that it shows the words as they are without a copy.
+enum class ChannelOrder : std::uint8_t {
+    // Words 0xAARRGGBB (bytes B, G, R, A on a little-endian machine), as
+    // QImage::Format_RGB32 lays them out.
+    Desktop,
+    // Bytes R, G, B, A in memory, as the canvas's ImageData takes them
+    // (words 0xAABBGGRR on a little-endian machine).
+    Canvas,
+};
+
+// A color 0xAARRGGBB as a word of the canvas's order, and back.
+constexpr Pixel toCanvasOrder(Pixel argb) {
+    if constexpr (std::endian::native == std::endian::little)
+        return (argb & 0xff00ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+    else
+        return std::rotl(argb, 8);
+}
+constexpr Pixel fromCanvasOrder(Pixel word) {
+    if constexpr (std::endian::native == std::endian::little) return toCanvasOrder(word);
+    else return std::rotr(word, 8);
+}
 
 // Device pixels; larger circles and arcs are not drawn.
 inline constexpr double kMaxCircleRadius = 16384;
@@ -48,27 +73,44 @@ struct PixelRect {
     }
 };
 
-// n pixels from p on set to one color.
-void fillPixels(Pixel* p, std::size_t n, Pixel color);
+// n words from p on set to one word (already in the buffer's order).
+void fillPixels(Pixel* p, std::size_t n, Pixel word);
 
-// Rows of pixels, each `stride` words long, as QImage::Format_RGB32 lays them
-// out (a shell shows the words without a copy).
+// Rows of pixels, each `stride` words long, in the channel order its owner
+// chose (a shell shows the words without a copy). Every call that takes a
+// color takes it as 0xAARRGGBB and writes it in the buffer's order, converted
+// once per call; only the words themselves follow the order.
 class PixelBuffer {
 public:
     // Made anew at that size (at least 1 x 1); the pixels are then undefined.
+    // The channel order stays.
     void resize(int width, int height);
+    // The channel order of the words; the pixels there are converted, so
+    // that their colors stay.
+    void setOrder(ChannelOrder order);
+    ChannelOrder order() const { return order_; }
+    // A color 0xAARRGGBB as a word of this buffer, and a word as the color.
+    Pixel pack(Pixel color) const { return order_ == ChannelOrder::Desktop ? color : toCanvasOrder(color); }
+    Pixel unpack(Pixel word) const { return order_ == ChannelOrder::Desktop ? word : fromCanvasOrder(word); }
+    // The color of a pixel inside the buffer, 0xAARRGGBB.
+    Pixel colorAt(int x, int y) const { return unpack(pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]); }
     int width() const { return width_; }
     int height() const { return height_; }
     std::ptrdiff_t stride() const { return width_; }  // words from one row to the next
     Pixel* pixels() { return pixels_.data(); }
     const Pixel* pixels() const { return pixels_.data(); }
     Pixel* row(int y) { return pixels_.data() + std::ptrdiff_t(y) * stride(); }
+    const Pixel* row(int y) const { return pixels_.data() + std::ptrdiff_t(y) * stride(); }
     // Counts every reallocation: drawing that began in one buffer stops when
     // a push made another.
     unsigned generation() const { return generation_; }
     void fill(Pixel color);
     // Fills the inclusive box, clipped to the buffer; the clipped box.
-    PixelRect fillRect(int left, int top, int right, int bottom, Pixel color);
+    PixelRect fillRect(int left, int top, int right, int bottom, Pixel color) {
+        return fillWords(left, top, right, bottom, pack(color));
+    }
+    // The same with a word already in the buffer's order.
+    PixelRect fillWords(int left, int top, int right, int bottom, Pixel word);
     // A 1-device-pixel diagonal line in the painter's convention, square
     // ends (half a pixel beyond each end) or flat; clipped to the buffer.
     void drawThinLine(double x1, double y1, double x2, double y2, Pixel color, bool squareEnds = true);
@@ -77,6 +119,7 @@ private:
     std::vector<Pixel> pixels_;
     int width_ = 0, height_ = 0;
     unsigned generation_ = 0;
+    ChannelOrder order_ = ChannelOrder::Desktop;
 };
 
 // User coordinates to device pixels: x1, y1 the upper-left corner, sx, sy
@@ -98,6 +141,18 @@ inline bool dotPixel(const Mapping& m, const Dot& d, double width, double height
     return true;
 }
 
+// Calls f with the packing of the buffer's order as a function object of a
+// type of its own: a loop over many colors (a picture, dots each of its own
+// color) takes the order's branch once, not once a pixel.
+template <class F>
+decltype(auto) withPacking(const PixelBuffer& b, F&& f) {
+    if (b.order() == ChannelOrder::Desktop) return f([](Pixel c) { return c; });
+    return f([](Pixel c) { return toCanvasOrder(c); });
+}
+
+// n colors 0xffRRGGBB from a picture's row as words of the buffer's order.
+void copyColors(const PixelBuffer& b, const Pixel* from, Pixel* to, std::size_t n);
+
 // The box of device pixels of a dot pen pixels wide centered on its point,
 // clipped to the buffer; false when none (points not finite or far off, where
 // the pixel arithmetic would overflow, fall nowhere).
@@ -107,7 +162,7 @@ bool wideDotBox(const Mapping& m, const Dot& d, int pen, int width, int height, 
 PixelRect writeDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, Pixel color);
 // Dots pen pixels wide of one color; the box they took.
 PixelRect writeWideDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, int pen, Pixel color);
-// Dots each of its own color, in order; the box they took.
+// Dots each of its own color (0xAARRGGBB, made opaque), in order; the box they took.
 PixelRect writeColoredDots(PixelBuffer& b, const Mapping& m, std::span<const Dot> dots, const Pixel* colors, int pen);
 
 // Dots handed over in chunks of this many, with one look at the dirty box and
@@ -129,11 +184,12 @@ struct DotPlaces {
 };
 DotPlaces placeDots(std::shared_ptr<const std::vector<Dot>> list, const Mapping& m, const PixelBuffer& b);
 
-// A picture of width x height pixels (rows of stride words) from the upper
-// left corner at a whole scale of two or more: each picture pixel a block of
-// scale x scale device pixels, sampled at the device pixels' centers as the
-// desktop's painter does; clipped to the buffer. False when the scale or the
-// picture is not one this rule draws (a single pixel, beyond 32767 pixels).
+// A picture of width x height colors 0xffRRGGBB (rows of stride words) from
+// the upper left corner at a whole scale of two or more: each picture pixel a
+// block of scale x scale device pixels, sampled at the device pixels' centers
+// as the desktop's painter does; clipped to the buffer. False when the scale
+// or the picture is not one this rule draws (a single pixel, beyond 32767
+// pixels).
 bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride, int width, int height, int scale);
 
 // Cuts the segment down to the box; false when nothing is left. A clipped end

@@ -46,6 +46,12 @@ bool RasterCanvas::setDevice(int width, int height, double ratio) {
     return true;
 }
 
+void RasterCanvas::setChannelOrder(ChannelOrder order) {
+    if (order == buffer_.order()) return;
+    buffer_.setOrder(order);  // the pixels keep their colors
+    forgetColumns();          // the memos hold words of the old order
+}
+
 bool RasterCanvas::setZoom(double zoom) {
     if (!std::isfinite(zoom) || zoom <= 0) return false;
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
@@ -124,7 +130,8 @@ void RasterCanvas::forgetColumns() {
     memosKnown_ = false;
 }
 
-void RasterCanvas::wipeColumn(int x, int top, int bottom, Pixel c) {
+void RasterCanvas::wipeColumn(int x, int top, int bottom, Pixel color) {
+    const Pixel c = buffer_.pack(color);  // the memo keeps and compares words of the buffer
     // Clipped as the buffer clips a box.
     top = std::max(top, 0);
     bottom = std::min(bottom, buffer_.height() - 1);
@@ -135,7 +142,7 @@ void RasterCanvas::wipeColumn(int x, int top, int bottom, Pixel c) {
         // The column holds the color but for the rows written since.
         for (int i = 0; i < m.count; ++i) buffer_.row(m.rows[static_cast<size_t>(i)])[x] = c;
     } else {
-        buffer_.fillRect(x, top, x, bottom, c);
+        buffer_.fillWords(x, top, x, bottom, c);
         m.top = top, m.bottom = bottom, m.color = c;
     }
     m.count = 0;
@@ -203,10 +210,9 @@ void RasterCanvas::showPicture(const RasterPicture* picture) {
         // Drawn anew at the device scale: sharp at any zoom.
         drawPictureShapes(buffer_, *picture->shapes, scale);
     } else if (picture && !picture->null && scale == 1 && picture->rows) {
-        // One image pixel per device pixel: the rows are copied as they are.
+        // One image pixel per device pixel: the rows are copied, in the buffer's order.
         const int w = std::min(picture->width, buffer_.width()), h = std::min(picture->height, buffer_.height());
-        for (int y = 0; y < h; ++y)
-            std::memcpy(buffer_.row(y), picture->rows + y * picture->stride, size_t(w) * sizeof(Pixel));
+        for (int y = 0; y < h; ++y) copyColors(buffer_, picture->rows + y * picture->stride, buffer_.row(y), size_t(w));
     } else if (picture && !picture->null) {
         // Whole steps: each image pixel a block; between them the shell smooths.
         const bool whole = scale == std::floor(scale) && scale <= INT_MAX;
@@ -228,8 +234,9 @@ void RasterCanvas::PSet(float x, float y, std::optional<Rgb> color) {
         // The fast path: one pixel written straight into the buffer.
         int ix, iy;
         if (!dotPixel(map_, {x, y}, buffer_.width(), buffer_.height(), ix, iy)) return;
-        buffer_.row(iy)[ix] = c;
-        notePixel(ix, iy, c);
+        const Pixel word = buffer_.pack(c);
+        buffer_.row(iy)[ix] = word;
+        notePixel(ix, iy, word);
         if (dirty_.empty()) {
             dirty_ = {ix, iy, ix, iy};
         } else {
@@ -498,7 +505,8 @@ void RasterCanvas::drawDots(std::span<const Dot> dots, Rgb c, int drawWidth,
             if (buffer_.generation() != generation) return;
             const std::uint32_t to = places.chunkEnds[k];
             Pixel* const pixels = buffer_.pixels();
-            for (std::uint32_t i = from; i < to; ++i) pixels[places.offsets[i]] = c;
+            const Pixel word = buffer_.pack(c);
+            for (std::uint32_t i = from; i < to; ++i) pixels[places.offsets[i]] = word;
             markDirty(places.chunkBounds[k]);
             afterDraw(static_cast<int>(std::min(kDotsPerChunk, dots.size() - k * kDotsPerChunk)));
             from = to;
@@ -534,14 +542,16 @@ void RasterCanvas::drawColoredDots(std::span<const Dot> dots, const Rgb* colors,
         // them), each noted in its column's memo.
         const double W = buffer_.width(), H = buffer_.height();
         PixelRect box;
-        for (size_t i = 0; i < dots.size(); ++i) {
-            int ix, iy;
-            if (!dotPixel(map_, dots[i], W, H, ix, iy)) continue;
-            const Pixel c = colors[i] | kOpaque;
-            buffer_.row(iy)[ix] = c;
-            notePixel(ix, iy, c);
-            box.unite({ix, iy, ix, iy});
-        }
+        withPacking(buffer_, [&](auto pack) {
+            for (size_t i = 0; i < dots.size(); ++i) {
+                int ix, iy;
+                if (!dotPixel(map_, dots[i], W, H, ix, iy)) continue;
+                const Pixel c = pack(colors[i] | kOpaque);
+                buffer_.row(iy)[ix] = c;
+                notePixel(ix, iy, c);
+                box.unite({ix, iy, ix, iy});
+            }
+        });
         markShown(box);
     } else {
         markDirty(writeColoredDots(buffer_, map_, dots, colors, w));

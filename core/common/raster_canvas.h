@@ -56,6 +56,9 @@ public:
     void drawPicture(std::shared_ptr<const RasterPicture> picture);
 
     // --- the buffer and its scale ------------------------------------------------
+    // The channel order of the buffer's words, for the shell that shows them
+    // (the desktop's by default); kept when the buffer is made anew.
+    void setChannelOrder(ChannelOrder order);
     // Background color, used by Cls and around a picture; a new one clears.
     void setBackground(Rgb c);
     Rgb background() const { return back_; }
@@ -111,13 +114,13 @@ private:
     static constexpr int kMemoRows = 8;
     struct ColumnMemo {
         int top = 0, bottom = -1;
-        Pixel color = 0;
+        Pixel color = 0;  // a word of the buffer's order
         int count = -1;  // rows written since; -1: nothing known
         std::array<int, kMemoRows> rows{};
     };
-    // A one-pixel column from top to bottom (buffer rows, unclipped) in color c.
-    void wipeColumn(int x, int top, int bottom, Pixel c);
-    // The pixel (x, y) was written in color c.
+    // A one-pixel column from top to bottom (buffer rows, unclipped) in a color.
+    void wipeColumn(int x, int top, int bottom, Pixel color);
+    // The pixel (x, y) was written with the word c (of the buffer's order).
     void notePixel(int x, int y, Pixel c);
     void forgetColumns();
     // After every operation: weight is how many dots' worth of work it was.

@@ -546,6 +546,11 @@ Path arcPath(const Box& r, double startAngle, double sweep) {
 
 // --- spans ---------------------------------------------------------------------------------
 
+// Below, up to the drawings' entry points at the end, a color is a word of
+// the buffer's channel order: the entry points convert the caller's colors
+// once, and nothing between reads a channel by its name (scaleChannels
+// scales all four alike, in either order).
+
 // A run of pixels in a row, clipped to the buffer.
 void span(PixelBuffer& b, int x, int len, int y, Pixel color) {
     if (len <= 0 || y < 0 || y >= b.height()) return;
@@ -1844,15 +1849,16 @@ void midpointEllipse(PixelBuffer& buf, const IntBox& r, Pixel pen, const Pixel* 
 }  // namespace
 
 void drawThinSegment(PixelBuffer& b, double x1, double y1, double x2, double y2, Pixel color, bool squareEnds) {
-    ThinStroker(b, color, squareEnds).drawLine(x1, y1, x2, y2);
+    ThinStroker(b, b.pack(color), squareEnds).drawLine(x1, y1, x2, y2);
 }
 
 void drawPictureShapes(PixelBuffer& b, const PictureShapes& shapes, double scale) {
-    constexpr Pixel kPaper = 0xffffffffu, kInk = 0xff000000u;
+    // White paper and black ink (the same words in either channel order).
+    const Pixel paper = b.pack(0xffffffffu), ink = b.pack(0xff000000u);
     const ClipRect clip{0, 0, std::min(roundToInt(shapes.width * scale), b.width()) - 1,
                         std::min(roundToInt(shapes.height * scale), b.height()) - 1};
     if (clip.right < 0 || clip.bottom < 0) return;
-    for (int y = 0; y <= clip.bottom; ++y) std::fill(b.row(y), b.row(y) + clip.right + 1, kPaper);
+    for (int y = 0; y <= clip.bottom; ++y) std::fill(b.row(y), b.row(y) + clip.right + 1, paper);
     const Box device{0, 0, double(b.width()), double(b.height())};
     // Drawn when the control points' box, scaled, meets the buffer.
     auto shows = [&](const Path& path) {
@@ -1870,7 +1876,7 @@ void drawPictureShapes(PixelBuffer& b, const PictureShapes& shapes, double scale
         if (ellipse.size() < 2 || !shows(ellipse)) continue;
         Outline outline(b, scale);
         outline.add(ellipse);
-        outline.fillSmooth(b, ScanConverter::Rule::EvenOdd, kInk, clip);
+        outline.fillSmooth(b, ScanConverter::Rule::EvenOdd, ink, clip);
     }
     Path boxes;
     for (const PictureShapes::Rect& r : shapes.boxes) {
@@ -1884,10 +1890,12 @@ void drawPictureShapes(PixelBuffer& b, const PictureShapes& shapes, double scale
     if (boxes.empty() || !shows(boxes)) return;
     Outline outline(b, scale);
     outline.add(boxes);
-    outline.fill(b, ScanConverter::Rule::NonZero, kInk, clip);
+    outline.fill(b, ScanConverter::Rule::NonZero, ink, clip);
 }
 
-void drawCircleShape(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel color, const Pixel* fill) {
+void drawCircleShape(PixelBuffer& b, double cx, double cy, double r, int pen, Pixel penColor, const Pixel* fillColor) {
+    const Pixel color = b.pack(penColor), inside = fillColor ? b.pack(*fillColor) : 0;
+    const Pixel* fill = fillColor ? &inside : nullptr;
     const Box box{cx - r, cy - r, 2 * r, 2 * r};
     if (pen <= 1 && box.w > 0 && box.h > 0 && std::max(box.w, box.h) < kCoordinateLimit) {
         const IntBox whole{int(box.x), int(box.y), int(box.x + box.w) - int(box.x), int(box.y + box.h) - int(box.y)};
@@ -1908,7 +1916,8 @@ void drawCircleShape(PixelBuffer& b, double cx, double cy, double r, int pen, Pi
 }
 
 void drawArcShape(PixelBuffer& b, double cx, double cy, double r, double startDegrees, double sweepDegrees, int pen,
-                  Pixel color) {
+                  Pixel penColor) {
+    const Pixel color = b.pack(penColor);
     const Path path = arcPath({cx - r, cy - r, 2 * r, 2 * r}, startDegrees, sweepDegrees);
     if (path.size() < 2) return;
     if (pen <= 1) {
@@ -1924,7 +1933,8 @@ void drawArcShape(PixelBuffer& b, double cx, double cy, double r, double startDe
     }
 }
 
-void drawWideLineShape(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel color) {
+void drawWideLineShape(PixelBuffer& b, double x1, double y1, double x2, double y2, int pen, Pixel penColor) {
+    const Pixel color = b.pack(penColor);
     const Point p1{x1, y1}, p2{x2, y2};
     if (samePoint(p1, p2)) {
         const Point a{x1 - pen * 0.5, y1}, c{x1 + pen * 0.5, y1};

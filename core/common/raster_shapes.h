@@ -3,7 +3,8 @@
 // engine with a cosmetic pen of whole device pixels).
 //
 // Coordinates are device pixels in the painter's convention (a point falls
-// in the pixel whose corner nearest to it is the point rounded). The rules
+// in the pixel whose corner nearest to it is the point rounded); colors are
+// 0xAARRGGBB, written in the buffer's channel order. The rules
 // the pixels follow:
 // - a curve is made of cubic pieces, a quarter turn each at most, with the
 //   control points of the usual circle approximation;

@@ -875,3 +875,54 @@ TEST(SurfaceArcs, AnArcCoversTheAngleFromStartToEnd) {
 }
 
 }  // namespace
+
+// A surface whose buffer is in the canvas's channel order (bytes R, G, B, A)
+// shows, saves and copies the same picture: the painter's text and smoothed
+// pictures land in that order too, and the image over the buffer reads it so.
+// The painter blends text in that format with its own rounding: a text's
+// pixels may differ by one level a channel, all others are equal.
+TEST(SurfaceOrder, TheCanvasChannelOrderGivesTheSamePicture) {
+    QImage pic(20, 10, QImage::Format_RGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) pic.setPixel(x, y, qRgb(x * 12, 64, y * 25));
+    auto draw = [&](Surface& s) {
+        s.resize(200, 100);
+        s.Picture(pic);
+        s.Scale(0, 100, 200, 0);
+        s.FillStyle = 0, s.FillColor = 0xff3080c0;
+        s.Circle(100, 50, 30, 0xffc04010);
+        s.Line(0, 0, 140, 70, 0xff10a040);
+        // In the lower right corner, where nothing else is drawn.
+        s.ForeColor = 0xffd02060, s.CurrentX = 150, s.CurrentY = 22;
+        s.Print(QStringLiteral("Zin 75"));
+    };
+    Surface desktop, canvas;
+    canvas.setChannelOrder(common::ChannelOrder::Canvas);
+    draw(desktop), draw(canvas);
+    for (const double zoom : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(zoom);
+        desktop.resize(int(200 * zoom), int(100 * zoom)), canvas.resize(int(200 * zoom), int(100 * zoom));
+        desktop.setZoom(zoom), canvas.setZoom(zoom);
+        EXPECT_EQ(canvas.deviceImage().format(), QImage::Format_RGBX8888);
+        EXPECT_EQ(canvas.buffer().colorAt(0, 0), qRgb(0, 64, 0));
+        for (const auto& [d, c] : {std::pair{desktop.deviceImage(), canvas.deviceImage()},
+                                   std::pair{desktop.userImage(), canvas.userImage()}}) {
+            ASSERT_EQ(d.size(), c.size());
+            const double scale = d.width() / 200.0;  // pixels of the image a user unit
+            EXPECT_GE(scale, zoom);
+            const QRect text(int(150 * scale), int(75 * scale), d.width(), d.height());
+            int differ = 0, inked = 0;
+            for (int y = 0; y < d.height(); ++y)
+                for (int x = 0; x < d.width(); ++x) {
+                    const QRgb p = d.pixel(x, y), q = c.pixel(x, y);
+                    inked += text.contains(x, y) && p != kWhite;
+                    const bool near = std::abs(qRed(p) - qRed(q)) <= 1 && std::abs(qGreen(p) - qGreen(q)) <= 1 &&
+                                      std::abs(qBlue(p) - qBlue(q)) <= 1;
+                    if (p != q && !(text.contains(x, y) && near) && differ++ < 5)
+                        ADD_FAILURE() << x << "," << y << ": " << std::hex << p << " against " << q;
+                }
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(inked, 20) << "the text was drawn";
+        }
+    }
+}

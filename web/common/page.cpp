@@ -141,12 +141,15 @@ void PagePainter::drawScaledPicture(common::PixelBuffer& b, const common::Raster
     if (!picture.rows || !(scale > 0)) return;
     const int w = std::min(b.width(), static_cast<int>(std::ceil(picture.width * scale)));
     const int h = std::min(b.height(), static_cast<int>(std::ceil(picture.height * scale)));
-    for (int y = 0; y < h; ++y) {
-        const int sy = std::min(picture.height - 1, static_cast<int>((y + 0.5) / scale));
-        const std::uint32_t* src = picture.rows + sy * picture.stride;
-        common::Pixel* dst = b.row(y);
-        for (int x = 0; x < w; ++x) dst[x] = src[std::min(picture.width - 1, static_cast<int>((x + 0.5) / scale))];
-    }
+    common::withPacking(b, [&](auto pack) {
+        for (int y = 0; y < h; ++y) {
+            const int sy = std::min(picture.height - 1, static_cast<int>((y + 0.5) / scale));
+            const std::uint32_t* src = picture.rows + sy * picture.stride;
+            common::Pixel* dst = b.row(y);
+            for (int x = 0; x < w; ++x)
+                dst[x] = pack(src[std::min(picture.width - 1, static_cast<int>((x + 0.5) / scale))]);
+        }
+    });
 }
 
 // --- the surfaces ----------------------------------------------------------------------
@@ -158,6 +161,9 @@ PageSurface::PageSurface(const common::ControlRow& row, int index)
     baseHeight_ = std::max(1, row.height / kTwipsPerPixel - frame);
     width_ = baseWidth_, height_ = baseHeight_;
     setPainter(&painter_);
+    // The canvas's ImageData takes bytes R, G, B, A: the buffer is kept so,
+    // and the page shows its words where they lie, with no copy and no swap.
+    setChannelOrder(common::ChannelOrder::Canvas);
     // The browser paints a canvas only after the handler has returned to it:
     // a push while a handler draws would copy the pixels once more for no
     // picture on the screen, and the pacer's looks at the system clock cost
@@ -195,14 +201,8 @@ void PageSurface::show(common::PixelRect r) {
     r.left = std::max(r.left, 0), r.top = std::max(r.top, 0);
     r.right = std::min(r.right, b.width() - 1), r.bottom = std::min(r.bottom, b.height() - 1);
     if (r.empty()) return;
-    const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
-    rgba_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    std::uint32_t* out = rgba_.data();
-    for (int y = r.top; y <= r.bottom; ++y) {
-        swapRedBlue(b.pixels() + std::ptrdiff_t(y) * b.stride() + r.left, out, w);
-        out += w;
-    }
-    js::showPixels(index_, reinterpret_cast<const std::uint8_t*>(rgba_.data()), w, h, r.left, r.top);
+    js::showPixels(index_, reinterpret_cast<const std::uint8_t*>(b.pixels()), b.width(), b.height(), r.left, r.top,
+                   r.right - r.left + 1, r.bottom - r.top + 1);
 }
 
 // --- the program -----------------------------------------------------------------------

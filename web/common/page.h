@@ -31,11 +31,13 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // What the page's script does for the module (the "page" imports).
 namespace js {
-// A changed part of a surface's pixels, width x height of the canvas's RGBA
-// bytes in rows without gaps, is to be put on its canvas at (left, top),
-// device pixels of the drawing.
+// A changed part of a surface's pixels is to be put on its canvas: the
+// buffer (bufferWidth x bufferHeight pixels of the canvas's bytes R, G, B, A
+// in rows without gaps) and its part of width x height from (left, top),
+// device pixels of the drawing, put at the same place.
 [[clang::import_module("page"), clang::import_name("showPixels")]] void showPixels(
-    int surface, const std::uint8_t* rgba, int width, int height, int left, int top);
+    int surface, const std::uint8_t* rgba, int bufferWidth, int bufferHeight, int left, int top, int width,
+    int height);
 // The ink of a text in the programs' font at pixelSize and a color: its
 // coverage bytes (0 none, 255 whole) in rows without gaps written to ink,
 // and to box the ink's width and height (the text's extent and room for the
@@ -121,12 +123,9 @@ protected:
     void redrawn() override { showAll(); }
 
 private:
-    // Copies a part of the buffer to the canvas (clipped to the buffer).
+    // Puts a part of the buffer on the canvas (clipped to the buffer).
     void show(common::PixelRect r);
 
-    // The part being shown as the canvas's bytes: kept from one push to the
-    // next, so that a frame of the animation allocates nothing.
-    std::vector<std::uint32_t> rgba_;
     PagePainter painter_;
     int index_;
     int baseWidth_, baseHeight_;

@@ -16,13 +16,13 @@ namespace {
 // these are the pixels of the figure's bitmap.
 class ScaledFigure : public vantrel::figure::Canvas {
 public:
-    ScaledFigure(common::PixelBuffer& b, double scale) : b_(b), scale_(scale) {}
+    ScaledFigure(common::PixelBuffer& b, double scale) : b_(b), scale_(scale), ink_(b.pack(colors::Black)) {}
     void fill(int left, int top, int right, int bottom) override {
         // Device pixels whose centers lie in [left, right + 1) x [top, bottom + 1).
         const int x0 = first(left), x1 = first(right + 1) - 1, y0 = first(top), y1 = first(bottom + 1) - 1;
         for (int y = std::max(y0, 0); y <= std::min(y1, b_.height() - 1); ++y) {
             common::Pixel* row = b_.row(y);
-            for (int x = std::max(x0, 0); x <= std::min(x1, b_.width() - 1); ++x) row[x] = colors::Black;
+            for (int x = std::max(x0, 0); x <= std::min(x1, b_.width() - 1); ++x) row[x] = ink_;
         }
     }
     void fillEllipse(int left, int top, int right, int bottom) override {
@@ -34,7 +34,7 @@ public:
             const double v = ((y + 0.5) / scale_ - cy) / e;
             for (int x = std::max(x0, 0); x <= std::min(x1, b_.width() - 1); ++x) {
                 const double u = ((x + 0.5) / scale_ - cx) / a;
-                if (u * u + v * v <= 1.0) row[x] = colors::Black;
+                if (u * u + v * v <= 1.0) row[x] = ink_;
             }
         }
     }
@@ -44,6 +44,7 @@ private:
     int first(int p) const { return static_cast<int>(std::ceil(p * scale_ - 0.5)); }
     common::PixelBuffer& b_;
     double scale_;
+    common::Pixel ink_;  // black, a word of the buffer
 };
 
 // The figure's shapes as SVG: the rectangles one path on the pixels' edges
@@ -86,6 +87,7 @@ void drawFigure(common::PixelBuffer& b, double scale) {
 const std::shared_ptr<const PagePicture>& lineFigure() {
     static const std::shared_ptr<const PagePicture> figure = [] {
         auto p = std::make_shared<PagePicture>();
+        // In the desktop's order: the picture's rows are colors 0xffRRGGBB.
         common::PixelBuffer b;
         b.resize(vantrel::figure::kWidth, vantrel::figure::kHeight);
         drawFigure(b, 1);

@@ -174,18 +174,21 @@
   }
 
   // A changed part of a surface's drawing put on its canvas: the module
-  // hands its RGBA bytes, and the page puts an image over them where they
-  // lie in the module's memory. The image is made again only when the part's
-  // place, size or the memory changed.
-  function showPixels(index, rgba, width, height, left, top) {
+  // keeps the drawing in the canvas's bytes R, G, B, A and hands the whole
+  // buffer with the part that changed; the page keeps one image over the
+  // buffer where it lies in the module's memory (made again only when the
+  // buffer moved, its size or the memory changed) and puts just the part.
+  function showPixels(index, rgba, bufferWidth, bufferHeight, left, top, width, height) {
     const s = surfaces[index];
     if (!s) return;
     let img = s.image;
-    if (!img || s.imageAt !== rgba || img.width !== width || img.height !== height || s.imageOf !== memory.buffer) {
-      img = new ImageData(new Uint8ClampedArray(memory.buffer, rgba, width * height * 4), width, height);
+    if (!img || s.imageAt !== rgba || img.width !== bufferWidth || img.height !== bufferHeight ||
+        s.imageOf !== memory.buffer) {
+      img = new ImageData(new Uint8ClampedArray(memory.buffer, rgba, bufferWidth * bufferHeight * 4),
+                          bufferWidth, bufferHeight);
       s.image = img; s.imageAt = rgba; s.imageOf = memory.buffer;
     }
-    s.ctx.putImageData(img, s.offset + left, s.offset + top);
+    s.ctx.putImageData(img, s.offset, s.offset, left, top, width, height);
   }
 
   function changed(index, change) {
