@@ -46,6 +46,12 @@ void quote(std::string& out, std::string_view s) {
     out += '"';
 }
 
+std::string quoted(std::string_view s) {
+    std::string out;
+    quote(out, s);
+    return out;
+}
+
 // A color as CSS text, or null for the toolkit's own.
 void color(std::string& out, common::Rgb c) {
     if (c == common::kDefaultColor) {
@@ -302,19 +308,14 @@ bool PageProgram::dialogKey(int control, int key) {
 void PageProgram::showWindow(int window) {
     Window& w = windows_[static_cast<size_t>(window)];
     w.shown = true;
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"window\":";
-    quote(requests_, w.name);
-    requests_ += ",\"shown\":true,\"focus\":" + std::to_string(w.model->focus().index < 0 ? -1 : w.base + w.model->focus().index) + "}";
+    const int focus = w.model->focus().index < 0 ? -1 : w.base + w.model->focus().index;
+    request({{"window", quoted(w.name)}, {"shown", "true"}, {"focus", std::to_string(focus)}});
 }
 
 void PageProgram::hideWindow(int window) {
     Window& w = windows_[static_cast<size_t>(window)];
     w.shown = false;
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"window\":";
-    quote(requests_, w.name);
-    requests_ += ",\"shown\":false}";
+    request({{"window", quoted(w.name)}, {"shown", "false"}});
 }
 
 void PageProgram::onClick(int window, common::ControlId id, std::function<void()> handler) {
@@ -515,74 +516,52 @@ std::string PageProgram::layout(int percent) const {
 
 // --- requests to the page ------------------------------------------------------------------
 
-void PageProgram::tell(std::string title, std::string text) {
+void PageProgram::request(std::initializer_list<std::pair<std::string_view, std::string>> fields) {
     if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"tell\":";
-    quote(requests_, title);
-    requests_ += ",\"text\":";
-    quote(requests_, text);
+    char comma = '{';
+    for (const auto& [name, value] : fields) {
+        requests_ += comma;
+        quote(requests_, name);
+        requests_ += ':';
+        requests_ += value;
+        comma = ',';
+    }
     requests_ += '}';
+}
+
+void PageProgram::tell(std::string title, std::string text) {
+    request({{"tell", quoted(title)}, {"text", quoted(text)}});
 }
 
 void PageProgram::ask(std::string title, std::string label, std::function<void(const std::string&)> answered) {
     const int id = nextAsk_++;
     asks_.emplace_back(id, std::move(answered));
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"ask\":" + std::to_string(id) + ",\"title\":";
-    quote(requests_, title);
-    requests_ += ",\"label\":";
-    quote(requests_, label);
-    requests_ += '}';
+    request({{"ask", std::to_string(id)}, {"title", quoted(title)}, {"label", quoted(label)}});
 }
 
 void PageProgram::store(std::string key, std::string value) {
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"store\":";
-    quote(requests_, key);
-    requests_ += ",\"value\":";
-    quote(requests_, value);
-    requests_ += '}';
+    request({{"store", quoted(key)}, {"value", quoted(value)}});
 }
 
 void PageProgram::offerFile(std::string name, std::string type, std::string content) {
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"file\":";
-    quote(requests_, name);
-    requests_ += ",\"type\":";
-    quote(requests_, type);
-    requests_ += ",\"content\":";
-    quote(requests_, content);
-    requests_ += '}';
+    request({{"file", quoted(name)}, {"type", quoted(type)}, {"content", quoted(content)}});
 }
 
 void PageProgram::describeControl(int window, common::ControlId id, const std::string& text) {
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"describe\":" + std::to_string(windows_[static_cast<size_t>(window)].base + id.index) + ",\"text\":";
-    quote(requests_, text);
-    requests_ += '}';
+    const int control = windows_[static_cast<size_t>(window)].base + id.index;
+    request({{"describe", std::to_string(control)}, {"text", quoted(text)}});
 }
 
 void PageProgram::savePicture(int window, common::ControlId id) {
     const Window& w = windows_[static_cast<size_t>(window)];
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"picture\":" + std::to_string(w.surfaceOf[static_cast<size_t>(id.index)]) + "}";
+    request({{"picture", std::to_string(w.surfaceOf[static_cast<size_t>(id.index)])}});
 }
 
 void PageProgram::printDrawing(std::string svg, std::string label) {
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"print\":";
-    quote(requests_, svg);
-    requests_ += ",\"label\":";
-    quote(requests_, label);
-    requests_ += '}';
+    request({{"print", quoted(svg)}, {"label", quoted(label)}});
 }
 
-void PageProgram::navigate(std::string address) {
-    if (!requests_.empty()) requests_ += ',';
-    requests_ += "{\"navigate\":";
-    quote(requests_, address);
-    requests_ += '}';
-}
+void PageProgram::navigate(std::string address) { request({{"navigate", quoted(address)}}); }
 
 std::string PageProgram::takeRequests() {
     std::string out = "[" + requests_ + "]";

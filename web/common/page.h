@@ -19,9 +19,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace web {
@@ -282,6 +285,9 @@ private:
     Window* windowOf(int control, common::ControlId* local);
     void describeControls(std::string& out, const Window& w) const;
     std::string rects(const Window& w, int percent) const;
+    // A request to the page: a JSON object of these fields in their order,
+    // each value already JSON.
+    void request(std::initializer_list<std::pair<std::string_view, std::string>> fields);
 
     common::ProgramInfo info_;
     std::vector<Window> windows_;
