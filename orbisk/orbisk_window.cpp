@@ -118,7 +118,7 @@ std::unique_ptr<common::Surface> OrbiskWindow::blankChart() const {
     blank->setObjectName(QStringLiteral("BlankChart"));
     blank->setPictureName(QStringLiteral("blank-chart"));  // orbisk-blank-chart.pdf
     blank->setFont(SC_->font());
-    blank->resize(SC_->baseInnerSize());
+    blank->resize(kBlankPage.width / 15, kBlankPage.height / 15);  // twips to pixels at 100 %
     blank->setBackColor(qRgb(255, 255, 255));
     OrbiskLogic::drawBlankChart(*blank, logic_.admittanceGrid());
     return blank;

@@ -59,8 +59,9 @@ public:
     void askMeasuredLoad();
     // That window, null until first asked.
     MeasuredLoadWindow* measuredLoadWindow() const { return measured_.get(); }
-    // A blank chart for paper, at the chart's size at 100 %: the full grid,
-    // both wavelength scales, and the admittance grid when that layer is on.
+    // A blank chart for paper, an A4 page with the chart in its middle at the
+    // chart's scale at 100 % (kBlankPage): the full grid, both wavelength
+    // scales, and the admittance grid when that layer is on.
     std::unique_ptr<common::Surface> blankChart() const;
     // Asks for a printer and prints the blank chart on A4.
     void printBlankChart();

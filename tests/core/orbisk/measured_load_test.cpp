@@ -382,3 +382,40 @@ TEST_F(DialogTest, RefusalsAreSaidInTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distance typed last wins: wavelengths typed while an earlier
+// centimetre value still stands are not overwritten when the focus passes
+// through the centimetres or the frequency; the old centimetres go.
+TEST_F(DialogTest, WavelengthsTypedAfterCentimetresStand) {
+    form.setText(orbisk::measid::MeasVSWR, "4.7633");
+    form.setText(orbisk::measid::MeasCm, "39.6");
+    dialog.MeasCmLostFocus();
+    ASSERT_EQ(text(orbisk::measid::MeasMinimum), " .292");
+    ASSERT_TRUE(dialog.MeasOKClick());
+
+    form.setText(orbisk::measid::MeasVSWR, "2");
+    dialog.MeasVSWRLostFocus();
+    form.setText(orbisk::measid::MeasMinimum, "0.1");
+    dialog.MeasCmLostFocus();  // Tab through the centimetres, left as they were
+    dialog.MeasFreqLostFocus();
+    EXPECT_EQ(text(orbisk::measid::MeasMinimum), "0.1");
+    EXPECT_EQ(text(orbisk::measid::MeasCm), "");
+    EXPECT_EQ(text(orbisk::measid::MeasMessage), orbisk::kWavelengthsStandText);
+    const std::optional<orbisk::MeasuredLoad> m = dialog.MeasOKClick();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(shown(m->R), " 33.7");
+    EXPECT_EQ(shown(m->X), "-24.1");
+
+    // Centimetres typed after that are converted again, even the same ones.
+    form.setText(orbisk::measid::MeasCm, "39.6");
+    dialog.MeasCmLostFocus();
+    EXPECT_EQ(text(orbisk::measid::MeasMinimum), " .292");
+    // A new frequency converts the centimetres the student typed last.
+    form.setText(orbisk::measid::MeasFreq, "300");
+    dialog.MeasFreqLostFocus();
+    EXPECT_EQ(text(orbisk::measid::MeasMinimum), " .396");
+}
+
+}  // namespace
