@@ -245,6 +245,43 @@ TEST_F(OrbiskLab, ReturnIsOKAfterTheFieldsCheckAndEscapeIsCancel) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// Reopened with the centimetres of the last time still there, the student
+// types a VSWR and a distance in wavelengths and tabs on through the
+// centimetres and the frequency: the wavelengths typed stand, the old
+// centimetres go, and OK fills the load of what was typed last.
+TEST_F(OrbiskLab, WavelengthsTypedAfterCentimetresStand) {
+    orbisk::MeasuredLoadWindow* m = openMeasurement();
+    ASSERT_NE(m, nullptr);
+    type(*m, "MeasVSWR", "4.7633");
+    type(*m, "MeasCm", "39.6");
+    tab();
+    click(*m, "MeasOK");
+    ASSERT_EQ(text("Realvalue"), " 96.2");
+    ASSERT_EQ(openMeasurement(), m);
+    type(*m, "MeasVSWR", "2");
+    tab();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "0.1");
+    tab();
+    tab();
+    tab();
+    EXPECT_EQ(field(*m, "MeasMinimum")->text(), "0.1");
+    EXPECT_EQ(field(*m, "MeasCm")->text(), "");
+    EXPECT_EQ(m->require<QLabel>("MeasMessage")->text(), orbisk::kWavelengthsStandText);
+    click(*m, "MeasOK");
+    EXPECT_EQ(text("Realvalue"), " 33.7");
+    EXPECT_EQ(text("Imagvalue"), "-24.1");
+    // The construction of this load alone, with the VSWR and the markers read out.
+    EXPECT_EQ(text("ValVSWR"), " 2");
+    EXPECT_EQ(text("Startmarker"), " 0");
+    EXPECT_EQ(text("Endmarker"), " .1");
+    const QImage chart = sc->userImage();
+    const double old = (4.7633 - 1) / (4.7633 + 1);
+    EXPECT_EQ(countColor(chart, kPurple, QRect(pixel(0, old) - QPoint(2, 2), QSize(5, 5))), 0)
+        << "the first load's circle gone";
+    EXPECT_GT(countColor(chart, kPurple, QRect(pixel(0, 1.0 / 3) - QPoint(2, 2), QSize(5, 5))), 0);
+}
+
 TEST_F(OrbiskLab, TheMeasurementWindowRefusesAndKeepsTheChart) {
     choose(orbisk::MenuAction::LoadFromMeasurement);
     orbisk::MeasuredLoadWindow* m = window->measuredLoadWindow();
