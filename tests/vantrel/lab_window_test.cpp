@@ -268,6 +268,11 @@ TEST_F(LabTest, TheReadingIsWhereTheProbeWasMeasuredAfterThePositionWasCut) {
 // reading stays, nothing to hand over. The short's own reading is Infinite.
 TEST_F(LabTest, AMatchedLinesSweepAfterAShortLeavesNoReading) {
     choose("WN3");
+    // The main window's SWR box at the short's minimum: the reference over a residue of a voltage.
+    type(*w, "PositionVar", "16");
+    click("incMM");
+    click("incMM");
+    EXPECT_EQ(text("VSWR"), " 1208762422599.02");
     menu("Measure the load");
     vantrel::MeasureWindow* m = w->measureWindow();
     ASSERT_NE(m, nullptr);
