@@ -165,7 +165,7 @@ TEST_F(OrbiskLab, LayersOnAddTheirDrawingAndOffLeaveEveryPixel) {
     // resistance circle r = 1 turned half a turn, at (−0.5, ±0.5).
     EXPECT_GT(countColor(withY, kOrange, QRect(pixel(-0.5, 0.5) - QPoint(2, 2), QSize(5, 5))), 0);
     EXPECT_EQ(countColor(plain, kOrange, QRect(pixel(-0.5, 0.5) - QPoint(2, 2), QSize(5, 5))), 0);
-    // The admittance point of z = 0.5 + j0.8 at −Γ, and its readout in the lower left corner.
+    // The admittance of z = 0.5 + j0.8 read out in the lower left corner.
     EXPECT_GT(countInk(withY, kYText, QRect(QPoint(0, sc->height() * 9 / 10), QSize(sc->width() / 3, sc->height() / 10))), 40);
 
     choose(orbisk::MenuAction::WavelengthScales);
