@@ -10,12 +10,13 @@
 # programs' kinds of curves and the line figure.
 # Usage: bash tools/check-core-wasm.sh [WEB_DIR [OUT_DIR]]
 #   WEB_DIR: the pages' build folder of tools/build-web.sh (build-web/), built
-#   first when it has no objects; OUT_DIR: WEB_DIR/core-check.
+#   first when it has no objects; OUT_DIR: build-wasm-check/ (not in WEB_DIR,
+#   whose pages are installed).
 # Environment: WASM_CXX (clang++-19), CXX (the desktop compiler, c++).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 web="${1:-$root/build-web}"
-out="${2:-$web/core-check}"
+out="${2:-$root/build-wasm-check}"
 wasm_cxx="${WASM_CXX:-clang++-19}"
 cxx="${CXX:-c++}"
 [ -f "$web/obj/core_common_numbers.o" ] || bash "$root/tools/build-web.sh" "$web" >&2
