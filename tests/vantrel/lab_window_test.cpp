@@ -157,8 +157,9 @@ TEST_F(LabTest, ThePlotMarksTheExtremaAndSavesItsRows) {
     const QRect screen = w->screen()->availableGeometry(), main = w->frameGeometry();
     const QSize size = sweep->frameGeometry().size();
     if (screen.right() - main.right() >= size.width() || screen.bottom() - main.bottom() >= size.height() ||
-        main.left() - screen.left() >= size.width() || main.top() - screen.top() >= size.height())
+        main.left() - screen.left() >= size.width() || main.top() - screen.top() >= size.height()) {
         EXPECT_FALSE(sweep->frameGeometry().intersects(main));
+    }
     const QImage plot = sweep->plot().userImage();
     ASSERT_EQ(plot.size(), QSize(600, 320));
     // Pixels of the plot: 48 + cm * 540 / 55 across, 216 - E / 2 * 192 down.

@@ -227,6 +227,11 @@ describe('vantrel lab windows', () => {
         await page.keyboard.down('Control'); await page.keyboard.press('KeyS'); await page.keyboard.up('Control');
       });
       assert.equal(line.name, 'vantrel-line.png');
+      // With Caps Lock on, Ctrl+S comes as an upper-case S without Shift: the same save.
+      const capital = await downloaded(page, async () => {
+        await page.keyboard.down('Control'); await page.keyboard.press('S'); await page.keyboard.up('Control');
+      });
+      assert.equal(capital.name, 'vantrel-line.png');
       const sweepPng = await downloaded(page, () => click(page, 'SavePlot'));
       assert.equal(sweepPng.name, 'vantrel-sweep.png');
       // Save window over the plot's window saves that window, at its size (the desktop's 616 x 364).
@@ -362,6 +367,29 @@ describe('orbisk', () => {
       await click(page, 'MeasCancel');
       await painted(page);
       assert.equal(await shown(page, 'MeasuredLoad'), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // Shift+Tab from the distance back into the minimum: the distance's check
+  // writes the minimum, which has the focus by then. The new text shows there
+  // at once, from its first character, the caret before it.
+  it('shows a text the program writes into the focused field from its start', async () => {
+    const { page, errors } = await open(browser, 'orbisk');
+    try {
+      await chooseMenu(page, 'Load from VSWR and minimum\u2026');
+      await type(page, 'MeasMinimum', '0.123456789012345678901234567890');
+      await type(page, 'MeasCm', '39.6');
+      await page.keyboard.down('Shift'); await page.keyboard.press('Tab'); await page.keyboard.up('Shift');
+      const field = () => page.$eval('#MeasMinimum', (e) => ({
+        focused: document.activeElement === e, value: e.value, caret: [e.selectionStart, e.selectionEnd],
+        scroll: e.scrollLeft,
+      }));
+      assert.deepEqual(await field(), { focused: true, value: ' .292', caret: [0, 0], scroll: 0 });
+      await painted(page);
+      assert.deepEqual(await field(), { focused: true, value: ' .292', caret: [0, 0], scroll: 0 });
       assert.deepEqual(errors, []);
     } finally {
       await page.close();

@@ -220,7 +220,8 @@ TEST_F(VantrelLogicTest, ProbeStepsAndTheirGuards) {
 TEST_F(VantrelLogicTest, PositionCheckMakesAWholeNumberFromTwoToFiftyThreeAndDrawsNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"20.7", " 20"}, {"1", "2"},    {"-3", "2"},      {"abc", "2"}, {"", "2"},
-        {"60", "53"},    {"53.9", " 53"}, {"2.5", " 2"}, {"-0.5", "2"}};
+        {"60", "53"},    {"53.9", " 53"}, {"2.5", " 2"}, {"-0.5", "2"}, {"54", "53"}, {"54.5", "53"},
+        {"53", " 53"},   {"1e308", "53"}, {"-1e308", "2"}, {"&H20", " 32"}};
     for (const auto& [typed, after] : cases) {
         form.setText(id::PositionVar, typed);
         logic.PositionVarLostFocus();
