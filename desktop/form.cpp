@@ -250,8 +250,13 @@ void Form::bindModel() {
         QWidget* w = placed_[i].widget;
         if (auto* field = qobject_cast<TextField*>(w)) {
             // Every edit, typed or pasted, is in the model before any handler reads it.
+            // Qt gives a disabled or hidden field no typing, so the model
+            // follows the field's text whatever set it: the two never disagree.
             connect(field, &QLineEdit::textChanged, this, [this, id](const QString& text) {
-                if (!showing_) events_.edited(id, text.toStdString());  // not the model's own text coming back
+                if (showing_) return;  // the model's own text coming back
+                fromUser_ = true;
+                model_.setText(id, text.toStdString());
+                fromUser_ = false;
             });
             // A real move to another control of the window: the field's LostFocus.
             connect(field, &TextField::LostFocus, this,
@@ -290,7 +295,10 @@ ControlId Form::idOf(const QWidget* w) const {
 void Form::takeSelection(ControlId id) {
     const auto& list = widget<ListBox>(id);
     const QList<QListWidgetItem*> chosen = list.selectedItems();
-    events_.chosen(id, chosen.isEmpty() ? -1 : list.row(chosen.first()));
+    // As a field's text: the model holds the selection the list shows.
+    fromUser_ = true;
+    model_.select(id, chosen.isEmpty() ? -1 : list.row(chosen.first()));
+    fromUser_ = false;
 }
 
 void Form::showChange(ControlId id, FormModel::Change change) {
@@ -515,6 +523,13 @@ void Form::keyPressEvent(QKeyEvent* e) {
             return;
     }
     QWidget::keyPressEvent(e);
+}
+
+bool Form::focusNextPrevChild(bool next) {
+    const ControlId to = events_.nextFocus(idOf(QApplication::focusWidget()), !next);
+    if (to.index < 0) return QWidget::focusNextPrevChild(next);
+    widget(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Form::contextMenuEvent(QContextMenuEvent* e) {

@@ -152,6 +152,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     // Return, Enter and Escape go to the window's dialog keys, if it has them.
     void keyPressEvent(QKeyEvent* e) override;
+    // Tab and Shift+Tab move the focus where the core's tab order says.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     [[noreturn]] void missingControl(const char* name, const char* type) const;
@@ -183,7 +185,7 @@ private:
     std::vector<Placed> placed_;  // every control with its table row, in the table's order
     FormModel model_;
     FormEvents events_;           // what the user's clicks, moves and keys run, over model_
-    bool fromUser_ = false;       // the model is being told where the focus is
+    bool fromUser_ = false;       // the model is being told what the widgets show
     bool showing_ = false;        // a widget is being shown what the model holds
     QList<QWidget*> tabOrder_;
     bool activated_ = false;
