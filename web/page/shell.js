@@ -559,12 +559,7 @@
     settle();
   }
   function edited(c) {
-    if (failed || ended) return;
-    const bytes = encoder.encode(c.el.value);
-    const ptr = call('rfl_scratch', bytes.length);
-    if (ptr === undefined) return;
-    new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
-    call('rfl_edited', c.index, bytes.length);
+    if (!failed && !ended) callWithText('rfl_edited', c.el.value, c.index);
   }
   // A disabled or hidden button's click is the module's to refuse.
   function clickButton(c) {
