@@ -1138,8 +1138,8 @@
   }
   const nextStep = (dir) => call('rfl_zoom_next', zoom, dir);
 
-  // The largest step at which the whole window, with the page's margins and
-  // caption around it (24 x 48 CSS pixels), fits the browser's window.
+  // The largest step at which the whole window, with the page's room around
+  // it (its margins and the links below, 24 x 48 CSS pixels), fits the browser's window.
   function fittingZoom() {
     return call('rfl_fitting_zoom', 24, 48, window.innerWidth, window.innerHeight) || 100;
   }
