@@ -1,5 +1,6 @@
 #include "surface.h"
 
+#include "midend/zoom_layout.h"
 #include "surface_vectors.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,6 @@ namespace {
 // soon as the running handler returns to the event loop.
 const QEvent::Type kPushEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-constexpr int kFrame = 2;  // border of a framed surface, pixels
-
 }  // namespace
 
 Surface::Surface(QWidget* parent) : QWidget(parent) {
@@ -29,7 +28,7 @@ Surface::Surface(QWidget* parent) : QWidget(parent) {
 QSize Surface::sizeHint() const { return {100, 100}; }
 
 int Surface::framePixels() const {
-    return framed_ ? std::max(1, static_cast<int>(std::lround(kFrame * zoom()))) : 0;
+    return framed_ ? common::framePixels(zoom()) : 0;
 }
 
 QSize Surface::innerSize() const {
@@ -38,7 +37,7 @@ QSize Surface::innerSize() const {
 }
 
 QSize Surface::baseInnerSize() const {
-    const int f = framed_ ? 2 * kFrame : 0;
+    const int f = framed_ ? 2 * kFramePixels : 0;
     return {std::max(0, static_cast<int>(std::lround(width() / zoom())) - f),
             std::max(0, static_cast<int>(std::lround(height() / zoom())) - f)};
 }

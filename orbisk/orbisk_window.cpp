@@ -8,8 +8,6 @@
 
 #include <QCloseEvent>
 #include <QPageSize>
-#include <QKeyEvent>
-#include <QPushButton>
 
 namespace orbisk {
 namespace {
@@ -44,24 +42,8 @@ MeasuredLoadWindow::MeasuredLoadWindow(double Zo)
         if (accepted) accepted(*m);
     });
     onClick(measid::MeasCancel, [this] { hide(); });
-}
-
-void MeasuredLoadWindow::keyPressEvent(QKeyEvent* e) {
-    // A dialog's keys, which the fields pass on: Return is OK, after the
-    // field being left has done its check as a move of the focus would;
-    // Escape is Cancel.
-    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            if (auto* f = qobject_cast<common::TextField*>(focusWidget())) emit f->LostFocus();
-            require<QPushButton>("MeasOK")->click();
-            return;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            hide();
-            return;
-        }
-    }
-    common::Form::keyPressEvent(e);
+    // Return is OK, after the field with the focus has done its check; Escape is Cancel.
+    setDialogKeys(measid::MeasOK, measid::MeasCancel);
 }
 
 void MeasuredLoadWindow::closeEvent(QCloseEvent* e) {

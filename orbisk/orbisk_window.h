@@ -29,7 +29,6 @@ public:
     std::function<void(const MeasuredLoad&)> accepted;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

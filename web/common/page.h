@@ -4,14 +4,17 @@
 // the program a page runs, with the events the page forwards to it.
 //
 // The page's script only places the controls this module describes, forwards
-// clicks, focus moves, typing, list choices and animation frames, and copies
-// the changed pixels to its canvases; every rule of the program is here and
-// in the core.
+// clicks, focus moves, typing, list choices, keys and animation frames, and
+// copies the changed pixels to its canvases; every rule of the program is
+// here and in the core (the events' order and guards, the tab order and the
+// zoomed layout in the core's mid-end).
 #pragma once
 
 #include "controls.h"
 #include "form_model.h"
 #include "menu.h"
+#include "midend/events.h"
+#include "midend/zoom_layout.h"
 #include "program_info.h"
 #include "raster_canvas.h"
 #include "raster_painter.h"
@@ -66,8 +69,8 @@ namespace js {
 }  // namespace js
 
 // The windows' font at 100 %: Liberation Sans at 11 pixels, the "-" buttons' 13.
-inline constexpr int kFontPixels = 11;
-inline constexpr int kLargeFontPixels = 13;
+using common::kFontPixels;
+using common::kLargeFontPixels;
 
 // A picture as the page's surfaces show it: its pixels at one image pixel per
 // device pixel and, when it has one, its drawing at any other scale.
@@ -139,7 +142,7 @@ private:
 };
 
 // The border of a framed surface, CSS pixels at 100 %.
-inline constexpr int kFramePixels = 2;
+using common::kFramePixels;
 
 // One program as a page runs it: its window's table, form model, surfaces
 // and handlers. A program's page file derives it and binds its handlers.
@@ -165,6 +168,16 @@ public:
     void setDialogKeys(int window, common::ControlId ok, common::ControlId cancel);
     // Return (1) or Escape (2) at a control; true when its window took it.
     bool dialogKey(int control, int key);
+    // The control Tab (Shift+Tab: backward) moves the focus to from a
+    // control, round its window's tab order; from none (-1) in the first
+    // window. -1 when no control can take the focus.
+    int nextFocus(int control, bool backward);
+    // True when a control takes the focus now (a press on it gives it the focus).
+    bool canFocus(int control);
+    // The largest zoom step at which the first window with a frame of
+    // frameWidth x frameHeight pixels around it fits an area of
+    // width x height pixels.
+    int fittingZoom(int frameWidth, int frameHeight, int width, int height) const;
     void showWindow(int window);
     void hideWindow(int window);
     // The form model of a control by the page's number, and its id there; null for none.
@@ -250,11 +263,7 @@ protected:
     // Runs each handler of a program's table on its control's event.
     template <class Logic, size_t N>
     void bindHandlers(Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
-        for (const common::HandlerRow<Logic>& row : rows) {
-            auto run = [&logic, handler = row.handler] { (logic.*handler)(); };
-            if (row.event == common::Event::Click) onClick(row.control, run);
-            else onLostFocus(row.control, run);
-        }
+        windows_[0].events->bindHandlers(logic, rows);
     }
 
 private:
@@ -270,12 +279,11 @@ private:
         std::span<const common::ControlRow> controls;
         std::span<const common::AccessibleRow> accessible;
         std::unique_ptr<common::FormModel> model;
-        int base = 0;                                            // the page's number of its first control
-        std::vector<int> surfaceOf;                              // per control: its surface, -1 for none
-        std::vector<std::function<void()>> clicks, lostFocus;    // per control
+        std::unique_ptr<common::FormEvents> events;  // the user's events over the model
+        int base = 0;                                // the page's number of its first control
+        std::vector<int> surfaceOf;                  // per control: its surface, -1 for none
         bool shown = false;
-        common::ControlId ok{-1}, cancel{-1};  // a dialog's Return and Escape buttons
-        std::vector<Shown> texts;              // per control: what the page shows
+        std::vector<Shown> texts;                    // per control: what the page shows
     };
     // True when a control's new text is to be sent to the page, which is then taken to show it.
     bool showsAnew(Window& w, common::ControlId id);
@@ -292,7 +300,6 @@ private:
     common::ProgramInfo info_;
     std::vector<Window> windows_;
     std::vector<std::unique_ptr<PageSurface>> surfaces_;  // of every window, in the tables' order
-    bool fromUser_ = false;
     bool ended_ = false;
     std::string requests_;  // JSON objects, comma-separated
     std::vector<std::pair<int, std::function<void(const std::string&)>>> asks_;  // open questions
@@ -314,9 +321,5 @@ std::string svgOf(const PageSurface& surface);
 
 // The program of this module: each program's page file defines it.
 std::unique_ptr<PageProgram> makeProgram();
-
-// A twips coordinate in CSS pixels at a zoom in percent: at 100 % whole
-// pixels of twips / 15 as the desktop places them, else rounded.
-int zoomedPixels(int twips, int percent);
 
 }  // namespace web

@@ -10,7 +10,7 @@
 (() => {
   const page = window.RFL_PAGE;  // filled in by the page builder
   const FONT = 'Liberation Sans';
-  const ZOOM_STEPS = [100, 125, 150, 200, 250, 300];
+  let ZOOM_STEPS = [100];  // the zoom steps in percent, as the module gives them at the start
   // The largest drawing buffer a surface gets, device pixels: a pinch far in
   // stops sharpening there instead of running out of memory.
   const MAX_BUFFER_PIXELS = 16 * 1024 * 1024;
@@ -58,6 +58,14 @@
   function callText(name, ...args) {
     const ptr = call(name, ...args);
     return ptr === undefined ? '' : str(ptr);
+  }
+  // A call with a text handed over in the module's scratch room: its length the last argument.
+  function callWithText(name, text, ...args) {
+    const bytes = encoder.encode(text);
+    const ptr = call('rfl_scratch', bytes.length);
+    if (ptr === undefined) return undefined;
+    new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+    return call(name, ...args, bytes.length);
   }
   // A text of the module's memory, UTF-8. The short texts of ASCII that the
   // drawings print (numbers, captions) are read byte by byte, which costs
@@ -551,15 +559,11 @@
     settle();
   }
   function edited(c) {
-    if (failed || ended) return;
-    const bytes = encoder.encode(c.el.value);
-    const ptr = call('rfl_scratch', bytes.length);
-    if (ptr === undefined) return;
-    new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
-    call('rfl_edited', c.index, bytes.length);
+    if (!failed && !ended) callWithText('rfl_edited', c.el.value, c.index);
   }
+  // A disabled or hidden button's click is the module's to refuse.
   function clickButton(c) {
-    if (failed || ended || c.el.disabled) return;
+    if (failed || ended) return;
     call('rfl_click', c.index);
     afterHandler();
   }
@@ -636,9 +640,8 @@
     }
     return null;
   };
-  const focusable = (c) => c && c.row.tab > 0 && !c.el.hidden && !c.el.disabled;
-  // The focus order of a window.
-  const order = (f = form()) => controls.filter((c) => c.form === f && focusable(c)).sort((a, b) => a.row.tab - b.row.tab);
+  // True when a press on the control gives it the focus, as the module says.
+  const focusable = (c) => !!c && !!call('rfl_can_focus', c.index);
 
   // A press: the pressed control takes the focus first (its field's
   // LostFocus runs before the Click), a press elsewhere in the window leaves
@@ -755,12 +758,9 @@
       return true;
     }
     if (k.key === 'Tab' && !k.ctrl && !k.alt) {
-      // Tab and Shift+Tab go round the window's focus order.
-      const list = order(c ? c.form : form());
-      if (!list.length) return true;
-      const at = list.indexOf(c);
-      const next = at < 0 ? (k.shift ? list.length - 1 : 0) : (at + (k.shift ? list.length - 1 : 1)) % list.length;
-      list[next].el.focus();
+      // Tab and Shift+Tab go round the window's tab order, to the control the module names.
+      const next = controls[call('rfl_next_focus', c ? c.index : -1, k.shift ? 1 : 0)];
+      if (next) next.el.focus();
       return true;
     }
     if (c && c.row.kind === 'list' && !k.ctrl && !k.alt) {
@@ -783,8 +783,8 @@
         return true;
       }
     }
-    // A dialog beside the window takes Return and Escape as its buttons.
-    if (c && c.form !== form() && (k.key === 'Enter' || k.key === 'Escape') && !k.ctrl && !k.alt && !k.shift) {
+    // A dialog takes Return and Escape as its buttons, where the module gives it them.
+    if (c && (k.key === 'Enter' || k.key === 'Escape') && !k.ctrl && !k.alt && !k.shift) {
       if (call('rfl_dialog_key', c.index, k.key === 'Enter' ? 1 : 2)) { afterHandler(); return true; }
     }
     // Enter presses no button here, as on the desktop; Space does.
@@ -1123,30 +1123,25 @@
   function storedZoom() {
     try {
       const v = window.localStorage.getItem(storeKey());
-      // Exactly the digits of a step; anything else is ignored.
-      return v !== null && ZOOM_STEPS.map(String).includes(v) ? Number(v) : 100;
+      // The module's check: exactly the digits of a step; anything else is ignored.
+      return (v !== null && callWithText('rfl_zoom_step_of', v)) || 100;
     } catch (e) {
       return 100;
     }
   }
   function setZoom(percent) {
-    percent = Math.max(ZOOM_STEPS[0], Math.min(ZOOM_STEPS[ZOOM_STEPS.length - 1], percent));
-    if (percent === zoom) return;
+    percent = call('rfl_zoom_bounded', percent);
+    if (percent === undefined || percent === zoom) return;
     zoom = percent;
     try { window.localStorage.setItem(storeKey(), String(zoom)); } catch (e) { /* not kept: no fault of the window */ }
     place();
   }
-  const nextStep = (dir) => dir > 0 ? (ZOOM_STEPS.find((s) => s > zoom) ?? zoom)
-    : ([...ZOOM_STEPS].reverse().find((s) => s < zoom) ?? zoom);
+  const nextStep = (dir) => call('rfl_zoom_next', zoom, dir);
 
-  // The largest step at which the whole window fits the browser's window.
+  // The largest step at which the whole window, with the page's room around
+  // it (its margins and the links below, 24 x 48 CSS pixels), fits the browser's window.
   function fittingZoom() {
-    let best = ZOOM_STEPS[0];
-    for (const step of ZOOM_STEPS) {
-      const L = JSON.parse(callText('rfl_layout', step));
-      if (L.width + 24 <= window.innerWidth && L.height + 48 <= window.innerHeight) best = step;
-    }
-    return best;
+    return call('rfl_fitting_zoom', 24, 48, window.innerWidth, window.innerHeight) || 100;
   }
 
   let ratioWatch = null;
@@ -1297,6 +1292,7 @@
     call('_initialize');
     call('rfl_init');
     if (failed) return;
+    ZOOM_STEPS = JSON.parse(callText('rfl_zoom_steps'));
     build();
     zoom = storedZoom();
     place();
