@@ -32,6 +32,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+// Built with AddressSanitizer (and with it UndefinedBehaviorSanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define RFL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RFL_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -160,6 +169,13 @@ int highestDescriptor() {
 // waiting are told it is busy and closed, the socket stays, and once
 // descriptors are free again a hand-over is taken.
 TEST_F(HandOverSocket, AtTheDescriptorLimitTheSocketStays) {
+#ifdef RFL_SANITIZED
+    // The sanitizers' runtime opens descriptors of its own (a pipe to see
+    // whether memory can be read, the symbolizer): with none left it reports
+    // faults that are not there. The release tree runs this case, and the
+    // real-window check the same limit at the real program.
+    GTEST_SKIP() << "no descriptor is left for the sanitizers' own checks";
+#endif
     std::vector<int> waiting;
     for (int i = 0; i < 6; ++i) waiting.push_back(connectTo(name));
     for (int fd : waiting) ASSERT_GE(fd, 0);
