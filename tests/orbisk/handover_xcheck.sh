@@ -8,7 +8,9 @@
 # Usage: handover_xcheck.sh BUILD_DIR|PATH_TO_ORBISK
 # A line over the limit is refused whole (status 2, the reason); connections
 # that send nothing, held open at the window's descriptor limit, leave its
-# socket listening; an Orbisk that never answers is given up on.
+# socket listening; of two started at the same instant one takes the name
+# and the other's end leaves it working; an Orbisk that never answers is
+# given up on.
 # Prints "FAIL: ..." for every failed check and exits non-zero then.
 set -uo pipefail
 program=$(realpath "${1:?usage: handover_xcheck.sh BUILD_DIR|PATH_TO_ORBISK}")
@@ -153,6 +155,45 @@ expect "the remembered layer at the next start" "$([ "$(green "$work/next.png")"
 sleep 0.3
 expect "the next start's socket" "$(R)" "25"
 
+# --- two started at the same instant: one takes the name --------------------
+# In rounds, two Orbisks started together: one holds the name's lock and
+# listens, a hand-over opens no third window, the other's end (its window
+# closed as a window manager does) leaves the socket working, and the
+# owner's end removes it.
+wm_close="$(dirname "$program")/../tests/wm_close"
+if [ -x "$wm_close" ]; then
+  xkey ctrl+q
+  wait "$APP_PID" 2>/dev/null
+  APP_PID=""
+  socket="$TMPDIR/orbisk-$(id -u)"
+  lock_holder() { grep " FLOCK .* WRITE .*:$(stat -c %i "$socket.lock" 2>/dev/null) " /proc/locks | awk '{print $5}'; }
+  close_program() {  # close_program PID: its window closed, then waited for
+    "$wm_close" "$(xdotool search --pid "$1" --onlyvisible --name "^$title\$" | head -1)"
+    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    wait "$1" 2>/dev/null
+  }
+  for round in 1 2 3; do
+    "$program" >/dev/null 2>&1 & first=$!
+    "$program" >/dev/null 2>&1 & second=$!
+    for _ in $(seq 300); do [ "$(windows)" -eq 2 ] && break; sleep 0.1; done
+    sleep 0.5
+    owner=$(lock_holder)
+    expect "round $round: one of the two holds the name" \
+      "$([ "$owner" = "$first" ] || [ "$owner" = "$second" ] && echo one)" "one"
+    other=$([ "$owner" = "$first" ] && echo "$second" || echo "$first")
+    "$program" --load 44 >/dev/null 2>&1
+    expect "round $round: the hand-over's status" "$?" "0"
+    expect "round $round: windows after the hand-over" "$(windows)" "2"
+    close_program "$other"
+    expect "round $round: the socket after the other ended" "$([ -S "$socket" ] && echo there)" "there"
+    "$program" --load 45 >/dev/null 2>&1
+    expect "round $round: a hand-over after the other ended" "$?" "0"
+    close_program "$owner"
+    expect "round $round: the socket after the owner ended" "$([ -e "$socket" ] && echo there || echo gone)" "gone"
+    kill "$first" "$second" 2>/dev/null
+  done
+fi
+
 # --- an Orbisk that never answers: given up on, no window of its own --------
 fake="$(dirname "$program")/../tests/fake_listener"
 if [ -x "$fake" ]; then
@@ -160,11 +201,12 @@ if [ -x "$fake" ]; then
   mkdir -m 700 "$TMPDIR"
   "$fake" "orbisk-$(id -u)" "$work/dripped.txt" --drip >"$work/fake.log" 2>&1 & FAKE_PID=$!
   for _ in $(seq 100); do grep -q listening "$work/fake.log" && break; sleep 0.1; done
+  before=$(windows)
   timeout 60 "$program" --load 5 >"$work/drip.out" 2>"$work/drip.err"
   expect "status against a dripping peer" "$?" "2"
   expect "the reason against a dripping peer" "$(cat "$work/drip.err")" \
     "orbisk: the running window did not answer within 5 seconds"
-  expect "windows after a dripping peer" "$(windows)" "1"
+  expect "no window opened against a dripping peer" "$(windows)" "$before"
   kill "$FAKE_PID" 2>/dev/null; wait "$FAKE_PID" 2>/dev/null
 fi
 
