@@ -257,6 +257,8 @@ bool ArgumentServer::claim(const QString& name) {
 }
 
 ArgumentServer::~ArgumentServer() {
+    // The connections still being served go with this object, uncounted.
+    for (QObject* connection : children()) connection->disconnect(this);
     if (listener_ < 0) return;
     delete notifier_;
     // Only the file this server made: never one that took its place.

@@ -213,10 +213,15 @@ TEST_F(HandOverSocket, ADrippingPeerIsGivenUpOn) {
     EXPECT_GT(peer.dripped(), 1) << "the peer went on sending";
 }
 
-// A window lets go of the name when it closes, but removes only the socket
-// file it made itself; a lock file left behind keeps nobody out.
+// A window lets go of the name when it closes (a connection it was serving
+// closed with it), but removes only the socket file it made itself; a lock
+// file left behind keeps nobody out.
 TEST_F(HandOverSocket, AWindowRemovesOnlyItsOwnSocketFile) {
     const QByteArray path = QFile::encodeName(common::instancePath(name));
+    // A connection being served when the window lets go: closed unanswered.
+    const int idle = connectTo(name);
+    ASSERT_GE(idle, 0);
+    QApplication::processEvents();
     // Another socket put in its place (an instance that took the file over).
     ASSERT_EQ(::unlink(path.constData()), 0);
     const int other = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -227,6 +232,8 @@ TEST_F(HandOverSocket, AWindowRemovesOnlyItsOwnSocketFile) {
     ASSERT_EQ(::listen(other, 4), 0);
     window.listenForArguments(QStringLiteral("orbisk-elsewhere"));  // the first server goes
     EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(path))) << "the other's file stays";
+    EXPECT_EQ(answerOf(idle), QByteArray());
+    ::close(idle);
     ::close(other);
     ::unlink(path.constData());
 
