@@ -88,8 +88,14 @@ void MeasureWindow::handOver() {
     if (!r) return;
     QStringList arguments;
     for (const std::string& a : handOverArguments(*r)) arguments << QString::fromStdString(a);
-    const HandOverResult result = handToOrbisk(arguments);
-    logic_.setStatus(result.message.toStdString());
+    // One hand-over at a time; the window goes on meanwhile and shows the outcome.
+    if (handingOver_) return;
+    handingOver_ = true;
+    logic_.setStatus("Handing the reading to Orbisk…");
+    handToOrbisk(arguments, this, [this](const HandOverResult& result) {
+        handingOver_ = false;
+        logic_.setStatus(result.message.toStdString());
+    });
 }
 
 }  // namespace vantrel

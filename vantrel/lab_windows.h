@@ -50,6 +50,7 @@ private:
     void handOver();
     const VantrelLogic& simulator_;
     MeasureLoadLogic logic_;
+    bool handingOver_ = false;  // an exchange with Orbisk is under way
 };
 
 }  // namespace vantrel

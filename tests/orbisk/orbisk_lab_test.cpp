@@ -486,8 +486,8 @@ TEST_F(InstanceSocket, ALeftSocketIsTakenOverAndAnotherUsersIsLeftAlone) {
     EXPECT_TRUE(QFileInfo(path).isFile()) << "an ordinary file stays";
 }
 
-// A line without an end, or far too long, is no argument line: the window
-// answers nothing, changes nothing and keeps listening.
+// A line far too long is no argument line: the window says so, changes
+// nothing and keeps listening.
 TEST_F(InstanceSocket, ABrokenLineChangesNothing) {
     orbisk::OrbiskWindow w;
     ASSERT_TRUE(w.listenForArguments(name));
@@ -502,7 +502,7 @@ TEST_F(InstanceSocket, ABrokenLineChangesNothing) {
             s.waitForReadyRead(10);
         }
         EXPECT_NE(s.state(), QLocalSocket::ConnectedState) << "the window closes such a connection";
-        EXPECT_EQ(s.readAll(), QByteArray());
+        EXPECT_EQ(s.readAll(), QByteArray(common::kLineTooLong) + '\n');
     }
     EXPECT_EQ(w.require<QLineEdit>("Realvalue")->text(), "50");
     QLocalSocket s;
