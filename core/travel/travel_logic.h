@@ -5,14 +5,16 @@
 // Plot's animation is a run of frames that the shell advances from its own
 // clock: Plot's Click draws the schematic and the axis and starts the run;
 // each drawNextFrame draws one frame, the last one followed by the pattern and
-// the ratio. Nothing here waits: the shell paces the frames (nextFrameDueMs),
-// holds the window's input while the run lasts, and stops the run when the
-// window is closed.
+// the ratio. Nothing here waits: the shell wakes the run up and the run's
+// pacing (midend/run_pacing.h) says which frames are due; the shell holds the
+// window's input while the run lasts and stops the run when the window is
+// closed.
 #pragma once
 
 #include "canvas.h"
 #include "controls.h"
 #include "form_model.h"
+#include "midend/run_pacing.h"
 #include "shell.h"
 #include "travel_controls.h"
 #include "waves.h"
@@ -23,7 +25,7 @@
 
 namespace travel {
 
-class TravelLogic {
+class TravelLogic final : public common::midend::PacedRun {
 public:
     // The logic of the window whose controls are form (built from kControls),
     // drawing on Plotbox.
@@ -42,17 +44,17 @@ public:
 
     // --- the run ----------------------------------------------------------------
     // True from Plot's Click until the last frame's pattern, or a stop.
-    bool running() const { return run_.has_value(); }
+    bool running() const override { return run_.has_value(); }
     // Frames of the run under way, and how many of them are drawn.
     int frameCount() const;
     int framesDrawn() const;
     // When the next frame is due, milliseconds after the run's first frame
     // (which is due at once): one frame interval apart, as the Speed field
     // read at the start sets it.
-    std::int64_t nextFrameDueMs() const;
+    std::int64_t nextFrameDueMs() const override;
     // Draws the next frame; after the last one the standing-wave pattern and
     // the ratio when plotSWR asks for them, and the run is over.
-    void drawNextFrame();
+    void drawNextFrame() override;
     // Draws every frame left at once (an unpaced run).
     void runToEnd();
     // Ends the run where it is: no more frames, nothing written.
