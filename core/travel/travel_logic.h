@@ -14,7 +14,6 @@
 #include "canvas.h"
 #include "controls.h"
 #include "form_model.h"
-#include "midend/run_pacing.h"
 #include "shell.h"
 #include "travel_controls.h"
 #include "waves.h"
@@ -25,7 +24,7 @@
 
 namespace travel {
 
-class TravelLogic final : public common::midend::PacedRun {
+class TravelLogic {
 public:
     // The logic of the window whose controls are form (built from kControls),
     // drawing on Plotbox.
@@ -44,17 +43,17 @@ public:
 
     // --- the run ----------------------------------------------------------------
     // True from Plot's Click until the last frame's pattern, or a stop.
-    bool running() const override { return run_.has_value(); }
+    bool running() const { return run_.has_value(); }
     // Frames of the run under way, and how many of them are drawn.
     int frameCount() const;
     int framesDrawn() const;
     // When the next frame is due, milliseconds after the run's first frame
     // (which is due at once): one frame interval apart, as the Speed field
     // read at the start sets it.
-    std::int64_t nextFrameDueMs() const override;
+    std::int64_t nextFrameDueMs() const;
     // Draws the next frame; after the last one the standing-wave pattern and
     // the ratio when plotSWR asks for them, and the run is over.
-    void drawNextFrame() override;
+    void drawNextFrame();
     // Draws every frame left at once (an unpaced run).
     void runToEnd();
     // Ends the run where it is: no more frames, nothing written.

@@ -46,7 +46,7 @@ private:
     }
 
     TravelLogic logic_;
-    common::midend::RunPacing pacing_;  // when the run's frames are due, page clock milliseconds
+    common::midend::RunPacing<TravelLogic> pacing_;  // when the run's frames are due, page clock milliseconds
 };
 
 }  // namespace

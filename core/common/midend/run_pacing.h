@@ -6,48 +6,52 @@
 // animation frames; nothing here waits.
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include <algorithm>
 
 namespace common::midend {
 
-// A run of frames that a program draws one at a time.
-class PacedRun {
-public:
-    virtual ~PacedRun() = default;
-    // True while frames are left.
-    virtual bool running() const = 0;
-    // When the next frame is due, milliseconds after the run's first frame.
-    virtual std::int64_t nextFrameDueMs() const = 0;
-    // Draws the next frame (the last one ends the run).
-    virtual void drawNextFrame() = 0;
-};
+// The most time one wake-up of the page spends catching up with frames that
+// fell due meanwhile, milliseconds: the page keeps answering.
+inline constexpr double kCatchUpMs = 12;
 
+// Run is a run of frames that a program draws one at a time: running() while
+// frames are left, nextFrameDueMs() when the next one is due (milliseconds
+// after the first, an integer), drawNextFrame() draws it (the last one ends
+// the run).
+template <class Run>
 class RunPacing {
 public:
-    // The most time one wake-up of the page spends catching up with frames
-    // that fell due meanwhile, milliseconds: the page keeps answering.
-    static constexpr double kCatchUpMs = 12;
-
-    explicit RunPacing(PacedRun& run) : run_(run) {}
+    explicit RunPacing(Run& run) : run_(run) {}
 
     // The run's clock starts: its first frame is due at nowMs (milliseconds
     // of the shell's clock).
     void start(double nowMs) { startMs_ = nowMs; }
     // The run waited for pausedMs (a hidden page gets no frames): its frames
     // left come that much later, and it goes on where it was.
-    void paused(double pausedMs);
+    void paused(double pausedMs) {
+        if (run_.running()) startMs_ += pausedMs;
+    }
     // Milliseconds from nowMs until the next frame is due; 0 when it is late.
-    double waitMs(double nowMs) const;
+    double waitMs(double nowMs) const { return std::max(0.0, dueMs() - (nowMs - startMs_)); }
     // True when the next frame is due at nowMs.
-    bool due(double nowMs) const;
-    // Draws every frame due by nowMs, but stops once the clock has passed
-    // nowMs by kCatchUpMs (the rest follow at the next wake-up). True while
-    // the run goes on.
-    bool catchUp(double nowMs, const std::function<double()>& clock);
+    bool due(double nowMs) const { return nowMs - startMs_ >= dueMs(); }
+    // Draws every frame due by nowMs, but stops once clock() has passed nowMs
+    // by kCatchUpMs (the rest follow at the next wake-up). True while the run
+    // goes on.
+    template <class Clock>
+    bool catchUp(double nowMs, Clock&& clock) {
+        const double budget = nowMs + kCatchUpMs;
+        while (run_.running() && due(nowMs)) {
+            run_.drawNextFrame();
+            if (clock() > budget) break;
+        }
+        return run_.running();
+    }
 
 private:
-    PacedRun& run_;
+    double dueMs() const { return static_cast<double>(run_.nextFrameDueMs()); }
+
+    Run& run_;
     double startMs_ = 0;  // the run's first frame, the shell's clock
 };
 

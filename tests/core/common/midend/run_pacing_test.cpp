@@ -8,19 +8,19 @@
 
 namespace {
 
-using common::midend::RunPacing;
 
 // A run of count frames interval milliseconds apart that records when the
 // clock stood at each drawing.
-struct FakeRun : common::midend::PacedRun {
+struct FakeRun {
     FakeRun(int count, int interval) : count(count), interval(interval) {}
-    bool running() const override { return drawn.size() < static_cast<size_t>(count); }
-    std::int64_t nextFrameDueMs() const override { return static_cast<std::int64_t>(drawn.size()) * interval; }
-    void drawNextFrame() override { drawn.push_back(clock); }
+    bool running() const { return drawn.size() < static_cast<size_t>(count); }
+    std::int64_t nextFrameDueMs() const { return static_cast<std::int64_t>(drawn.size()) * interval; }
+    void drawNextFrame() { drawn.push_back(clock); }
     int count, interval;
     double clock = 0;  // the shell's clock, milliseconds
     std::vector<double> drawn;
 };
+using RunPacing = common::midend::RunPacing<FakeRun>;
 
 // A frame drawn late shortens the wait for the next one (to nothing when
 // that one is due already): the run's end stays where its frames put it.
