@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -88,7 +87,12 @@ public:
     };
 
     // Holds the input of window from now on (once more when held already).
-    void begin(WindowId window) { holds_.push_back(window); }
+    void begin(WindowId window) {
+        holds_.push_back(window);
+        // What was handed back already is let go of.
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
     // Ends one hold of window; its input is handed back once no hold is left.
     void end(WindowId window) {
         const auto it = std::find(holds_.begin(), holds_.end(), window);
@@ -101,7 +105,7 @@ public:
     // The held windows, once per hold.
     const std::vector<WindowId>& windows() const { return holds_; }
     // Inputs waiting.
-    std::size_t size() const { return queue_.size(); }
+    std::size_t size() const { return queue_.size() - head_; }
 
     // An input made in window, arriving at: what the shell does with it now.
     // A held one joins the queue.
@@ -115,15 +119,17 @@ public:
     // The window went away: its holds end and its input is dropped.
     void gone(WindowId window) {
         std::erase(holds_, window);
-        std::erase_if(queue_, [window](const Entry& e) { return e.window == window; });
+        queue_.erase(std::remove_if(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.end(),
+                                    [window](const Entry& e) { return e.window == window; }),
+                     queue_.end());
     }
 
     // The next input to hand back: the queue's first, unless its window is
     // held (again).
     std::optional<Entry> next() {
-        if (queue_.empty() || holds(queue_.front().window)) return std::nullopt;
-        Entry e = std::move(queue_.front());
-        queue_.pop_front();
+        if (head_ == queue_.size() || holds(queue_[head_].window)) return std::nullopt;
+        Entry e = std::move(queue_[head_++]);
+        if (head_ == queue_.size()) queue_.clear(), head_ = 0;
         return e;
     }
 
@@ -142,7 +148,8 @@ public:
 
 private:
     std::vector<WindowId> holds_;  // once per hold
-    std::deque<Entry> queue_;      // in the order of arrival
+    std::vector<Entry> queue_;     // in the order of arrival, handed back from head_ on
+    std::size_t head_ = 0;
     bool handingBack_ = false;
 };
 
