@@ -16,6 +16,9 @@
   const MAX_BUFFER_PIXELS = 16 * 1024 * 1024;
   // FormModel::Change
   const CHANGE = { Text: 0, Enabled: 1, Visible: 2, Focus: 3, Entries: 4, Selection: 5, Fill: 6 };
+  // common::midend::Input and During, the held input's words
+  const INPUT = { Press: 0, Release: 1, Wheel: 4, ContextMenu: 5, Key: 8, Echo: 12 };
+  const PASSES = 0, SWALLOWED = 2;
 
   let core = null;      // the module's exports
   let memory = null;
@@ -29,7 +32,6 @@
   let ended = false;
   let depth = 0;        // calls into the module under way
   let running = false;  // an animation run wants frames
-  let held = [];        // input held while a run lasts, in arrival order
   let hiddenAt = null;
   let pointer = { x: 0, y: 0 };
   const decoder = new TextDecoder();
@@ -216,7 +218,6 @@
   function programEnded() {
     ended = true;
     running = false;
-    held = [];
     const box = document.getElementById('ended');
     box.hidden = false;
     document.documentElement.dataset.state = 'ended';
@@ -576,22 +577,54 @@
   }
   // Held while a run lasts: the window's input waits, in order, and is
   // handled after the run as if it had just arrived. The listeners are there
-  // only then: each costs a call on every press and click.
+  // only then: each costs a call on every press and click. The primary
+  // button's press and release, the wheel and the menu are the user's input;
+  // the browser's other forms of them (mouse events, the click, touches, a
+  // key's typed text) are echoes, and another button's press comes again as
+  // the menu.
   const hold = (e) => {
     if (!running || !forms().some((f) => f.contains(e.target))) return;
+    const primary = e.button === 0;
+    const kind = e.type === 'pointerdown' && primary ? INPUT.Press
+      : e.type === 'pointerup' && primary ? INPUT.Release
+        : e.type === 'wheel' ? INPUT.Wheel
+          : e.type === 'contextmenu' ? INPUT.ContextMenu : INPUT.Echo;
+    if (toHold(kind, e.clientX, e.clientY, e.type === 'wheel' ? e.deltaY : 0) === PASSES) return;
     e.preventDefault();
     e.stopImmediatePropagation();
-    if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
-    else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
-    else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
-    else if (e.type === 'contextmenu') held.push({ type: 'menu', x: e.clientX, y: e.clientY });
   };
+  // Input made during a run, told to the module's hold (k: a key's name and
+  // modifiers): what the page does with it.
+  function toHold(kind, x, y, delta, k = null) {
+    let ptr = 0, len = 0;
+    if (k) {
+      const bytes = encoder.encode(k.key);
+      len = bytes.length;
+      ptr = call('rfl_scratch', len);
+      if (ptr === undefined) return SWALLOWED;
+      new Uint8Array(memory.buffer, ptr, len).set(bytes);
+    }
+    const mods = k ? (k.shift ? 1 : 0) | (k.ctrl ? 2 : 0) | (k.alt ? 4 : 0) : 0;
+    return call('rfl_hold_input', kind, x ?? 0, y ?? 0, delta, mods, ptr, len) ?? SWALLOWED;
+  }
+  // The next held input the module hands back; null when none is due.
+  function heldNext() {
+    const kind = call('rfl_held_next');
+    if (kind === undefined || kind < 0) return null;
+    const m = call('rfl_held_modifiers');
+    return {
+      kind, x: call('rfl_held_x'), y: call('rfl_held_y'), dy: call('rfl_held_delta'),
+      key: kind === INPUT.Key ? cstr(call('rfl_held_key'), call('rfl_held_key_length')) : '',
+      shift: !!(m & 1), ctrl: !!(m & 2), alt: !!(m & 4),
+    };
+  }
   const HELD = ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu', 'wheel',
     'touchstart', 'touchend', 'beforeinput'];
   let holding = false;
   function holdInput(on) {
     if (on === holding) return;
     holding = on;
+    call('rfl_hold', on ? 1 : 0);
     for (const type of HELD) {
       if (on) window.addEventListener(type, hold, { capture: true, passive: false });
       else window.removeEventListener(type, hold, { capture: true });
@@ -620,7 +653,7 @@
     settle();
     // The input that came during the run, handled now in its order; a run it
     // starts holds the rest again.
-    while (held.length && !running && !failed && !ended) replay(held.shift());
+    for (let ev; !running && !failed && !ended && (ev = heldNext());) replay(ev);
   }
   // A hidden tab gets no animation frames: the run waits where it is and
   // goes on from there when the tab shows again.
@@ -688,34 +721,38 @@
     // handled after the run as if it had just arrived.
     window.addEventListener('keydown', (e) => {
       if (!running) return;
+      const k = { key: e.key, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey };
+      if (toHold(INPUT.Key, 0, 0, 0, k) === PASSES) return;
       e.preventDefault();
       e.stopImmediatePropagation();
-      held.push({ type: 'key', key: e.key, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey });
     }, { capture: true });
-    window.addEventListener('keypress', (e) => { if (running) { e.preventDefault(); e.stopImmediatePropagation(); } },
-      { capture: true });
+    window.addEventListener('keypress', (e) => {
+      if (!running || toHold(INPUT.Echo, 0, 0, 0) === PASSES) return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+    }, { capture: true });
   }
 
   // Held input handed back: a press and its release at a control click it
   // there, keys go to the control with the focus.
   let pressedAt = null;
   function replay(ev) {
-    if (ev.type === 'press') {
+    if (ev.kind === INPUT.Press) {
       const target = document.elementFromPoint(ev.x, ev.y);
       pressedAt = control(target);
       press(target);
-    } else if (ev.type === 'release') {
+    } else if (ev.kind === INPUT.Release) {
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c === pressedAt && c.row.kind === 'button') clickButton(c);
       pressedAt = null;
-    } else if (ev.type === 'wheel') {
+    } else if (ev.kind === INPUT.Wheel) {
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c.row.kind === 'list') c.el.scrollTop += ev.dy;
-    } else if (ev.type === 'menu') {
+    } else if (ev.kind === INPUT.ContextMenu) {
       // A field's own menu is the browser's, which a page cannot open later.
       const target = document.elementFromPoint(ev.x, ev.y);
       if (!fieldAt(target)) openMenu(ev.x, ev.y, surfaceAt(target));
-    } else if (ev.type === 'key') {
+    } else if (ev.kind === INPUT.Key) {
       if (!handleKey(ev)) typeKey(ev);
     }
   }
