@@ -2,6 +2,8 @@
 // to describe the window, forward what the user did and show the drawings.
 #include "page.h"
 
+#include "midend/hit_map.h"
+#include "midend/page_zoom.h"
 #include "svg_writer.h"
 
 #include <memory>
@@ -176,25 +178,46 @@ RFL_EXPORT(rfl_next_focus) int rfl_next_focus(int control, int backward) {
 RFL_EXPORT(rfl_can_focus) int rfl_can_focus(int control) { return program->canFocus(control) ? 1 : 0; }
 
 // --- the zoom ------------------------------------------------------------------------------
-// The zoom steps in percent, as a JSON array.
+// The page's zoom steps in percent (those below 100 % too), as a JSON array.
 RFL_EXPORT(rfl_zoom_steps) const char* rfl_zoom_steps() {
     std::string out = "[";
-    for (int step : common::kZoomSteps) out += (out.size() > 1 ? "," : "") + std::to_string(step);
+    for (int step : common::kPageZoomSteps) out += (out.size() > 1 ? "," : "") + std::to_string(step);
     return give(out + "]");
 }
-// The next step above (direction > 0) or below (direction < 0) a zoom.
+// The next page step above (direction > 0) or below (direction < 0) a zoom.
 RFL_EXPORT(rfl_zoom_next) int rfl_zoom_next(int percent, int direction) {
-    return common::nextZoomStep(percent, direction);
+    return common::nextPageZoomStep(percent, direction);
 }
-// A zoom brought into the range of the steps.
-RFL_EXPORT(rfl_zoom_bounded) int rfl_zoom_bounded(int percent) { return common::boundedZoom(percent); }
-// The step a kept text names (the scratch room's first length bytes), 0 for none.
+// A zoom brought into the page's range.
+RFL_EXPORT(rfl_zoom_bounded) int rfl_zoom_bounded(int percent) { return common::pageBoundedZoom(percent); }
+// The page step a kept text names (the scratch room's first length bytes), 0 for none.
 RFL_EXPORT(rfl_zoom_step_of) int rfl_zoom_step_of(int length) {
     if (length < 0 || static_cast<size_t>(length) > scratch.size()) return 0;
-    return common::zoomStepOf(std::string_view(scratch.data(), static_cast<size_t>(length)));
+    return common::pageZoomStepOf(std::string_view(scratch.data(), static_cast<size_t>(length)));
 }
-// The largest step at which the first window, with a frame of frameWidth x
-// frameHeight CSS pixels around it, fits an area of width x height.
+// The zoom at which the first window, with a frame of frameWidth x
+// frameHeight CSS pixels around it, fits an area of width x height: the
+// largest step, or below 100 % the largest whole percent that fits.
 RFL_EXPORT(rfl_fitting_zoom) int rfl_fitting_zoom(int frameWidth, int frameHeight, int width, int height) {
     return program->fittingZoom(frameWidth, frameHeight, width, height);
 }
+// The zoom wanted at the start (0: fit) from the kept step (0: none kept,
+// -1: a kept text naming no step) on a touch-first screen or not.
+RFL_EXPORT(rfl_wanted_zoom) int rfl_wanted_zoom(int stored, int touchFirst) {
+    return common::wantedZoom(stored, touchFirst != 0);
+}
+// The zoom shown for a wanted zoom (0: fit) when fit is the fitting zoom now.
+RFL_EXPORT(rfl_page_zoom) int rfl_page_zoom(int wanted, int fit) { return common::pageZoom(wanted, fit); }
+// 1 when the first window would show larger with the area turned sideways.
+RFL_EXPORT(rfl_larger_turned) int rfl_larger_turned(int frameWidth, int frameHeight, int width, int height) {
+    return program->largerTurned(frameWidth, frameHeight, width, height) ? 1 : 0;
+}
+
+// --- touch ---------------------------------------------------------------------------------
+// The control a tap at (x, y) hits, CSS pixels of a window's client area
+// (0: the first window) at a zoom; -1 for none.
+RFL_EXPORT(rfl_hit) int rfl_hit(int window, double x, double y, int percent) {
+    return program->hitAt(window, x, y, percent);
+}
+// 1 when a finger that moved by (dx, dy) CSS pixels made a tap.
+RFL_EXPORT(rfl_is_tap) int rfl_is_tap(double dx, double dy) { return common::isTap(dx, dy) ? 1 : 0; }

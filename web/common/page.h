@@ -174,10 +174,16 @@ public:
     int nextFocus(int control, bool backward);
     // True when a control takes the focus now (a press on it gives it the focus).
     bool canFocus(int control);
-    // The largest zoom step at which the first window with a frame of
-    // frameWidth x frameHeight pixels around it fits an area of
-    // width x height pixels.
+    // The zoom at which the first window with a frame of frameWidth x
+    // frameHeight pixels around it fits an area of width x height pixels:
+    // the largest step, or below 100 % the largest whole percent that fits.
     int fittingZoom(int frameWidth, int frameHeight, int width, int height) const;
+    // The control a tap at (x, y) hits, pixels of a window's client area at a
+    // zoom in percent: the core's hit map over the controls shown now; -1 for none.
+    int hitAt(int window, double x, double y, int percent) const;
+    // True when the first window with a frame of frameWidth x frameHeight
+    // pixels around it would show larger with the area turned sideways.
+    bool largerTurned(int frameWidth, int frameHeight, int width, int height) const;
     void showWindow(int window);
     void hideWindow(int window);
     // The form model of a control by the page's number, and its id there; null for none.

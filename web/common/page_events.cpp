@@ -4,6 +4,8 @@
 // numbers its controls; the order and the guards are the core's.
 #include "page.h"
 
+#include "midend/page_zoom.h"
+
 namespace web {
 
 PageProgram::Window* PageProgram::windowOf(int control, common::ControlId* local) {
@@ -47,7 +49,7 @@ bool PageProgram::canFocus(int control) {
 
 int PageProgram::fittingZoom(int frameWidth, int frameHeight, int width, int height) const {
     const common::WindowRow& row = windows_[0].row;
-    return common::fittingZoom(row.width, row.height, {frameWidth, frameHeight}, {width, height});
+    return common::pageFittingZoom(row.width, row.height, {frameWidth, frameHeight}, {width, height});
 }
 
 void PageProgram::onClick(int window, common::ControlId id, std::function<void()> handler) {

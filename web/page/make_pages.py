@@ -69,7 +69,9 @@ def main():
     here = root / "web" / "page"
     template = (here / "page.html").read_text(encoding="utf-8")
     css = (here / "shell.css").read_text(encoding="utf-8")
-    script = (here / "shell.js").read_text(encoding="utf-8")
+    # The script's parts in files of their own, joined into its body where it names them.
+    script = (here / "shell.js").read_text(encoding="utf-8").replace(
+        "  // @PARTS@\n", (here / "touch.js").read_text(encoding="utf-8"))
     fonts = {
         "regular": packed((FONT_DIR / "LiberationSans-Regular.ttf").read_bytes()),
         "bold": packed((FONT_DIR / "LiberationSans-Bold.ttf").read_bytes()),

@@ -221,6 +221,7 @@
     const box = document.getElementById('ended');
     box.hidden = false;
     document.documentElement.dataset.state = 'ended';
+    showEndedInPlace(box);
     box.querySelector('button').focus();
   }
 
@@ -1140,7 +1141,9 @@
       } catch (e) { /* a browser that keeps the help's document apart: the Close button does it */ }
     });
     frame.srcdoc = page.help.replace('</head>',
-      '<style>body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; font-size: 13px; }</style></head>');
+      '<style>body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; font-size: 13px; }' +
+      // Wrapped to the box on a narrow screen, its pictures too.
+      ' img { max-width: 100%; height: auto; }</style></head>');
   }
   function openAbout() {
     remember();
@@ -1160,15 +1163,18 @@
   function storedZoom() {
     try {
       const v = window.localStorage.getItem(storeKey());
-      // The module's check: exactly the digits of a step; anything else is ignored.
-      return (v !== null && callWithText('rfl_zoom_step_of', v)) || 100;
+      // The module's check: exactly the digits of a step; anything else is
+      // ignored (-1). 0: nothing kept.
+      return v === null ? 0 : callWithText('rfl_zoom_step_of', v) || -1;
     } catch (e) {
-      return 100;
+      return 0;
     }
   }
   function setZoom(percent) {
     percent = call('rfl_zoom_bounded', percent);
-    if (percent === undefined || percent === zoom) return;
+    if (percent === undefined) return;
+    chosenZoom(percent);
+    if (percent === zoom) return;
     zoom = percent;
     try { window.localStorage.setItem(storeKey(), String(zoom)); } catch (e) { /* not kept: no fault of the window */ }
     place();
@@ -1176,9 +1182,12 @@
   const nextStep = (dir) => call('rfl_zoom_next', zoom, dir);
 
   // The largest step at which the whole window, with the page's room around
-  // it (its margins and the links below, 24 x 48 CSS pixels), fits the browser's window.
+  // it (its margins and the links below, 24 x 48 CSS pixels), fits the
+  // browser's window: its layout viewport, which a phone's browser does not
+  // widen to a page wider than the screen.
   function fittingZoom() {
-    return call('rfl_fitting_zoom', 24, 48, window.innerWidth, window.innerHeight) || 100;
+    const view = document.documentElement;
+    return call('rfl_fitting_zoom', 24, 48, view.clientWidth, view.clientHeight) || 100;
   }
 
   let ratioWatch = null;
@@ -1272,6 +1281,8 @@
     try { window.close(); } catch (e) { /* a page may not close its own tab */ }
   }
 
+  // @PARTS@
+
   // --- start ------------------------------------------------------------------------------
   function bytesOf(base64) {
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
@@ -1331,10 +1342,11 @@
     if (failed) return;
     ZOOM_STEPS = JSON.parse(callText('rfl_zoom_steps'));
     build();
-    zoom = storedZoom();
+    zoom = openingZoom(storedZoom());
     place();
     watchRatio();
     installInput();
+    installTouch();
     startProgram();
     const first = controls.find((c) => c.index === call('rfl_focused'));
     if (first) first.el.focus({ preventScroll: true });

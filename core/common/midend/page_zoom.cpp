@@ -1,0 +1,69 @@
+#include "page_zoom.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace common {
+
+bool isPageZoomStep(int percent) {
+    return std::find(std::begin(kPageZoomSteps), std::end(kPageZoomSteps), percent) != std::end(kPageZoomSteps);
+}
+
+int pageZoomStepOf(std::string_view text) {
+    for (int step : kPageZoomSteps)
+        if (text == std::to_string(step)) return step;
+    return 0;
+}
+
+int pageBoundedZoom(int percent) { return std::clamp(percent, kMinPageZoom, kMaxZoom); }
+
+int nextPageZoomStep(int percent, int direction) {
+    if (direction > 0) {
+        for (int step : kPageZoomSteps)
+            if (step > percent) return step;
+        return kMaxZoom;
+    }
+    if (direction < 0) {
+        for (auto it = std::rbegin(kPageZoomSteps); it != std::rend(kPageZoomSteps); ++it)
+            if (*it < percent) return *it;
+        return std::min(pageBoundedZoom(percent), kPageZoomSteps[0]);
+    }
+    return pageBoundedZoom(percent);
+}
+
+namespace {
+
+bool fits(int widthTwips, int heightTwips, PixelSize frame, PixelSize available, int percent) {
+    return zoomedPixels(widthTwips, percent) + frame.width <= available.width &&
+           zoomedPixels(heightTwips, percent) + frame.height <= available.height;
+}
+
+}  // namespace
+
+int pageFittingZoom(int widthTwips, int heightTwips, PixelSize frame, PixelSize available) {
+    if (fits(widthTwips, heightTwips, frame, available, kMinZoom))
+        return fittingZoom(widthTwips, heightTwips, frame, available);
+    for (int percent = kMinZoom - 1; percent > kMinPageZoom; --percent)
+        if (fits(widthTwips, heightTwips, frame, available, percent)) return percent;
+    return kMinPageZoom;
+}
+
+int wantedZoom(int stored, bool touchFirst) {
+    if (stored > 0 && isPageZoomStep(stored)) return stored;
+    return stored == 0 && touchFirst ? 0 : kMinZoom;
+}
+
+int pageZoom(int wanted, int fit) {
+    if (wanted <= 0) return fit;
+    return std::min(pageBoundedZoom(wanted), fit);
+}
+
+bool largerTurned(int widthTwips, int heightTwips, PixelSize frame, PixelSize available) {
+    if (available.height <= available.width) return false;
+    const PixelSize turned{available.height, available.width};
+    return pageFittingZoom(widthTwips, heightTwips, frame, turned) >
+           pageFittingZoom(widthTwips, heightTwips, frame, available);
+}
+
+}  // namespace common

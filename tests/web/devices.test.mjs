@@ -1,0 +1,277 @@
+// The pages on the devices students and teachers have: a phone, a tablet
+// held both ways, a Chromebook, a projector and a desktop. On each the window
+// fits the screen (fitted below 100 % where it must be, at the largest zoom
+// that fits on a touch screen) with every control on the screen and the
+// drawings at the screen's pixels; a finger's tap hits the control nearest
+// to it within 12 CSS pixels of its edge; a finger that moves scrolls a list
+// or pans the page and chooses nothing; Exit ends the window and Start again
+// gives a fresh one.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { pathToFileURL } from 'node:url';
+import { desktop, launch, pagePath, painted, programs } from './harness.mjs';
+
+const devices = [
+  { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'tablet upright', width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  { name: 'tablet sideways', width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  { name: 'Chromebook', width: 1366, height: 768, deviceScaleFactor: 1.25, hasTouch: false },
+  { name: 'projector', width: 683, height: 512, deviceScaleFactor: 1.5, hasTouch: false },
+  { name: 'desktop', width: 1920, height: 1080, deviceScaleFactor: 1, hasTouch: false },
+];
+const phone = devices[0];
+// The page's room around the window: its margins and the links below, CSS pixels.
+const ROOM = { width: 24, height: 48 };
+const STEPS = [100, 125, 150, 200, 250, 300];
+const REACH = 12;
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// A page opened from disk on a device, nothing kept by the browser. A touch
+// screen takes five fingers, as phones and tablets do.
+async function openOn(device, program) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
+  const { name, ...viewport } = device;
+  await page.setViewport(viewport);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', device.hasTouch ? { enabled: true, maxTouchPoints: 5 } : { enabled: false });
+  await page.goto(pathToFileURL(pagePath(program)).href, { waitUntil: 'load' });
+  await page.waitForSelector('html[data-state="ready"]', { timeout: 10000 });
+  await painted(page);
+  return { page, errors };
+}
+
+// The window's controls on the screen: name, kind, box in CSS pixels of the
+// viewport, whether a tap acts on it.
+async function controlsOf(page) {
+  return page.evaluate(() => [...document.getElementById('Form1').children].filter((e) => !e.hidden && e.id).map((e) => {
+    const r = e.getBoundingClientRect();
+    const kind = e.matches('button') ? 'button' : e.matches('input') ? 'field' : e.matches('.list') ? 'list'
+      : e.matches('canvas') ? 'surface' : 'other';
+    return { name: e.id, kind, disabled: !!e.disabled, x: r.x, y: r.y, width: r.width, height: r.height };
+  }));
+}
+
+// The distance from a point to a box, 0 inside it.
+function distance(b, x, y) {
+  const dx = Math.max(b.x - x, 0, x - (b.x + b.width)), dy = Math.max(b.y - y, 0, y - (b.y + b.height));
+  return Math.hypot(dx, dy);
+}
+
+// The zoom the window is expected at: on a touch screen the largest step
+// that fits, elsewhere 100 %; below 100 % where even that does not fit,
+// fitted to the screen.
+function expectedWidth(window, device) {
+  const fits = (p) => window.width * p / 100 + ROOM.width <= device.width &&
+    window.height * p / 100 + ROOM.height <= device.height;
+  const steps = STEPS.filter((p) => fits(p) && (device.hasTouch || p === 100));
+  if (steps.length) return window.width * Math.max(...steps) / 100;
+  return null;  // below 100 %: checked by what fits
+}
+
+for (const device of devices) {
+  describe(`${device.name} ${device.width} x ${device.height} at ${device.deviceScaleFactor}`, () => {
+    for (const program of programs) {
+      const window = desktop(program, 'window.json');
+
+      it(`${program}: the window fits with every control on the screen, drawn at the screen's pixels`, async () => {
+        const { page, errors } = await openOn(device, program);
+        try {
+          const form = await page.$eval('#Form1', (f) => {
+            const r = f.getBoundingClientRect();
+            return { x: r.x, y: r.y, width: r.width, height: r.height, iw: innerWidth, ih: innerHeight,
+              hint: !!document.getElementById('turn-hint') && !document.getElementById('turn-hint').hidden };
+          });
+          assert.ok(form.x >= 0 && form.x + form.width <= form.iw, `the window's ${form.width} px fit ${form.iw} px`);
+          assert.ok(form.y >= 0 && form.y + form.height <= form.ih, `the window's ${form.height} px fit ${form.ih} px`);
+          for (const c of await controlsOf(page)) {
+            assert.ok(c.x >= 0 && c.x + c.width <= form.iw && c.y >= 0 && c.y + c.height <= form.ih,
+              `#${c.name} on the screen (${JSON.stringify(c)})`);
+          }
+          const width = expectedWidth(window, device);
+          if (width !== null) {
+            assert.ok(Math.abs(form.width - width) <= 1, `the window ${form.width} px wide, expected ${width}`);
+          } else {
+            // Fitted below 100 %: one percent more would not fit.
+            const p = Math.round(form.width / window.width * 100) + 1;
+            assert.ok(window.width * p / 100 + ROOM.width > device.width || window.height * p / 100 + ROOM.height > device.height,
+              `fitted as large as fits (${form.width} x ${form.height})`);
+          }
+          if (device === devices[5]) assert.deepEqual([form.width, form.height], [window.width, window.height], '100 % on the desktop');
+          // A touch screen held upright is told the window is larger
+          // sideways: each window is wider than high.
+          assert.equal(form.hint, device.hasTouch && device.height > device.width, 'the hint to turn the screen');
+          const canvases = await page.$$eval('#Form1 canvas', (all) => all.filter((c) => !c.hidden).map((c) => ({
+            id: c.id, width: c.width, css: c.getBoundingClientRect().width, ratio: devicePixelRatio })));
+          for (const c of canvases) {
+            assert.ok(Math.abs(c.width - Math.round(c.css * c.ratio)) <= 1, `#${c.id} drawn at the screen's pixels (${c.width} for ${c.css} x ${c.ratio})`);
+          }
+          assert.deepEqual(errors, []);
+        } finally {
+          await page.close();
+        }
+      });
+
+      if (!device.hasTouch) continue;
+
+      it(`${program}: a tap at a control or up to 12 px off its edge, nearer it than any other, hits it`, async () => {
+        const { page, errors } = await openOn(device, program);
+        try {
+          // What a tap did: the controls clicked (the click kept from the
+          // program, so that Exit and Plot do not end or run) and the focus.
+          await page.evaluate(() => {
+            window.tapped = [];
+            window.addEventListener('click', (e) => {
+              if (e.target.closest && e.target.closest('#Form1')) {
+                window.tapped.push(e.target.id);
+                e.stopImmediatePropagation();
+                e.preventDefault();
+              }
+            }, { capture: true });
+          });
+          const all = await controlsOf(page);
+          const targets = all.filter((c) => c.kind !== 'other');
+          const iw = device.width, ih = device.height;
+          let taps = 0;
+          for (const c of targets) {
+            if (c.disabled) continue;
+            const cx = c.x + c.width / 2, cy = c.y + c.height / 2;
+            const points = [[cx, cy]];
+            for (const d of [1, 6, REACH]) {
+              points.push([c.x - d, cy], [c.x + c.width + d, cy], [cx, c.y - d], [cx, c.y + c.height + d]);
+            }
+            const k = REACH / Math.SQRT2 - 0.1;
+            points.push([c.x - k, c.y - k], [c.x + c.width + k, c.y - k], [c.x - k, c.y + c.height + k],
+              [c.x + c.width + k, c.y + c.height + k]);
+            for (const [x, y] of points) {
+              if (x < 0 || y < 0 || x >= iw || y >= ih) continue;
+              const mine = distance(c, x, y);
+              if (targets.some((o) => o !== c && distance(o, x, y) <= mine + 0.5)) continue;
+              await page.evaluate(() => { document.activeElement?.blur(); window.tapped = []; });
+              await page.touchscreen.tap(x, y);
+              const got = await page.evaluate(() => ({ tapped: window.tapped, focus: document.activeElement?.id || '' }));
+              const where = `a tap at (${x.toFixed(1)}, ${y.toFixed(1)}), ${mine.toFixed(1)} px from #${c.name}`;
+              if (c.kind === 'button') assert.deepEqual(got.tapped, [c.name], where);
+              else assert.equal(got.focus, c.name, where);
+              taps++;
+            }
+          }
+          assert.ok(taps > 5 * targets.length, `${taps} taps`);
+          assert.deepEqual(errors, []);
+        } finally {
+          await page.close();
+        }
+      });
+    }
+  });
+}
+
+// A finger's move on the screen.
+async function swipe(page, from, to, steps = 8) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= steps; i++) {
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+  }
+  await page.touchscreen.touchEnd();
+  await painted(page);
+}
+
+describe('a finger on the phone', () => {
+  it("scrolls Vantrel's list and chooses nothing, where a tap chooses", async () => {
+    const { page, errors } = await openOn(phone, 'vantrel');
+    try {
+      const list = await page.$eval('#Form1 .list', (l) => {
+        const r = l.getBoundingClientRect();
+        return { id: l.id, x: r.x + r.width / 2, y: r.y + r.height * 0.8, top: r.y + r.height * 0.2 };
+      });
+      const state = () => page.$eval(`#${list.id}`, (l) => ({
+        selected: l.querySelector('[aria-selected="true"]')?.textContent ?? null, scroll: l.scrollTop }));
+      const before = await state();
+      await swipe(page, { x: list.x, y: list.y }, { x: list.x, y: list.top });
+      const moved = await state();
+      assert.equal(moved.selected, before.selected, 'nothing chosen by the moving finger');
+      assert.ok(moved.scroll > before.scroll, `the list scrolled (${before.scroll} to ${moved.scroll})`);
+      await page.touchscreen.tap(list.x, list.y);
+      const chosen = await state();
+      assert.notEqual(chosen.selected, null, 'a tap chooses the entry under the finger');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it("pans the page by a swipe that starts on Orbisk's chart when the page is larger than the screen", async () => {
+    const { page, errors } = await openOn(phone, 'orbisk');
+    try {
+      // The window at 200 % by the menu's step: larger than the phone.
+      await page.$eval('#SC', (sc) => {
+        const r = sc.getBoundingClientRect();
+        sc.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: r.x + 10, clientY: r.y + 10 }));
+      });
+      await page.$$eval('#menu .entry', (all) => all.find((e) => e.textContent.includes('200 %')).click());
+      await painted(page);
+      const sc = await page.$eval('#SC', (e) => {
+        const r = e.getBoundingClientRect();
+        return { x: Math.min(r.x + r.width / 2, innerWidth - 20), y: Math.min(r.y + r.height / 2, innerHeight - 20),
+          wider: document.documentElement.scrollWidth > document.documentElement.clientWidth };
+      });
+      assert.ok(sc.wider, 'the page is wider than the phone at 200 %');
+      await swipe(page, { x: sc.x, y: sc.y }, { x: sc.x - 150, y: sc.y });
+      const scrolled = await page.evaluate(() => window.scrollX + (window.visualViewport?.offsetLeft ?? 0));
+      assert.ok(scrolled > 50, `the page panned (${scrolled} px)`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  for (const program of programs) {
+    it(`${program}: Exit ends the window, Start again in its place gives a fresh one`, async () => {
+      const { page, errors } = await openOn(phone, program);
+      try {
+        const values = () => page.$$eval('#Form1 input:not([hidden])', (all) => all.map((f) => f.value));
+        const fresh = await values();
+        // A change of the student's: a field's text.
+        const field = await page.$eval('#Form1 input:not([hidden])', (f) => {
+          const r = f.getBoundingClientRect();
+          return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+        });
+        await page.touchscreen.tap(field.x, field.y);
+        await page.keyboard.press('End');
+        await page.keyboard.type('7');
+        assert.notDeepEqual(await values(), fresh);
+        const exit = await page.$eval('#Form1 button:is(#cmdExit, #Exit)', (b) => {
+          const r = b.getBoundingClientRect();
+          return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+        });
+        await page.touchscreen.tap(exit.x, exit.y);
+        const ended = await page.evaluate(() => {
+          const box = document.getElementById('ended'), r = box.getBoundingClientRect();
+          return { state: document.documentElement.dataset.state, windowShown: !document.getElementById('Form1').hidden,
+            shown: !box.hidden, x: r.x, y: r.y, width: r.width, text: box.innerText };
+        });
+        assert.equal(ended.state, 'ended');
+        assert.equal(ended.windowShown, false, 'the window is gone');
+        assert.ok(ended.shown && ended.x >= 0 && ended.x + ended.width <= phone.width, 'in its place, on the screen');
+        assert.match(ended.text, /has ended/);
+        const again = await page.$eval('#ended button', (b) => {
+          const r = b.getBoundingClientRect();
+          return { x: r.x + r.width / 2, y: r.y + r.height / 2, text: b.textContent };
+        });
+        assert.equal(again.text, 'Start again');
+        await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.touchscreen.tap(again.x, again.y)]);
+        await page.waitForSelector('html[data-state="ready"]', { timeout: 10000 });
+        assert.deepEqual(await values(), fresh, 'a fresh window');
+        assert.equal(await page.$eval('#Form1', (f) => !f.hidden), true);
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
