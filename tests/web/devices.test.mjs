@@ -29,6 +29,16 @@ let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
+// The page's screen as a device's (puppeteer's viewport gives a touch
+// screen one finger: it is given five after it, by a session kept open,
+// whose emulation would end with it).
+async function setDevice(page, device) {
+  const { name, ...viewport } = device;
+  await page.setViewport(viewport);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', device.hasTouch ? { enabled: true, maxTouchPoints: 5 } : { enabled: false });
+}
+
 // A page opened from disk on a device, nothing kept by the browser. A touch
 // screen takes five fingers, as phones and tablets do.
 async function openOn(device, program) {
@@ -36,10 +46,7 @@ async function openOn(device, program) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
-  const { name, ...viewport } = device;
-  await page.setViewport(viewport);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setTouchEmulationEnabled', device.hasTouch ? { enabled: true, maxTouchPoints: 5 } : { enabled: false });
+  await setDevice(page, device);
   await page.goto(pathToFileURL(pagePath(program)).href, { waitUntil: 'load' });
   await page.waitForSelector('html[data-state="ready"]', { timeout: 10000 });
   await painted(page);
@@ -230,6 +237,26 @@ describe('a finger on the phone', () => {
     }
   });
 
+  it('turned sideways shows the window larger, and the hint goes; turned back, fitted again', async () => {
+    const { page, errors } = await openOn(phone, 'travel');
+    try {
+      const now = () => page.evaluate(() => ({ width: document.getElementById('Form1').offsetWidth,
+        hint: !document.getElementById('turn-hint').hidden, fits: document.documentElement.scrollWidth <= document.documentElement.clientWidth }));
+      const upright = await now();
+      await setDevice(page, { ...phone, width: phone.height, height: phone.width });
+      await painted(page);
+      const sideways = await now();
+      assert.ok(sideways.width > upright.width, `larger sideways (${upright.width} to ${sideways.width} px)`);
+      assert.deepEqual([upright.hint, sideways.hint, sideways.fits], [true, false, true]);
+      await setDevice(page, phone);
+      await painted(page);
+      assert.deepEqual(await now(), upright);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   for (const program of programs) {
     it(`${program}: Exit ends the window, Start again in its place gives a fresh one`, async () => {
       const { page, errors } = await openOn(phone, program);
@@ -274,4 +301,26 @@ describe('a finger on the phone', () => {
       }
     });
   }
+});
+
+describe("a desktop browser's window made smaller", () => {
+  it('fits the window below 100 % and shows it at 100 % again when there is room', async () => {
+    const desk = devices[5];
+    const window = desktop('vantrel', 'window.json');
+    const { page, errors } = await openOn(desk, 'vantrel');
+    try {
+      const width = () => page.$eval('#Form1', (f) => f.offsetWidth);
+      assert.equal(await width(), window.width);
+      await page.setViewport({ width: 500, height: 600, deviceScaleFactor: 1 });
+      await painted(page);
+      const small = await width();
+      assert.ok(small <= 500 - ROOM.width && small > window.width / 2, `fitted to 500 px (${small} px)`);
+      await page.setViewport({ width: desk.width, height: desk.height, deviceScaleFactor: 1 });
+      await painted(page);
+      assert.equal(await width(), window.width);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
 });
