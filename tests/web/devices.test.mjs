@@ -91,9 +91,13 @@ for (const device of devices) {
         try {
           const form = await page.$eval('#Form1', (f) => {
             const r = f.getBoundingClientRect();
-            return { x: r.x, y: r.y, width: r.width, height: r.height, iw: innerWidth, ih: innerHeight,
+            // The screen: the layout viewport, which a phone's innerWidth
+            // would widen to a page wider than the screen.
+            const view = document.documentElement;
+            return { x: r.x, y: r.y, width: r.width, height: r.height, iw: view.clientWidth, ih: view.clientHeight,
               hint: !!document.getElementById('turn-hint') && !document.getElementById('turn-hint').hidden };
           });
+          assert.deepEqual([form.iw, form.ih], [device.width, device.height], 'the screen');
           assert.ok(form.x >= 0 && form.x + form.width <= form.iw, `the window's ${form.width} px fit ${form.iw} px`);
           assert.ok(form.y >= 0 && form.y + form.height <= form.ih, `the window's ${form.height} px fit ${form.ih} px`);
           for (const c of await controlsOf(page)) {
