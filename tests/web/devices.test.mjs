@@ -55,19 +55,67 @@ async function openOn(device, program) {
 
 // The window's controls on the screen: name, kind, box in CSS pixels of the
 // viewport, whether a tap acts on it.
-async function controlsOf(page) {
-  return page.evaluate(() => [...document.getElementById('Form1').children].filter((e) => !e.hidden && e.id).map((e) => {
+async function controlsOf(page, windowId = 'Form1') {
+  return page.evaluate((id) => [...document.getElementById(id).children].filter((e) => !e.hidden && e.id).map((e) => {
     const r = e.getBoundingClientRect();
     const kind = e.matches('button') ? 'button' : e.matches('input') ? 'field' : e.matches('.list') ? 'list'
       : e.matches('canvas') ? 'surface' : 'other';
     return { name: e.id, kind, disabled: !!e.disabled, x: r.x, y: r.y, width: r.width, height: r.height };
-  }));
+  }), windowId);
 }
 
 // The distance from a point to a box, 0 inside it.
 function distance(b, x, y) {
   const dx = Math.max(b.x - x, 0, x - (b.x + b.width)), dy = Math.max(b.y - y, 0, y - (b.y + b.height));
   return Math.hypot(dx, dy);
+}
+
+// Taps at each control of a window that a tap acts on, at its centre and
+// at points up to 12 px off its edge that are nearer to it than to any
+// other such control and on the screen: each hits that control (a button
+// clicks, the rest take the focus). The clicks are kept from the program,
+// so that Exit and Plot do not end or run. Gives the taps made.
+async function tapEveryControl(page, device, windowId = 'Form1') {
+  // What a tap did: the controls clicked, and the focus.
+  await page.evaluate(() => {
+    if (window.tapped) return;
+    window.tapped = [];
+    window.addEventListener('click', (e) => {
+      if (e.target.closest && e.target.closest('#Form1, .rfl-window')) {
+        window.tapped.push(e.target.id);
+        e.stopImmediatePropagation();
+        e.preventDefault();
+      }
+    }, { capture: true });
+  });
+  const all = await controlsOf(page, windowId);
+  const targets = all.filter((c) => c.kind !== 'other');
+  const iw = device.width, ih = device.height;
+  let taps = 0;
+  for (const c of targets) {
+    if (c.disabled) continue;
+    const cx = c.x + c.width / 2, cy = c.y + c.height / 2;
+    const points = [[cx, cy]];
+    for (const d of [1, 6, REACH]) {
+      points.push([c.x - d, cy], [c.x + c.width + d, cy], [cx, c.y - d], [cx, c.y + c.height + d]);
+    }
+    const k = REACH / Math.SQRT2 - 0.1;
+    points.push([c.x - k, c.y - k], [c.x + c.width + k, c.y - k], [c.x - k, c.y + c.height + k],
+      [c.x + c.width + k, c.y + c.height + k]);
+    for (const [x, y] of points) {
+      if (x < 0 || y < 0 || x >= iw || y >= ih) continue;
+      const mine = distance(c, x, y);
+      if (targets.some((o) => o !== c && distance(o, x, y) <= mine + 0.5)) continue;
+      await page.evaluate(() => { document.activeElement?.blur(); window.tapped = []; });
+      await page.touchscreen.tap(x, y);
+      const got = await page.evaluate(() => ({ tapped: window.tapped, focus: document.activeElement?.id || '' }));
+      const where = `a tap at (${x.toFixed(1)}, ${y.toFixed(1)}), ${mine.toFixed(1)} px from #${c.name}`;
+      if (c.kind === 'button') assert.deepEqual(got.tapped, [c.name], where);
+      else assert.equal(got.focus, c.name, where);
+      taps++;
+    }
+  }
+  return { taps, targets };
 }
 
 // The zoom the window is expected at: on a touch screen the largest step
@@ -133,45 +181,7 @@ for (const device of devices) {
       it(`${program}: a tap at a control or up to 12 px off its edge, nearer it than any other, hits it`, async () => {
         const { page, errors } = await openOn(device, program);
         try {
-          // What a tap did: the controls clicked (the click kept from the
-          // program, so that Exit and Plot do not end or run) and the focus.
-          await page.evaluate(() => {
-            window.tapped = [];
-            window.addEventListener('click', (e) => {
-              if (e.target.closest && e.target.closest('#Form1')) {
-                window.tapped.push(e.target.id);
-                e.stopImmediatePropagation();
-                e.preventDefault();
-              }
-            }, { capture: true });
-          });
-          const all = await controlsOf(page);
-          const targets = all.filter((c) => c.kind !== 'other');
-          const iw = device.width, ih = device.height;
-          let taps = 0;
-          for (const c of targets) {
-            if (c.disabled) continue;
-            const cx = c.x + c.width / 2, cy = c.y + c.height / 2;
-            const points = [[cx, cy]];
-            for (const d of [1, 6, REACH]) {
-              points.push([c.x - d, cy], [c.x + c.width + d, cy], [cx, c.y - d], [cx, c.y + c.height + d]);
-            }
-            const k = REACH / Math.SQRT2 - 0.1;
-            points.push([c.x - k, c.y - k], [c.x + c.width + k, c.y - k], [c.x - k, c.y + c.height + k],
-              [c.x + c.width + k, c.y + c.height + k]);
-            for (const [x, y] of points) {
-              if (x < 0 || y < 0 || x >= iw || y >= ih) continue;
-              const mine = distance(c, x, y);
-              if (targets.some((o) => o !== c && distance(o, x, y) <= mine + 0.5)) continue;
-              await page.evaluate(() => { document.activeElement?.blur(); window.tapped = []; });
-              await page.touchscreen.tap(x, y);
-              const got = await page.evaluate(() => ({ tapped: window.tapped, focus: document.activeElement?.id || '' }));
-              const where = `a tap at (${x.toFixed(1)}, ${y.toFixed(1)}), ${mine.toFixed(1)} px from #${c.name}`;
-              if (c.kind === 'button') assert.deepEqual(got.tapped, [c.name], where);
-              else assert.equal(got.focus, c.name, where);
-              taps++;
-            }
-          }
+          const { taps, targets } = await tapEveryControl(page, device);
           assert.ok(taps > 5 * targets.length, `${taps} taps`);
           assert.deepEqual(errors, []);
         } finally {
@@ -235,6 +245,22 @@ describe('a finger on the phone', () => {
       await swipe(page, { x: sc.x, y: sc.y }, { x: sc.x - 150, y: sc.y });
       const scrolled = await page.evaluate(() => window.scrollX + (window.visualViewport?.offsetLeft ?? 0));
       assert.ok(scrolled > 50, `the page panned (${scrolled} px)`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it("taps in a window beside the first hit its controls: Vantrel's Measure the load", async () => {
+    const { page, errors } = await openOn(phone, 'vantrel');
+    try {
+      await page.$eval('#Form1', (f) => f.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 20, clientY: 20 })));
+      await page.$$eval('#menu .entry', (all) => all.find((e) => e.textContent.includes('Measure the load')).click());
+      await painted(page);
+      await page.$eval('#MeasureWindow', (w) => w.scrollIntoView({ block: 'start' }));
+      await painted(page);
+      const { taps, targets } = await tapEveryControl(page, phone, 'MeasureWindow');
+      assert.ok(targets.length >= 3 && taps > 3 * targets.length, `${taps} taps at ${targets.length} controls`);
       assert.deepEqual(errors, []);
     } finally {
       await page.close();

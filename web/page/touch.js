@@ -106,6 +106,8 @@
           !call('rfl_is_tap', e.clientX - finger.x, e.clientY - finger.y)) finger.moved = true;
     }, { capture: true, passive: true });
     window.addEventListener('pointercancel', () => { finger = null; }, { capture: true });
+    // A long press that opened the menu taps nothing when the finger lifts.
+    window.addEventListener('contextmenu', () => { finger = null; }, { capture: true });
     window.addEventListener('pointerup', (e) => {
       const f = finger;
       if (!f || e.pointerId !== f.id) return;
