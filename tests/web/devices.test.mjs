@@ -251,6 +251,33 @@ describe('a finger on the phone', () => {
     }
   });
 
+  it("zooms the page by a pinch that starts on Orbisk's chart, the chart drawn again at the pinch's pixels", async () => {
+    const { page, errors } = await openOn(phone, 'orbisk');
+    try {
+      const at = await page.$eval('#SC', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+      // Two fingers moving apart (puppeteer's touch screen has one).
+      const cdp = await page.createCDPSession();
+      const fingers = (d) => [{ x: at.x - d, y: at.y, id: 0 }, { x: at.x + d, y: at.y, id: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
+      for (let d = 15; d <= 120; d += 5) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      // The page draws again once the pinch has rested.
+      const drawn = () => page.evaluate(() => {
+        const sc = document.getElementById('SC');
+        return { scale: visualViewport.scale, width: sc.width,
+          wanted: Math.round(sc.getBoundingClientRect().width * devicePixelRatio * visualViewport.scale) };
+      });
+      await page.waitForFunction(() => window.visualViewport.scale > 1.5, { timeout: 5000 }).catch(() => {});
+      await new Promise((done) => setTimeout(done, 400));
+      const now = await drawn();
+      assert.ok(now.scale > 1.5, `the page zoomed (${now.scale})`);
+      assert.ok(Math.abs(now.width - now.wanted) <= 2, `the chart ${now.width} device pixels wide, the screen's ${now.wanted}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   it("taps in a window beside the first hit its controls: Vantrel's Measure the load", async () => {
     const { page, errors } = await openOn(phone, 'vantrel');
     try {
