@@ -12,18 +12,6 @@
 #include <QPushButton>
 
 namespace orbisk {
-namespace {
-
-constexpr common::AccessibleText kMeasuredAccessible[] = {
-    {"MeasVSWR", "VSWR"},
-    {"MeasMinimum", "Minimum to load, wavelengths"},
-    {"MeasCm", "or in centimetres"},
-    {"MeasFreq", "at the frequency, MHz"},
-    {"MeasZmin", "Z at the minimum, ohms"},
-};
-
-}  // namespace
-
 std::vector<std::string> handOverTokens(const QStringList& tokens) {
     std::vector<std::string> out;
     for (const QString& t : tokens) out.push_back(t.toStdString());
@@ -74,7 +62,6 @@ OrbiskWindow::OrbiskWindow(QWidget* parent)
       SC_(&widget<common::Surface>(id::SC)),
       logic_(model(), *SC_, *this) {
     describe(kAccessible);
-    SC_->setPictureName(QStringLiteral("chart"));  // orbisk-chart.png
     logic_.FormLoad();
 
     bindHandlers(logic_, kHandlers);
@@ -82,30 +69,17 @@ OrbiskWindow::OrbiskWindow(QWidget* parent)
 
 OrbiskWindow::~OrbiskWindow() = default;
 
-void OrbiskWindow::menuChosen(int action) {
-    const auto chosen = static_cast<MenuAction>(action);
-    switch (chosen) {
-        case MenuAction::LoadFromMeasurement: askMeasuredLoad(); return;
-        case MenuAction::PrintBlankChart: printBlankChart(); return;
-        case MenuAction::AdmittanceGrid:
-        case MenuAction::WavelengthScales:
-            logic_.menuAction(chosen);
-            if (layersChanged) layersChanged();
-            return;
-    }
-}
-
-void OrbiskWindow::askMeasuredLoad() {
-    const double Zo = model().number(id::Zo);
-    // One window, which keeps what was typed for the next time.
+MeasuredLoadDialogLogic& OrbiskWindow::measuredLoad() {
     if (!measured_) {
-        measured_ = std::make_unique<MeasuredLoadWindow>(Zo);
+        measured_ = std::make_unique<MeasuredLoadWindow>(model().number(id::Zo));
         measured_->setParent(this, Qt::Dialog);
         measured_->setWindowModality(Qt::WindowModal);
         measured_->accepted = [this](const MeasuredLoad& m) { logic_.LoadFromMeasurement(m); };
     }
-    // The chart's Zo as it is now.
-    measured_->logic().setZo(Zo);
+    return measured_->logic();
+}
+
+void OrbiskWindow::showMeasuredLoad() {
     if (measured_->zoom() != zoom()) measured_->setZoom(zoom());
     measured_->move(geometry().center() - measured_->rect().center());
     measured_->show();
@@ -116,7 +90,6 @@ void OrbiskWindow::askMeasuredLoad() {
 std::unique_ptr<common::Surface> OrbiskWindow::blankChart() const {
     auto blank = std::make_unique<common::Surface>();
     blank->setObjectName(QStringLiteral("BlankChart"));
-    blank->setPictureName(QStringLiteral("blank-chart"));  // orbisk-blank-chart.pdf
     blank->setFont(SC_->font());
     blank->resize(SC_->baseInnerSize());
     blank->setBackColor(qRgb(255, 255, 255));
@@ -131,7 +104,7 @@ void OrbiskWindow::printBlankChart() {
 
 QString OrbiskWindow::takeArguments(const QStringList& tokens) {
     const HandOver h = parseHandOver(handOverTokens(tokens));
-    if (!h.ok()) return QStringLiteral("orbisk: %1").arg(QString::fromStdString(h.error));
+    if (!h.ok()) return QString::fromStdString(handOverRefusal(h.error));
     logic_.applyHandOver(h);
     // An open window a load was handed to comes to the front.
     if (isVisible()) {

@@ -15,7 +15,6 @@ TravelWindow::TravelWindow(QWidget* parent)
       Plotbox_(&widget<common::Surface>(id::Plotbox)),
       logic_(model(), *Plotbox_, *this) {
     describe(kAccessible);
-    Plotbox_->setPictureName(QStringLiteral("waves"));  // travel-waves.png
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &TravelWindow::nextFrame);

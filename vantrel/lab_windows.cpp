@@ -1,5 +1,6 @@
 #include "lab_windows.h"
 
+#include "dialogs.h"
 #include "hand_over.h"
 #include "pictures.h"
 #include "safe_write.h"
@@ -17,7 +18,7 @@ namespace vantrel {
 
 SweepWindow::SweepWindow(QWidget* parent) : common::Form(sweepform::kWindow, sweepform::kControls, parent) {
     setWindowFlag(Qt::Window);
-    plot().setPictureName(QStringLiteral("sweep"));  // vantrel-sweep.png
+    setObjectName(QStringLiteral("SweepWindow"));  // vantrel-sweepwindow.png
     plot().ForeColor = colors::Black;
     describe(sweepform::kAccessible);
     onClick(sweepform::id::SaveCsv, [this] { askSaveCsv(); });
@@ -53,23 +54,21 @@ void SweepWindow::askSaveCsv() {
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".csv");
     // Asked for the very name that is written, the extension added; No is the default.
-    if (QFileInfo::exists(file)) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("File exists"),
-                        QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setObjectName(QStringLiteral("replaceQuestion"));
-        box.setDefaultButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes) return;
-    }
+    if (QFileInfo::exists(file) && !common::askReplace(this, file)) return;
     QString error;
-    if (saveCsv(file, &error)) folder = QFileInfo(file).absolutePath();
-    else QMessageBox::warning(this, QStringLiteral("Sweep not saved"),
-                              QStringLiteral("Could not save \"%1\".\n%2").arg(QDir::toNativeSeparators(file), error));
+    if (saveCsv(file, &error)) {
+        folder = QFileInfo(file).absolutePath();
+        return;
+    }
+    const midend::Dialog failed = midend::notSaved(midend::Failed::Sweep, QDir::toNativeSeparators(file).toStdString(),
+                                                   error.toStdString(), false);
+    QMessageBox::warning(this, QString::fromStdString(failed.title), QString::fromStdString(failed.text));
 }
 
 MeasureWindow::MeasureWindow(const VantrelLogic& simulator, QWidget* parent)
     : common::Form(loadform::kWindow, loadform::kControls, parent), simulator_(simulator), logic_(model()) {
     setWindowFlag(Qt::Window);
+    setObjectName(QStringLiteral("MeasureWindow"));
     describe(loadform::kAccessible);
     namespace field = loadform::id;
     onClick(field::TakeReading, [this] { logic_.takeReading(simulator_.probeReading()); });

@@ -12,6 +12,7 @@
 #include "controls.h"
 #include "form_model.h"
 #include "menu.h"
+#include "pictures_model.h"
 #include "program_info.h"
 #include "raster_canvas.h"
 #include "raster_painter.h"
@@ -139,7 +140,7 @@ private:
 };
 
 // The border of a framed surface, CSS pixels at 100 %.
-inline constexpr int kFramePixels = 2;
+inline constexpr int kFramePixels = midend::kFramePixels;
 
 // One program as a page runs it: its window's table, form model, surfaces
 // and handlers. A program's page file derives it and binds its handlers.

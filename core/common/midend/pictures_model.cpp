@@ -1,5 +1,7 @@
 #include "pictures_model.h"
 
+#include <vector>
+
 namespace midend {
 namespace {
 
@@ -33,8 +35,8 @@ std::string pictureName(std::string_view controlName) {
     return lower(controlName);
 }
 
-std::string windowPictureName(std::string_view windowName, bool programWindow) {
-    return programWindow ? std::string("window") : lower(windowName);
+std::string windowPictureName(std::string_view windowName) {
+    return windowName == "Form1" ? std::string("window") : lower(windowName);
 }
 
 std::string pictureFileName(std::string_view program, std::string_view what, std::string_view extension) {
@@ -62,15 +64,19 @@ std::string pictureFileName(std::string_view program, std::string_view what, std
     return name + std::string(extension);
 }
 
-int mainDrawing(std::span<const common::ControlRow> rows, const std::function<bool(int)>& visible) {
+int largestDrawing(std::span<const long long> areas) {
     int best = -1;
-    long long bestArea = -1;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].kind != common::Kind::Surface || !visible(static_cast<int>(i))) continue;
-        const long long area = static_cast<long long>(rows[i].width) * rows[i].height;
-        if (area > bestArea) best = static_cast<int>(i), bestArea = area;
-    }
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (areas[i] >= 0 && (best < 0 || areas[i] > areas[static_cast<size_t>(best)])) best = static_cast<int>(i);
     return best;
+}
+
+int mainDrawing(std::span<const common::ControlRow> rows, const std::function<bool(int)>& visible) {
+    std::vector<long long> areas(rows.size(), -1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].kind == common::Kind::Surface && visible(static_cast<int>(i)))
+            areas[i] = static_cast<long long>(rows[i].width) * rows[i].height;
+    return largestDrawing(areas);
 }
 
 }  // namespace midend

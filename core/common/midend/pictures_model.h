@@ -17,9 +17,9 @@ namespace midend {
 // Vantrel's Slide: vantrel-line.png): the drawing's own where it has one,
 // else its control's name in lower case ("meter").
 std::string pictureName(std::string_view controlName);
-// The name of a whole window's picture: "window" for the program's window,
-// else that window's name in lower case ("sweepwindow").
-std::string windowPictureName(std::string_view windowName, bool programWindow);
+// The name of a whole window's picture: "window" for the program's window
+// (Form1), else that window's name in lower case ("sweepwindow").
+std::string windowPictureName(std::string_view windowName);
 // The file a picture is offered under: the program's name (none for a
 // window of no program) and what it shows, joined by "-"; characters a file
 // name should not hold become "_", leading dots go, nothing left gives
@@ -29,8 +29,13 @@ std::string pictureFileName(std::string_view program, std::string_view what, std
 // The drawing a window's picture entries mean: the largest of its visible
 // surfaces by area in the table, the first of equal ones; -1 when it has none.
 int mainDrawing(std::span<const common::ControlRow> rows, const std::function<bool(int)>& visible);
+// The same rule over the areas of a window's drawings as its shell measures
+// them, a negative area for one not shown.
+int largestDrawing(std::span<const long long> areas);
 
-// A framed drawing's sunken border: dark outer and black inner edge at the
+// The sunken border of a framed drawing, pixels at 100 % on each side.
+inline constexpr int kFramePixels = 2;
+// Its colors: dark outer and black inner edge at the
 // top and left, white outer and light gray inner edge at the bottom and right.
 inline constexpr common::Rgb kFrameOuterShadow = common::rgb(128, 128, 128);
 inline constexpr common::Rgb kFrameInnerShadow = common::rgb(64, 64, 64);

@@ -195,8 +195,8 @@ TEST(Pictures, DrawingsAndWindowsAreNamedForWhatTheyShow) {
     EXPECT_EQ(midend::pictureName("Plotbox"), "waves");
     EXPECT_EQ(midend::pictureName("SweepPlot"), "sweep");
     EXPECT_EQ(midend::pictureName("BlankChart"), "blank-chart");
-    EXPECT_EQ(midend::windowPictureName("Form1", true), "window");
-    EXPECT_EQ(midend::windowPictureName("SweepWindow", false), "sweepwindow");
+    EXPECT_EQ(midend::windowPictureName("Form1"), "window");
+    EXPECT_EQ(midend::windowPictureName("SweepWindow"), "sweepwindow");
     const struct { const char* program; const char* what; const char* file; } cases[] = {
         {"vantrel", "line", "vantrel-line.png"},
         {"orbisk", "a/b: c*?", "orbisk-a_b_ c__.png"},
