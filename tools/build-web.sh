@@ -49,6 +49,7 @@ fast=-Os
 small=-Oz
 includes=(-I "$root/web/common")
 for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
+includes+=(-I "$root/core/common/midend")
 # Objects of other flags (another version, compiler or option) are made anew.
 stamp="$("$wasm_cxx" --version | head -1) ${flags[*]} $fast ${fast_sources[*]} $small"
 if [ "$(cat "$out/obj/flags" 2>/dev/null)" != "$stamp" ]; then

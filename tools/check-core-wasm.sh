@@ -18,6 +18,7 @@ mkdir -p "$out/obj"
 flags=(--target=wasm32-wasi -std=c++20 -O2 -fno-exceptions -Wall -Wextra)
 includes=()
 for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
+includes+=(-I "$root/core/common/midend")
 
 objects=()
 while IFS= read -r source; do

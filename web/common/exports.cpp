@@ -28,6 +28,9 @@ const common::FormModel* of(int control, common::ControlId& id) {
 
 }  // namespace
 
+web::PageProgram* web::runningProgram() { return program.get(); }
+const char* web::giveResult(std::string text) { return give(std::move(text)); }
+
 // Makes the program: its window's model, surfaces and handlers.
 RFL_EXPORT(rfl_init) void rfl_init() {
     if (!program) program = web::makeProgram();
@@ -125,22 +128,7 @@ RFL_EXPORT(rfl_svg) const char* rfl_svg(int s) {
 }
 
 // --- the program's own menu entries and its requests ---------------------------------------
-// The entries below the pictures, as JSON: caption, action, checkable, checked, enabled.
-RFL_EXPORT(rfl_menu) const char* rfl_menu() {
-    std::string out = "[";
-    for (const common::MenuItem& item : program->menuItems()) {
-        if (out.size() > 1) out += ',';
-        out += "{\"caption\":\"";
-        for (char c : item.caption) {
-            if (c == '"' || c == '\\') out += '\\';
-            out += c;
-        }
-        out += "\",\"action\":" + std::to_string(item.action) + ",\"checkable\":" + (item.checkable ? "true" : "false") +
-               ",\"checked\":" + (item.checked ? "true" : "false") + ",\"enabled\":" + (item.enabled ? "true" : "false") +
-               "}";
-    }
-    return give(out + "]");
-}
+// The program's own entry of that action chosen in the window's menu (rfl_window_menu).
 RFL_EXPORT(rfl_menu_choose) void rfl_menu_choose(int action) {
     if (!program->ended()) program->menuChosen(action);
 }

@@ -84,6 +84,8 @@ int fontPixels(int pixels, int percent) {
 
 }  // namespace
 
+std::string jsonText(std::string_view text) { return quoted(text); }
+
 int zoomedPixels(int twips, int percent) {
     if (percent == 100) return twips / kTwipsPerPixel;
     return static_cast<int>(std::lround(static_cast<double>(twips) * percent / (kTwipsPerPixel * 100.0)));
@@ -529,14 +531,14 @@ void PageProgram::request(std::initializer_list<std::pair<std::string_view, std:
     requests_ += '}';
 }
 
-void PageProgram::tell(std::string title, std::string text) {
-    request({{"tell", quoted(title)}, {"text", quoted(text)}});
+void PageProgram::tell(const midend::Dialog& message) {
+    request({{"tell", quoted(message.title)}, {"text", quoted(message.text)}});
 }
 
-void PageProgram::ask(std::string title, std::string label, std::function<void(const std::string&)> answered) {
+void PageProgram::ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) {
     const int id = nextAsk_++;
     asks_.emplace_back(id, std::move(answered));
-    request({{"ask", std::to_string(id)}, {"title", quoted(title)}, {"label", quoted(label)}});
+    request({{"ask", std::to_string(id)}, {"title", quoted(question.title)}, {"label", quoted(question.text)}});
 }
 
 void PageProgram::store(std::string key, std::string value) {

@@ -11,6 +11,7 @@
 
 #include "controls.h"
 #include "form_model.h"
+#include "dialogs.h"
 #include "menu.h"
 #include "pictures_model.h"
 #include "program_info.h"
@@ -211,6 +212,19 @@ public:
         (void)settings;
         (void)fragment;
     }
+    // The window menu of a window (0 the program's) opened over the surface
+    // target (-1 over none), at a zoom with the largest that fits, as the
+    // core's model gives it, as JSON: the surface its picture entries mean
+    // and the entries (page_menu.cpp).
+    std::string windowMenu(int window, int target, int zoom, int fittingZoom) const;
+    // The surface a window's picture entries and keys mean: its largest
+    // visible one, -1 for none.
+    int mainSurface(int window) const;
+    // The name of a surface's picture files without the extension
+    // ("vantrel-line"), and of a whole window's picture ("vantrel-window").
+    std::string pictureFile(int surface) const;
+    std::string windowPictureFile(int window) const;
+
     // What the page is asked to do after the call, as a JSON array; the
     // requests are gone once taken.
     std::string takeRequests();
@@ -228,9 +242,9 @@ public:
 
 protected:
     // A message in a box of its own, with an OK button.
-    void tell(std::string title, std::string text);
+    void tell(const midend::Dialog& message);
     // A question with one line to type; answered runs with the text on OK.
-    void ask(std::string title, std::string label, std::function<void(const std::string&)> answered);
+    void ask(const midend::Dialog& question, std::function<void(const std::string&)> answered);
     // A value kept by the browser for the next start (localStorage).
     void store(std::string key, std::string value);
     // A file the browser offers for download.
@@ -315,6 +329,13 @@ std::string svgOf(const PageSurface& surface);
 
 // The program of this module: each program's page file defines it.
 std::unique_ptr<PageProgram> makeProgram();
+// A UTF-8 text as a JSON string.
+std::string jsonText(std::string_view text);
+
+// The program the module runs, null before rfl_init.
+PageProgram* runningProgram();
+// Gives the page a text as an exported function's result (its length by rfl_result_length).
+const char* giveResult(std::string text);
 
 // A twips coordinate in CSS pixels at a zoom in percent: at 100 % whole
 // pixels of twips / 15 as the desktop places them, else rounded.

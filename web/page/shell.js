@@ -443,9 +443,9 @@
     settle();
   }
 
-  // The sunken border of a framed surface: dark outer and black inner edge at
-  // the top and left, white outer and light gray inner edge at the bottom and
-  // right, as the desktop draws it.
+  // The sunken border of a framed surface in the module's colors, as the desktop draws it.
+  let borderColors = null;
+  const frameColors = () => borderColors || (borderColors = callText('rfl_frame_colors').split(','));
   function drawFrame(s, w, h, f, r) {
     if (!f) return;
     const g = s.ctx, o = Math.floor(f / 2), i = f - o;
@@ -458,14 +458,15 @@
       const x0 = Math.round(x * r), y0 = Math.round(y * r);
       g.fillRect(x0, y0, Math.round((x + bw) * r) - x0, Math.round((y + bh) * r) - y0);
     };
-    box(0, 0, w, o, '#808080');
-    box(0, 0, o, h, '#808080');
-    box(o, o, w - 2 * o, i, '#404040');
-    box(o, o, i, h - 2 * o, '#404040');
-    box(0, h - o, w, o, '#ffffff');
-    box(w - o, 0, o, h, '#ffffff');
-    box(o, h - f, w - 2 * o, i, '#d4d0c8');
-    box(w - f, o, i, h - 2 * o, '#d4d0c8');
+    const [outerShadow, innerShadow, outerLight, innerLight] = frameColors();
+    box(0, 0, w, o, outerShadow);
+    box(0, 0, o, h, outerShadow);
+    box(o, o, w - 2 * o, i, innerShadow);
+    box(o, o, i, h - 2 * o, innerShadow);
+    box(0, h - o, w, o, outerLight);
+    box(w - o, 0, o, h, outerLight);
+    box(o, h - f, w - 2 * o, i, innerLight);
+    box(w - f, o, i, h - 2 * o, innerLight);
   }
 
   // A text the program writes is shown from its start, as the desktop shows
@@ -675,7 +676,7 @@
       // elsewhere in the window the window's menu.
       if (fieldAt(e.target)) return;
       e.preventDefault();
-      openMenu(e.clientX, e.clientY, surfaceAt(e.target), f === form(), f);
+      openMenu(e.clientX, e.clientY, surfaceAt(e.target), f);
     });
   }
   function installPageInput() {
@@ -747,12 +748,13 @@
   // The window's keys; true when the key was one.
   function handleKey(k, e) {
     const c = control(document.activeElement);
-    if (k.key === 'F1') { openHelp(); return true; }
-    if (k.ctrl && k.shift && (k.key === 'C' || k.key === 'c')) { copyPicture(mainSurface()); return true; }
-    if (k.ctrl && !k.shift && (k.key === 's' || k.key === 'S')) { savePicture(mainSurface(), 'png'); return true; }
-    if (k.ctrl && !k.shift && (k.key === 'p' || k.key === 'P')) {
-      printTarget(surfaceAt(document.elementFromPoint(pointer.x, pointer.y)));
-      return true;
+    // The window's own keys, as the module's menu model names them; the
+    // pictures are the main drawing of the window the focus is in.
+    switch (windowKey(k)) {
+      case 'help': openHelp(); return true;
+      case 'copy': copyPicture(mainSurface(c ? c.form : form())); return true;
+      case 'savePng': savePicture(mainSurface(c ? c.form : form()), 'png'); return true;
+      case 'print': printTarget(surfaceAt(document.elementFromPoint(pointer.x, pointer.y))); return true;
     }
     if (k.key === 'Tab' && !k.ctrl && !k.alt) {
       // Tab and Shift+Tab go round the window's focus order.
@@ -793,15 +795,21 @@
   }
 
   // --- pictures, print, help, about --------------------------------------------------------
-  function mainSurface() {
-    let best = null, area = -1;
-    for (const s of surfaces) {
-      // The first window's drawings only: a window beside it has its own menu.
-      if (s.control.el.hidden || s.control.form !== form()) continue;
-      const a = s.baseWidth * s.baseHeight;
-      if (a > area) best = s, area = a;
-    }
-    return best;
+  // The window's number for the module: 0 the program's, then those beside it.
+  const windowIndex = (f) => (f === form() ? 0 : windows.findIndex((w) => w.el === f) + 1);
+  // The drawing a window's picture entries and keys mean.
+  function mainSurface(f = form()) {
+    const index = call('rfl_main_surface', windowIndex(f));
+    return index >= 0 ? surfaces[index] : null;
+  }
+  // What a key does in the window: a command of the menu's, or 'none'.
+  function windowKey(k) {
+    if (failed || !core) return 'none';
+    const bytes = encoder.encode(k.key);
+    const ptr = call('rfl_scratch', bytes.length);
+    if (ptr === undefined) return 'none';
+    new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+    return callText('rfl_window_key', ptr, bytes.length, k.ctrl ? 1 : 0, k.shift ? 1 : 0, k.alt ? 1 : 0);
   }
   function fieldAt(target) {
     const c = control(target);
@@ -811,10 +819,7 @@
     const c = control(target);
     return c && c.row.kind === 'surface' ? surfaces[c.row.surface] : null;
   }
-  function pictureName(s) {
-    const names = { Slide: 'line', Meter: 'meter', SC: 'chart', Plotbox: 'waves', SweepPlot: 'sweep' };
-    return `${desc.program}-${names[s.control.row.name] || s.control.row.name.toLowerCase()}`;
-  }
+  function pictureName(s) { return callText('rfl_picture_file', s.control.row.surface); }
   // The drawing's pixels as the screen shows them, without the frame.
   function drawingCanvas(s) {
     const c = document.createElement('canvas');
@@ -909,8 +914,8 @@
     return out;
   }
   function saveWindow(f = form()) {
-    const name = f === form() ? 'window' : f.id.toLowerCase();
-    windowCanvas(f).toBlob((b) => b && download(b, `${desc.program}-${name}.png`), 'image/png');
+    const name = callText('rfl_window_picture_file', windowIndex(f));
+    windowCanvas(f).toBlob((b) => b && download(b, `${name}.png`), 'image/png');
   }
   function svgOf(s) { return callText('rfl_svg', s.control.row.surface); }
   function savePicture(s, format) {
@@ -920,10 +925,10 @@
   }
   function copyPicture(s) {
     if (!s) return;
-    if (!navigator.clipboard || !window.ClipboardItem) { notice('This browser does not let a page copy pictures; use Save picture as PNG.'); return; }
+    if (!navigator.clipboard || !window.ClipboardItem) { notice(callText('rfl_notice', 1)); return; }
     const png = new Promise((resolve) => drawingCanvas(s).toBlob(resolve, 'image/png'));
-    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })])
-      .catch(() => notice('The picture could not be copied here; use Save picture as PNG.'));
+    const failedNotice = callText('rfl_notice', 2);
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).catch(() => notice(failedNotice));
   }
   // Over a drawing Print prints that drawing, elsewhere the whole window,
   // fitted to the page.
@@ -1055,12 +1060,6 @@
     });
     input.focus();
   }
-  // The program's own menu entries, as the module gives them now.
-  function programEntries() {
-    if (!core || !core.rfl_menu) return [];
-    const text = callText('rfl_menu');
-    return text ? JSON.parse(text) : [];
-  }
   function chooseEntryOfMenu(action) {
     if (failed || ended) return;
     call('rfl_menu_choose', action);
@@ -1166,57 +1165,62 @@
   });
 
   // --- the window's menu ------------------------------------------------------------------
-  function openMenu(x, y, target, first = true, where = form()) {
+  // The window's menu as the module's menu model gives it: the page shows
+  // its entries and runs the command of the one chosen.
+  function openMenu(x, y, target, where = form()) {
     if (running || failed || ended) return;
-    const picture = target || mainSurface();
-    const isMain = picture && picture === mainSurface();
+    const menu = JSON.parse(callText('rfl_window_menu', windowIndex(where), target ? target.control.row.surface : -1,
+      zoom, fittingZoom()));
+    const picture = menu.picture >= 0 ? surfaces[menu.picture] : null;
     const m = document.getElementById('menu');
     m.textContent = '';
     // The menu grows with the window for the projector.
     m.style.setProperty('--menu-zoom', zoom / 100);
-    const entry = (parent, text, run, keys = '', enabled = true, checked = null) => {
+    const run = (e) => {
+      switch (e.command) {
+        case 'copy': copyPicture(picture); break;
+        case 'savePng': savePicture(picture, 'png'); break;
+        case 'saveSvg': savePicture(picture, 'svg'); break;
+        case 'saveWindow': saveWindow(where); break;
+        case 'print': printTarget(target); break;
+        case 'program': chooseEntryOfMenu(e.value); break;
+        case 'zoom': setZoom(e.value); break;
+        case 'help': openHelp(); break;
+        case 'about': openAbout(); break;
+        case 'quit': quit(); break;
+      }
+    };
+    const entry = (parent, e) => {
       const b = document.createElement('button');
       b.type = 'button';
       b.className = 'entry';
-      b.setAttribute('role', checked === null ? 'menuitem' : 'menuitemradio');
-      if (checked !== null) b.setAttribute('aria-checked', String(checked));
-      b.innerHTML = `<span class="check">${checked ? '\u2713' : ''}</span><span class="text"></span><span class="keys"></span>`;
-      b.querySelector('.text').textContent = text;
-      b.querySelector('.keys').textContent = keys;
-      b.disabled = !enabled;
-      b.addEventListener('click', () => { closeMenu(); run(); });
+      b.setAttribute('role', e.exclusive ? 'menuitemradio' : e.checkable ? 'menuitemcheckbox' : 'menuitem');
+      if (e.checkable) b.setAttribute('aria-checked', String(e.checked));
+      b.innerHTML = `<span class="check">${e.checked ? '\u2713' : ''}</span><span class="text"></span><span class="keys"></span>`;
+      b.querySelector('.text').textContent = e.caption;
+      b.querySelector('.keys').textContent = e.keys;
+      b.disabled = !e.enabled;
+      b.addEventListener('click', () => { closeMenu(); run(e); });
       parent.appendChild(b);
-      return b;
     };
-    const line = (parent) => { const hr = document.createElement('div'); hr.className = 'separator'; parent.appendChild(hr); };
-    entry(m, 'Copy picture', () => copyPicture(picture), isMain ? 'Ctrl+Shift+C' : '', !!picture);
-    entry(m, 'Save picture as PNG\u2026', () => savePicture(picture, 'png'), isMain ? 'Ctrl+S' : '', !!picture);
-    entry(m, 'Save picture as SVG\u2026', () => savePicture(picture, 'svg'), '', !!picture);
-    entry(m, 'Save window as PNG\u2026', () => saveWindow(where));
-    entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
-    line(m);
-    // The program's own entries, a group of their own below the pictures.
-    const own = first ? programEntries() : [];
-    for (const item of own) {
-      entry(m, item.caption, () => chooseEntryOfMenu(item.action), '', item.enabled,
-        item.checkable ? item.checked : null).setAttribute('role', item.checkable ? 'menuitemcheckbox' : 'menuitem');
+    const into = [m];
+    for (const e of menu.entries) {
+      const parent = into[into.length - 1];
+      if (e.kind === 'separator') {
+        const hr = document.createElement('div'); hr.className = 'separator'; parent.appendChild(hr);
+      } else if (e.kind === 'begin') {
+        const sub = document.createElement('div');
+        sub.className = 'steps';
+        sub.setAttribute('role', 'group');
+        sub.setAttribute('aria-label', e.caption);
+        parent.appendChild(sub);
+        into.push(sub);
+      } else if (e.kind === 'end') {
+        into.pop();
+      } else {
+        entry(parent, e);
+      }
     }
-    if (own.length) line(m);
-    entry(m, 'Zoom in', () => setZoom(nextStep(+1)), '', zoom < ZOOM_STEPS[ZOOM_STEPS.length - 1]);
-    entry(m, 'Zoom out', () => setZoom(nextStep(-1)), '', zoom > ZOOM_STEPS[0]);
-    const sub = document.createElement('div');
-    sub.className = 'steps';
-    sub.setAttribute('role', 'group');
-    sub.setAttribute('aria-label', 'Zoom');
-    for (const step of ZOOM_STEPS) entry(sub, `${step} %`, () => setZoom(step), '', true, step === zoom);
-    line(sub);
-    entry(sub, 'Fit to window', () => setZoom(fittingZoom()));
-    m.appendChild(sub);
-    line(m);
-    entry(m, 'Help', () => openHelp(), 'F1');
-    entry(m, 'About', () => openAbout());
-    line(m);
-    entry(m, 'Quit', () => quit());
     m.hidden = false;
     document.addEventListener('pointerdown', pressOutsideMenu, { capture: true });
     const r = m.getBoundingClientRect();
