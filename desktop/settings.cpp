@@ -1,7 +1,7 @@
 #include "settings.h"
 
 #include "safe_write.h"
-#include "zoom.h"
+#include "settings_keys.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -20,7 +20,7 @@ namespace common {
 namespace {
 
 constexpr const char* kFolderName = "rflineteaching";
-constexpr const char* kZoomKey = "zoom";
+using midend::kZoomKey;
 
 QString absoluteVariable(const char* name) {
     const QString value = qEnvironmentVariable(name);
@@ -140,8 +140,7 @@ std::optional<int> readZoomSetting(const QString& file) {
     // The value as --zoom takes it: the digits of a step, nothing around them.
     const std::optional<QByteArray> value = readSetting(file, kZoomKey);
     if (!value) return std::nullopt;
-    const int step = zoomStepOf(std::string_view(value->constData(), static_cast<size_t>(value->size())));
-    return step ? std::optional<int>(step) : std::nullopt;
+    return midend::zoomStepOf(std::string_view(value->constData(), static_cast<size_t>(value->size())));
 }
 
 bool writeZoomSetting(const QString& file, int percent, QString* error) {

@@ -3,6 +3,7 @@
 // and runs the command of the one chosen.
 #include "page.h"
 
+#include "dialogs.h"
 #include "menu_model.h"
 #include "pictures_model.h"
 
@@ -120,6 +121,11 @@ RFL_EXPORT(rfl_window_key) const char* rfl_window_key(const char* key, int lengt
 // The page's notices: 1 a browser that lets no page copy pictures, 2 a copy that failed.
 RFL_EXPORT(rfl_notice) const char* rfl_notice(int which) {
     return giveResult(which == 1 ? midend::kNoClipboardNotice : midend::kNotCopiedNotice);
+}
+// The titles of the help (1) and of About (2).
+RFL_EXPORT(rfl_dialog_title) const char* rfl_dialog_title(int which) {
+    const char* program = web::runningProgram()->info().title;
+    return giveResult(which == 1 ? midend::helpTitle(program) : midend::aboutTitle(program));
 }
 // A framed drawing's border colors, outer and inner shadow, outer and inner light, as CSS.
 RFL_EXPORT(rfl_frame_colors) const char* rfl_frame_colors() {

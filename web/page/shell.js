@@ -1092,7 +1092,7 @@
   }
   function openHelp() {
     remember();
-    openDialog(`${desc.title} Help`, '<iframe class="help" title="Help"></iframe>', true);
+    openDialog(callText('rfl_dialog_title', 1), '<iframe class="help" title="Help"></iframe>', true);
     // In the programs' font where the browser has it, a sans serif else, as the desktop's help shows it.
     const frame = document.querySelector('#dialog iframe');
     // Escape closes the help from inside it too.
@@ -1106,7 +1106,7 @@
   }
   function openAbout() {
     remember();
-    openDialog(`About ${desc.title}`, callText('rfl_about') +
+    openDialog(callText('rfl_dialog_title', 2), callText('rfl_about') +
       '<p class="font-note">The text is drawn in Liberation Sans, under the SIL Open Font License: ' +
       '<a href="#" class="licence">the licence</a>.</p>');
     document.querySelector('#dialog .licence').addEventListener('click', (e) => { e.preventDefault(); openLicence(); });

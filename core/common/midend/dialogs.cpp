@@ -18,6 +18,10 @@ Dialog notSaved(Failed what, std::string_view file, std::string_view reason, boo
 
 Dialog notPrinted() { return {Dialog::Kind::Warn, {}, "Not printed", "The printer could not be started."}; }
 
+std::string helpTitle(std::string_view program) { return std::string(program) + " Help"; }
+
+std::string aboutTitle(std::string_view program) { return "About " + std::string(program); }
+
 std::string titleOf(std::string_view caption) {
     constexpr std::string_view kEllipsis = "\u2026";
     if (caption.size() >= kEllipsis.size() && caption.substr(caption.size() - kEllipsis.size()) == kEllipsis)

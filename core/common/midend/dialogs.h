@@ -34,6 +34,10 @@ inline constexpr const char* kNoClipboardNotice =
     "This browser does not let a page copy pictures; use Save picture as PNG.";
 inline constexpr const char* kNotCopiedNotice = "The picture could not be copied here; use Save picture as PNG.";
 
+// The titles of the help window and of the About box of a program ("Vantrel").
+std::string helpTitle(std::string_view program);
+std::string aboutTitle(std::string_view program);
+
 // A caption of a menu entry without its trailing ellipsis: the title of the box the entry opens.
 std::string titleOf(std::string_view caption);
 

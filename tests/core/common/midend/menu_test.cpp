@@ -185,6 +185,8 @@ TEST(Dialogs, TheReplaceQuestionAndTheFailuresSayWhatTheDesktopSaid) {
     EXPECT_EQ(sweep.title, "Sweep not saved");
     EXPECT_EQ(sweep.text, "Could not save \"/t/s.csv\".\nNo room.");
     EXPECT_EQ(midend::titleOf("Exercise with hidden loads\u2026"), "Exercise with hidden loads");
+    EXPECT_EQ(midend::helpTitle("Orbisk"), "Orbisk Help");
+    EXPECT_EQ(midend::aboutTitle("Orbisk"), "About Orbisk");
     EXPECT_EQ(midend::titleOf("Record a sweep"), "Record a sweep");
 }
 
