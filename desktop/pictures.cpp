@@ -2,10 +2,12 @@
 
 #include "dialogs.h"
 #include "form.h"
+#include "picture_svg.h"
 #include "pictures_model.h"
 #include "program.h"
 #include "safe_write.h"
 #include "surface.h"
+#include "svg_writer.h"
 
 #include <QAbstractScrollArea>
 #include <QBuffer>
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,7 +28,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -127,20 +129,30 @@ std::optional<QByteArray> pngBytes(const QImage& image) {
     return madeInMemory([&](QIODevice& out) { return !image.isNull() && image.save(&out, "PNG"); });
 }
 
+// The drawing as the core's SVG writer writes it for both shells, in the
+// surface's own font (Print's font at 100 %).
 std::optional<QByteArray> svgBytes(const Surface& s) {
-    return madeInMemory([&](QIODevice& out) {
-        const QSizeF size = baseSize(s);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&out);
-        svg.setSize(size.toSize());
-        svg.setViewBox(QRectF(QPointF(), size));
-        svg.setResolution(static_cast<int>(kScreenDpi));
-        svg.setTitle(s.window()->windowTitle());
-        QPainter p;
-        if (!p.begin(&svg)) return false;
-        paintDrawing(p, s);
-        return p.end();
-    });
+    const QSize size = baseSize(s).toSize();
+    const QFont font = printFont(s.font(), false, 1);
+    const QFontMetricsF metrics(font);
+    SvgShell shell;
+    shell.fontFamily = font.family().toStdString();
+    shell.fontPixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kScreenDpi / kPointsPerInch;
+    shell.lineHeight = metrics.height();
+    shell.ascent = metrics.ascent();
+    shell.textWidth = [&s](const TextOp& t) {
+        return QFontMetricsF(printFont(s.font(), t.bold, 1))
+            .horizontalAdvance(QString::fromUtf8(t.text.data(), qsizetype(t.text.size())));
+    };
+    // An image without a drawing of its own goes in whole, as PNG.
+    shell.picture = [](const RasterPicture& p) {
+        return midend::pictureSvg(p, [](const RasterPicture& image) {
+            const std::optional<QByteArray> png = pngBytes(static_cast<const QtPicture&>(image).image);
+            return png ? "data:image/png;base64," + png->toBase64().toStdString() : std::string();
+        });
+    };
+    shell.title = s.window()->windowTitle().toStdString();
+    return QByteArray::fromStdString(writeSvg(s.record(), size.width(), size.height(), s.backColor(), shell));
 }
 
 std::optional<QByteArray> pdfBytes(const Surface& s) {

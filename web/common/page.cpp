@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "page_pixels.h"
+#include "picture_svg.h"
 #include "svg_writer.h"
 
 #include <algorithm>
@@ -630,24 +631,7 @@ std::string svgOf(const PageSurface& surface) {
     shell.textWidth = [](const common::TextOp& t) {
         return js::textWidth(t.text.data(), static_cast<int>(t.text.size()), t.bold ? 1 : 0, kFontPixels);
     };
-    shell.picture = [](const common::RasterPicture& p) {
-        const auto& own = static_cast<const PagePicture&>(p);
-        if (!own.svg.empty()) return own.svg;
-        // An image without a drawing: its pixels as one rectangle a run of a row.
-        std::string out;
-        char buf[96];
-        for (int y = 0; y < p.height && p.rows; ++y)
-            for (int x = 0; x < p.width;) {
-                const std::uint32_t c = p.rows[y * p.stride + x];
-                int end = x + 1;
-                while (end < p.width && p.rows[y * p.stride + end] == c) ++end;
-                std::snprintf(buf, sizeof buf, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06x\"/>\n", x, y,
-                              end - x, c & 0xffffffu);
-                out += buf;
-                x = end;
-            }
-        return out;
-    };
+    shell.picture = [](const common::RasterPicture& p) { return midend::pictureSvg(p); };
     return common::writeSvg(surface.record(), surface.baseWidth(), surface.baseHeight(), surface.background(), shell);
 }
 

@@ -75,7 +75,6 @@ inline constexpr int kLargeFontPixels = 13;
 // device pixel and, when it has one, its drawing at any other scale.
 struct PagePicture : common::RasterPicture {
     std::vector<std::uint32_t> pixels;  // width * height words
-    std::string svg;  // the drawing as SVG elements in the picture's pixels
 };
 
 // The shell's part of the raster: text by the page, pictures at other scales.
