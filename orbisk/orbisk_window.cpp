@@ -22,9 +22,7 @@ MeasuredLoadWindow::MeasuredLoadWindow(double Zo)
     : common::Form(kMeasuredLoadWindow, kMeasuredLoadControls), logic_(model(), Zo) {
     setObjectName(QStringLiteral("MeasuredLoad"));
     describe(kMeasuredAccessible);
-    onLostFocus(measid::MeasVSWR, [this] { logic_.MeasVSWRLostFocus(); });
-    onLostFocus(measid::MeasCm, [this] { logic_.MeasCmLostFocus(); });
-    onLostFocus(measid::MeasFreq, [this] { logic_.MeasFreqLostFocus(); });
+    bindHandlers(logic_, kMeasuredLoadHandlers);
     onClick(measid::MeasOK, [this] {
         const std::optional<MeasuredLoad> m = logic_.MeasOKClick();
         if (!m) return;

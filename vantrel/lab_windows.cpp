@@ -31,9 +31,7 @@ SweepWindow::SweepWindow(QWidget* parent) : common::Form(sweepform::kWindow, swe
 void SweepWindow::showSweep(const Sweep& sweep) {
     sweep_ = sweep;
     drawSweep(plot(), sweep_);
-    QStringList lines;
-    for (const std::string& line : sweepReadings(sweep_)) lines << QString::fromStdString(line);
-        plot().setAccessibleDescription(lines.join(QLatin1Char('\n')));
+    plot().setAccessibleDescription(QString::fromStdString(sweepDescription(sweep_)));
     common::Form::show();
     raise();
 }
@@ -48,7 +46,7 @@ void SweepWindow::askSaveCsv() {
     static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save the sweep as CSV"),
-                                                QDir(folder).filePath(QStringLiteral("vantrel-sweep.csv")),
+                                                QDir(folder).filePath(QString::fromLatin1(kSweepCsvFile)),
                                                 QStringLiteral("CSV table (*.csv)"), nullptr,
                                                 QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return;
@@ -66,29 +64,25 @@ void SweepWindow::askSaveCsv() {
 }
 
 MeasureWindow::MeasureWindow(const VantrelLogic& simulator, QWidget* parent)
-    : common::Form(loadform::kWindow, loadform::kControls, parent), simulator_(simulator), logic_(model()) {
+    : common::Form(loadform::kWindow, loadform::kControls, parent), logic_(model(), simulator) {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("MeasureWindow"));
     describe(loadform::kAccessible);
-    namespace field = loadform::id;
-    onClick(field::TakeReading, [this] { logic_.takeReading(simulator_.probeReading()); });
-    onClick(field::FromSweep, [this] { logic_.fromSweep(simulator_.sweep()); });
-    for (common::ControlId field : {field::SwrAtMinimum, field::MinimumAt, field::LoadAt, field::FrequencyAt})
-        onLostFocus(field, [this] { logic_.compute(); });
-    onClick(field::HandOver, [this] { handOver(); });
-    onClick(field::CloseMeasure, [this] { close(); });
-    logic_.takeReading(simulator_.probeReading());
+    bindHandlers(logic_, kMeasureHandlers);
+    onClick(loadform::id::HandOver, [this] { handOver(); });
+    onClick(loadform::id::CloseMeasure, [this] { close(); });
+    logic_.TakeReadingClick();
 }
 
 void MeasureWindow::closeEvent(QCloseEvent* e) { e->accept(); }
 
 void MeasureWindow::handOver() {
-    const std::optional<LoadReading> r = logic_.reading();
+    const std::optional<LoadReading> r = logic().reading();
     if (!r) return;
     QStringList arguments;
     for (const std::string& a : handOverArguments(*r)) arguments << QString::fromStdString(a);
     const HandOverResult result = handToOrbisk(arguments);
-    logic_.setStatus(result.message.toStdString());
+    logic().setStatus(result.message.toStdString());
 }
 
 }  // namespace vantrel

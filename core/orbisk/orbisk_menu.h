@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "form_model.h"
+#include "measured_load_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -15,7 +16,6 @@
 namespace orbisk {
 
 class OrbiskLogic;
-class MeasuredLoadDialogLogic;
 
 // Spoken names of the measurement's fields.
 inline constexpr common::AccessibleRow kMeasuredAccessible[] = {
@@ -24,6 +24,13 @@ inline constexpr common::AccessibleRow kMeasuredAccessible[] = {
     {"MeasCm", "or in centimetres"},
     {"MeasFreq", "at the frequency, MHz"},
     {"MeasZmin", "Z at the minimum, ohms"},
+};
+
+// The measurement's checks as its fields are left; OK and Cancel are each shell's own.
+inline constexpr common::HandlerRow<MeasuredLoadDialogLogic> kMeasuredLoadHandlers[] = {
+    {measid::MeasVSWR, common::Event::LostFocus, &MeasuredLoadDialogLogic::MeasVSWRLostFocus},
+    {measid::MeasCm, common::Event::LostFocus, &MeasuredLoadDialogLogic::MeasCmLostFocus},
+    {measid::MeasFreq, common::Event::LostFocus, &MeasuredLoadDialogLogic::MeasFreqLostFocus},
 };
 
 // The layers' keys among the kept settings, each on or off.

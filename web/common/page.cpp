@@ -2,8 +2,6 @@
 
 #include "about.h"
 #include "page_pixels.h"
-#include "picture_svg.h"
-#include "svg_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -621,18 +619,6 @@ Settings settingLines(std::string_view lines) {
         lines.remove_prefix(std::min(end + 1, lines.size()));
     }
     return out;
-}
-
-std::string svgOf(const PageSurface& surface) {
-    common::SvgShell shell;
-    shell.fontPixels = kFontPixels;
-    shell.lineHeight = js::lineHeight(0, kFontPixels);
-    shell.ascent = js::ascent(0, kFontPixels);
-    shell.textWidth = [](const common::TextOp& t) {
-        return js::textWidth(t.text.data(), static_cast<int>(t.text.size()), t.bold ? 1 : 0, kFontPixels);
-    };
-    shell.picture = [](const common::RasterPicture& p) { return midend::pictureSvg(p); };
-    return common::writeSvg(surface.record(), surface.baseWidth(), surface.baseHeight(), surface.background(), shell);
 }
 
 #ifndef RFL_VERSION

@@ -261,13 +261,17 @@ protected:
     void onLostFocus(common::ControlId id, std::function<void()> handler) { onLostFocus(0, id, std::move(handler)); }
     void onClick(int window, common::ControlId id, std::function<void()> handler);
     void onLostFocus(int window, common::ControlId id, std::function<void()> handler);
-    // Runs each handler of a program's table on its control's event.
+    // Runs each handler of a program's table on its control's event, in a window (the first one's by default).
     template <class Logic, size_t N>
     void bindHandlers(Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
+        bindHandlers(0, logic, rows);
+    }
+    template <class Logic, size_t N>
+    void bindHandlers(int window, Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
         for (const common::HandlerRow<Logic>& row : rows) {
             auto run = [&logic, handler = row.handler] { (logic.*handler)(); };
-            if (row.event == common::Event::Click) onClick(row.control, run);
-            else onLostFocus(row.control, run);
+            if (row.event == common::Event::Click) onClick(window, row.control, run);
+            else onLostFocus(window, row.control, run);
         }
     }
 

@@ -1,11 +1,13 @@
-// The window menu, the pictures' names and the main drawing of the page's
-// windows, from the core's model: the page's script only shows the entries
-// and runs the command of the one chosen.
+// The window menu, the pictures' names, SVG and the main drawing of the
+// page's windows, from the core's model: the page's script only shows the
+// entries and runs the command of the one chosen.
 #include "page.h"
 
 #include "dialogs.h"
 #include "menu_model.h"
+#include "picture_svg.h"
 #include "pictures_model.h"
+#include "svg_writer.h"
 
 #include <cstdio>
 #include <string>
@@ -79,6 +81,18 @@ std::string PageProgram::windowMenu(int window, int target, int zoom, int fittin
                ",\"enabled\":" + flag(e.enabled) + "}";
     }
     return out + "]}";
+}
+
+std::string svgOf(const PageSurface& surface) {
+    common::SvgShell shell;
+    shell.fontPixels = kFontPixels;
+    shell.lineHeight = js::lineHeight(0, kFontPixels);
+    shell.ascent = js::ascent(0, kFontPixels);
+    shell.textWidth = [](const common::TextOp& t) {
+        return js::textWidth(t.text.data(), static_cast<int>(t.text.size()), t.bold ? 1 : 0, kFontPixels);
+    };
+    shell.picture = [](const common::RasterPicture& p) { return midend::pictureSvg(p); };
+    return common::writeSvg(surface.record(), surface.baseWidth(), surface.baseHeight(), surface.background(), shell);
 }
 
 std::string PageProgram::pictureFile(int surface) const {

@@ -51,9 +51,7 @@ private:
     void makeMeasuredWindow() {
         measuredWindow_ = addWindow("MeasuredLoad", kMeasuredLoadWindow, kMeasuredLoadControls, kMeasuredAccessible);
         measured_.emplace(model(measuredWindow_), model().number(id::Zo));
-        onLostFocus(measuredWindow_, measid::MeasVSWR, [this] { measured_->MeasVSWRLostFocus(); });
-        onLostFocus(measuredWindow_, measid::MeasCm, [this] { measured_->MeasCmLostFocus(); });
-        onLostFocus(measuredWindow_, measid::MeasFreq, [this] { measured_->MeasFreqLostFocus(); });
+        bindHandlers(measuredWindow_, *measured_, kMeasuredLoadHandlers);
         onClick(measuredWindow_, measid::MeasOK, [this] {
             const std::optional<MeasuredLoad> m = measured_->MeasOKClick();
             if (!m) return;

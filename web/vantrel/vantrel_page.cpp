@@ -1,5 +1,6 @@
 // The measuring-line simulator as a page: its window's handlers bound to the
 // controls, the line figure drawn from its own drawing (a page reads no files).
+#include "lab_window_logic.h"
 #include "line_figure_drawing.h"
 #include "measure_load.h"
 #include "sweep.h"
@@ -58,7 +59,7 @@ private:
         web::PageSurface& plot = surface(sweepWindow_, sweepform::id::SweepPlot);
         plot.ForeColor = colors::Black;
         onClick(sweepWindow_, sweepform::id::SaveCsv,
-                [this] { offerFile("vantrel-sweep.csv", "text/csv", sweepCsv(sweep_)); });
+                [this] { offerFile(kSweepCsvFile, "text/csv", sweepCsv(sweep_)); });
         onClick(sweepWindow_, sweepform::id::SavePlot, [this] { savePicture(sweepWindow_, sweepform::id::SweepPlot); });
         onClick(sweepWindow_, sweepform::id::CloseSweep, [this] { hideWindow(sweepWindow_); });
     }
@@ -66,9 +67,7 @@ private:
         sweep_ = sweep;
         drawSweep(surface(sweepWindow_, sweepform::id::SweepPlot), sweep_);
         // The read-off lines under the plot, also for a screen reader.
-        std::string lines;
-        for (const std::string& line : sweepReadings(sweep_)) lines += (lines.empty() ? "" : "\n") + line;
-        describeControl(sweepWindow_, sweepform::id::SweepPlot, lines);
+        describeControl(sweepWindow_, sweepform::id::SweepPlot, sweepDescription(sweep_));
         showWindow(sweepWindow_);
     }
     // "Measure the load": the reading taken from the simulator when it opens
@@ -76,23 +75,20 @@ private:
     // values in its address.
     void makeMeasureWindow() {
         measureWindow_ = addWindow("MeasureWindow", loadform::kWindow, loadform::kControls, loadform::kAccessible);
-        measure_.emplace(model(measureWindow_));
+        measure_.emplace(model(measureWindow_), logic_);
+        bindHandlers(measureWindow_, *measure_, kMeasureHandlers);
         namespace field = loadform::id;
-        onClick(measureWindow_, field::TakeReading, [this] { measure_->takeReading(logic_.probeReading()); });
-        onClick(measureWindow_, field::FromSweep, [this] { measure_->fromSweep(logic_.sweep()); });
-        for (common::ControlId f : {field::SwrAtMinimum, field::MinimumAt, field::LoadAt, field::FrequencyAt})
-            onLostFocus(measureWindow_, f, [this] { measure_->compute(); });
         onClick(measureWindow_, field::HandOver, [this] { handOver(); });
         onClick(measureWindow_, field::CloseMeasure, [this] { hideWindow(measureWindow_); });
     }
-    MeasureLoadLogic& measureLoad() override { return *measure_; }
+    MeasureLoadLogic& measureLoad() override { return measure_->logic(); }
     void showMeasureLoad() override { showWindow(measureWindow_); }
     void tell(const midend::Dialog& message) override { PageProgram::tell(message); }
     void ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) override {
         PageProgram::ask(question, std::move(answered));
     }
     void handOver() {
-        const std::optional<LoadReading> r = measure_->reading();
+        const std::optional<LoadReading> r = measure_->logic().reading();
         if (!r) return;
         // "--vswr V --min D" as the fragment "vswr=V&min=D": plain numbers, nothing to escape.
         const std::array<std::string, 4> a = handOverArguments(*r);
@@ -102,7 +98,7 @@ private:
     VantrelLogic logic_;
     int sweepWindow_ = 0, measureWindow_ = 0;
     Sweep sweep_;
-    std::optional<MeasureLoadLogic> measure_;
+    std::optional<MeasureWindowLogic> measure_;
 };
 
 }  // namespace
