@@ -1,6 +1,7 @@
 // The programs' own menu entries as the core runs them for both shells:
 // Vantrel's lab windows and exercise boxes, Orbisk's measured load, layers
 // and blank chart.
+#include "lab_window_logic.h"
 #include "measure_load.h"
 #include "measured_load_dialog.h"
 #include "orbisk_controls.h"
@@ -135,6 +136,37 @@ TEST_F(VantrelMenu, AnAnswerForALoadNoLongerChosenIsNotTold) {
     pick("Unknown 1");
     later("95+110j");
     EXPECT_TRUE(waiting.told.empty());
+}
+
+// "Measure the load" bound from its table reads the simulator at the moment
+// asked, and its results follow the fields as they are left.
+TEST_F(VantrelMenu, TheMeasureWindowsTableTakesTheReadingAndComputesAsFieldsAreLeft) {
+    common::FormModel measureForm{vantrel::loadform::kControls};
+    vantrel::MeasureWindowLogic measure{measureForm, logic};
+    auto run = [&](common::ControlId id, common::Event event) {
+        for (const auto& row : vantrel::kMeasureHandlers)
+            if (row.control == id && row.event == event) (measure.*row.handler)();
+    };
+    namespace field = vantrel::loadform::id;
+    pick("Load 17");
+    run(field::TakeReading, common::Event::Click);
+    EXPECT_EQ(measureForm.text(field::SwrAtMinimum), "0.8075");
+    // A reading typed: each field's LostFocus computes from the four.
+    measureForm.setText(field::SwrAtMinimum, "2");
+    measureForm.setText(field::MinimumAt, "20");
+    measureForm.setText(field::LoadAt, "40");
+    for (common::ControlId f : {field::SwrAtMinimum, field::MinimumAt, field::LoadAt, field::FrequencyAt}) {
+        measureForm.setText(field::FrequencyAt, "600");
+        run(f, common::Event::LostFocus);
+        const std::string at600 = measureForm.text(field::WavelengthCm);
+        EXPECT_EQ(at600, "50") << vantrel::loadform::kControls[f.index].name << " left";
+        measureForm.setText(field::FrequencyAt, "300");
+        EXPECT_EQ(measureForm.text(field::WavelengthCm), at600) << "not before a field is left";
+        run(f, common::Event::LostFocus);
+        EXPECT_EQ(measureForm.text(field::WavelengthCm), "100") << vantrel::loadform::kControls[f.index].name << " left";
+    }
+    EXPECT_EQ(vantrel::sweepDescription(logic.sweep()).find('\n') != std::string::npos,
+              vantrel::sweepReadings(logic.sweep()).size() > 1);
 }
 
 class OrbiskShell : public orbisk::OrbiskMenuShell {
