@@ -198,7 +198,8 @@ void showWarning(QWidget* window, const midend::Dialog& d) {
 // The failure and its reason; an old file of that name is still there as it was.
 void warnNotSaved(QWidget* window, const QString& file, const QString& reason, bool existed,
                   midend::Failed what = midend::Failed::Picture) {
-    showWarning(window, midend::notSaved(what, QDir::toNativeSeparators(file).toStdString(), reason.toStdString(), existed));
+    const std::string name = QDir::toNativeSeparators(file).toStdString();
+    showWarning(window, midend::notSaved(what, name, reason.toStdString(), existed));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ constexpr int kFrame = midend::kFramePixels;  // border of a framed surface, pix
 }  // namespace
 
 QString Surface::pictureName() const {
-    return pictureName_.isEmpty() ? QString::fromStdString(midend::pictureName(objectName().toStdString())) : pictureName_;
+    if (!pictureName_.isEmpty()) return pictureName_;
+    return QString::fromStdString(midend::pictureName(objectName().toStdString()));
 }
 
 Surface::Surface(QWidget* parent) : QWidget(parent) {

@@ -28,7 +28,9 @@ void installWindowMenu(Form& window) {
         QObject::connect(a, &QAction::triggered, &window, run);
         window.addAction(a);
     };
-    const auto keys = [](const char* text) { return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText); };
+    const auto keys = [](const char* text) {
+        return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText);
+    };
     add(keys(midend::kCopyPictureKeys), [&window] {
         if (const Surface* s = mainSurface(window)) copyPicture(*s);
     });
@@ -79,7 +81,7 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
     state.own = window.menuItems();
     state.zoom = window.zoom();
     state.fittingZoom = window.fittingZoom();
-    // What the chosen entry does, run after the menu has closed.
+    // What the chosen entry does.
     auto run = [&window, picture, target](const midend::MenuEntry& e) {
         switch (e.command) {
         case midend::Command::CopyPicture: copyPicture(*picture); break;

@@ -8,7 +8,9 @@ Dialog replaceQuestion(std::string_view fileName) {
 }
 
 Dialog notSaved(Failed what, std::string_view file, std::string_view reason, bool existed) {
-    const char* title = what == Failed::Print ? "Not printed" : what == Failed::Sweep ? "Sweep not saved" : "Picture not saved";
+    const char* title = what == Failed::Print   ? "Not printed"
+                        : what == Failed::Sweep ? "Sweep not saved"
+                                                : "Picture not saved";
     const char* verb = what == Failed::Print ? "Could not print to \"" : "Could not save \"";
     std::string text = verb + std::string(file) + "\".\n" + std::string(reason);
     // The sweep's table is written whole or not at all too, but its box never said so.
