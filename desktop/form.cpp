@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMoveEvent>
 #include <QPushButton>
@@ -99,7 +100,7 @@ QString ListBox::Text() const {
 
 QFont controlFont(unsigned flags, int zoomPercent) {
     QFont f(QString::fromLatin1(kFontFamily));
-    f.setPixelSize(zoomedFontPixels((flags & LargeBold) ? kLargeFontPixels : kFontPixels, zoomPercent));
+    f.setPixelSize(controlFontPixels(flags, zoomPercent));
     f.setBold((flags & (Bold | LargeBold)) != 0);
     f.setStyleStrategy(QFont::PreferDefault);
     // Full hinting: crisp small text on whole-pixel advances, which also keeps
@@ -214,7 +215,7 @@ QWidget* Form::buildControl(const ControlRow& c) {
 }
 
 Form::Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget* parent)
-    : QWidget(parent), form_(form), model_(controls) {
+    : QWidget(parent), form_(form), model_(controls), events_(controls, model_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(form.caption));
     QPalette pal = lightPalette();
@@ -222,15 +223,9 @@ Form::Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget*
     setPalette(pal);
     setAutoFillBackground(true);
 
-    std::vector<std::pair<int, QWidget*>> order;
-    for (const ControlRow& c : controls) {
-        QWidget* w = buildControl(c);
-        placed_.push_back({c, w});
-        if (takesFocus(c)) order.emplace_back(c.tabIndex, w);
-    }
+    for (const ControlRow& c : controls) placed_.push_back({c, buildControl(c)});
     placeControls();
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : order) tabOrder_.append(entry.second);
+    for (int index : events_.tabOrder()) tabOrder_.append(placed_[static_cast<size_t>(index)].widget);
     for (qsizetype i = 1; i < tabOrder_.size(); ++i) QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
     // The focus starts on the first control of the tab order; the window takes
     // it there when it is first shown and activated.
@@ -255,17 +250,29 @@ void Form::bindModel() {
         QWidget* w = placed_[i].widget;
         if (auto* field = qobject_cast<TextField*>(w)) {
             // Every edit, typed or pasted, is in the model before any handler reads it.
+            // Qt gives a disabled or hidden field no typing, so the model
+            // follows the field's text whatever set it: the two never disagree.
             connect(field, &QLineEdit::textChanged, this, [this, id](const QString& text) {
                 if (showing_) return;  // the model's own text coming back
                 fromUser_ = true;
                 model_.setText(id, text.toStdString());
                 fromUser_ = false;
             });
+            // A real move to another control of the window: the field's LostFocus.
+            connect(field, &TextField::LostFocus, this,
+                    [this, id] { events_.focusMoved(id, idOf(QApplication::focusWidget())); });
         } else if (auto* list = qobject_cast<ListBox*>(w)) {
             connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { takeSelection(id); });
+            // The list says Click as its selection changes, before the model hears of the change.
+            connect(list, &ListBox::Click, this, [this, id] {
+                takeSelection(id);
+                events_.click(id);
+            });
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            connect(button, &QPushButton::clicked, this, [this, id] { events_.click(id); });
         }
-        if (w == tabOrder_.value(0)) model_.setFocus(id);
     }
+    model_.setFocus(events_.firstFocus());
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (size_t i = 0; i < placed_.size(); ++i)
             if (placed_[i].widget == now) {
@@ -275,13 +282,20 @@ void Form::bindModel() {
             }
     });
     model_.setListener([this](ControlId id, FormModel::Change change) {
-        if (!fromUser_) showChange(id, change);
+        if (!fromUser_ && !events_.reporting()) showChange(id, change);
     });
+}
+
+ControlId Form::idOf(const QWidget* w) const {
+    for (size_t i = 0; i < placed_.size(); ++i)
+        if (placed_[i].widget == w) return ControlId{static_cast<int>(i)};
+    return {};
 }
 
 void Form::takeSelection(ControlId id) {
     const auto& list = widget<ListBox>(id);
     const QList<QListWidgetItem*> chosen = list.selectedItems();
+    // As a field's text: the model holds the selection the list shows.
     fromUser_ = true;
     model_.select(id, chosen.isEmpty() ? -1 : list.row(chosen.first()));
     fromUser_ = false;
@@ -334,25 +348,22 @@ void Form::showChange(ControlId id, FormModel::Change change) {
     }
 }
 
-void Form::onClick(ControlId id, std::function<void()> handler) {
+void Form::checkKind(ControlId id, Event event) const {
     QWidget* w = widget(id);
-    if (auto* button = qobject_cast<QPushButton*>(w)) {
-        connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
-    } else if (auto* list = qobject_cast<ListBox*>(w)) {
-        // The list says Click as its selection changes, before the model hears of the change.
-        connect(list, &ListBox::Click, this, [this, id, handler = std::move(handler)] {
-            takeSelection(id);
-            handler();
-        });
-    } else {
-        missingControl(placed_[static_cast<size_t>(id.index)].row.name, "button or list");
-    }
+    const char* name = placed_[static_cast<size_t>(id.index)].row.name;
+    if (event == Event::Click && !qobject_cast<QPushButton*>(w) && !qobject_cast<ListBox*>(w))
+        missingControl(name, "button or list");
+    if (event == Event::LostFocus && !qobject_cast<TextField*>(w)) missingControl(name, "TextField");
+}
+
+void Form::onClick(ControlId id, std::function<void()> handler) {
+    checkKind(id, Event::Click);
+    events_.onClick(id, std::move(handler));
 }
 
 void Form::onLostFocus(ControlId id, std::function<void()> handler) {
-    auto* field = qobject_cast<TextField*>(widget(id));
-    if (!field) missingControl(placed_[static_cast<size_t>(id.index)].row.name, "TextField");
-    connect(field, &TextField::LostFocus, this, [handler = std::move(handler)] { handler(); });
+    checkKind(id, Event::LostFocus);
+    events_.onLostFocus(id, std::move(handler));
 }
 
 void Form::placeControls() {
@@ -501,6 +512,24 @@ void Form::keepOnScreen(QSize frame) {
     if (!s) return;
     const QPoint corner = placedOnScreen(QRect(frameGeometry().topLeft(), size() + frame), s->availableGeometry());
     if (corner != frameGeometry().topLeft()) move(corner);
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    // The fields pass these keys on to their window.
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if ((enter && events_.key(FormEvents::Key::Return)) ||
+            (e->key() == Qt::Key_Escape && events_.key(FormEvents::Key::Escape)))
+            return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool Form::focusNextPrevChild(bool next) {
+    const ControlId to = events_.nextFocus(idOf(QApplication::focusWidget()), !next);
+    if (to.index < 0) return QWidget::focusNextPrevChild(next);
+    widget(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Form::contextMenuEvent(QContextMenuEvent* e) {

@@ -1,8 +1,9 @@
 // Windows built from a control table (controls.h): every control's kind,
 // name, caption, place and size in twips, tab index, colors and flags is plain
 // data, turned into widgets by one loop and bound to the window's form model:
-// what the user types, chooses and focuses reaches the model as it happens,
-// and every change the program's logic makes in the model shows at once.
+// what the user types, chooses, clicks and focuses is told to the core's
+// events (midend/events.h), which decide what runs and in which order, and
+// every change the program's logic makes in the model shows at once.
 #pragma once
 
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "controls.h"
 #include "form_model.h"
 #include "menu.h"
+#include "midend/events.h"
 #include "zoom.h"
 
 #include <functional>
@@ -23,13 +25,6 @@
 namespace common {
 
 class Surface;
-
-// The windows' font: a sans serif at 8.25 point (11 pixels at 96 DPI); the
-// large bold of the two "-" buttons is 9.75 point (13 pixels).
-inline constexpr const char* kFontFamily = "Liberation Sans";
-inline constexpr int kFontPixels = 11;
-inline constexpr int kLargeFontPixels = 13;
-
 
 // A text field whose LostFocus runs when the focus moves to another control of
 // the window (before that control's Click), not when the window is deactivated
@@ -89,12 +84,12 @@ public:
     // Runs each handler of a program's table on its control's event.
     template <class Logic, size_t N>
     void bindHandlers(Logic& logic, const HandlerRow<Logic> (&rows)[N]) {
-        for (const HandlerRow<Logic>& row : rows) {
-            auto run = [&logic, handler = row.handler] { (logic.*handler)(); };
-            if (row.event == Event::Click) onClick(row.control, run);
-            else onLostFocus(row.control, run);
-        }
+        for (const HandlerRow<Logic>& row : rows) checkKind(row.control, row.event);
+        events_.bindHandlers(logic, rows);
     }
+    // A dialog's keys: Return presses ok after the field with the focus has
+    // done its LostFocus check, Escape presses cancel.
+    void setDialogKeys(ControlId ok, ControlId cancel) { events_.setDialogKeys(ok, cancel); }
 
     // The control of that objectName, of that type; null when there is none.
     template <class T>
@@ -155,9 +150,17 @@ protected:
     void moveEvent(QMoveEvent* e) override;
     // Asks for the window's menu (menuRequested), over a drawing for that drawing.
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // Return, Enter and Escape go to the window's dialog keys, if it has them.
+    void keyPressEvent(QKeyEvent* e) override;
+    // Tab and Shift+Tab move the focus where the core's tab order says.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     [[noreturn]] void missingControl(const char* name, const char* type) const;
+    // A control of the kind that has that event (a button or list, a text field).
+    void checkKind(ControlId id, Event event) const;
+    // The control of a widget; none for a widget that is no control of the table.
+    ControlId idOf(const QWidget* w) const;
     QWidget* buildControl(const ControlRow& c);
     // The widgets follow the model, the model the user.
     void bindModel();
@@ -181,7 +184,8 @@ private:
     WindowRow form_;              // the window's own row: caption, color, size in twips
     std::vector<Placed> placed_;  // every control with its table row, in the table's order
     FormModel model_;
-    bool fromUser_ = false;       // the model is being told what the user did
+    FormEvents events_;           // what the user's clicks, moves and keys run, over model_
+    bool fromUser_ = false;       // the model is being told what the widgets show
     bool showing_ = false;        // a widget is being shown what the model holds
     QList<QWidget*> tabOrder_;
     bool activated_ = false;

@@ -1,7 +1,7 @@
 #include "help.h"
 
 #include "about.h"
-#include "dialogs.h"
+#include "midend/dialogs.h"
 #include "form.h"
 #include "palette.h"
 #include "program.h"

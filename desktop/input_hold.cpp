@@ -1,5 +1,7 @@
 #include "input_hold.h"
 
+#include "midend/input_hold.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -7,38 +9,47 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace common {
 namespace {
 
-// Events a user makes with mouse, keyboard or wheel. At the native window the
-// pointer's crossings are input too; at a widget they are made by the toolkit
-// (a widget shown under the mouse) and pass. Touch and pen events pass: the
-// window's widgets take none, and the toolkit turns each into mouse events,
-// which are held.
-bool isUserInput(QEvent::Type type, bool atNativeWindow) {
+using midend::Arrival;
+using midend::During;
+using midend::Input;
+using midend::WindowId;
+
+// The toolkit's event in the mid-end's words. Touch and pen events are none
+// of the user's inputs there: the window's widgets take none, and the toolkit
+// turns each into mouse events, which are.
+Input inputOf(QEvent::Type type) {
     switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
-        return true;
-    case QEvent::Enter:
-    case QEvent::Leave:
-        return atNativeWindow;
-    default:
-        return false;
+    case QEvent::MouseButtonPress: return Input::Press;
+    case QEvent::MouseButtonRelease: return Input::Release;
+    case QEvent::MouseButtonDblClick: return Input::DoubleClick;
+    case QEvent::MouseMove: return Input::Move;
+    case QEvent::KeyPress: return Input::Key;
+    case QEvent::KeyRelease: return Input::KeyRelease;
+    case QEvent::Wheel: return Input::Wheel;
+    case QEvent::ContextMenu: return Input::ContextMenu;
+    case QEvent::InputMethod: return Input::Text;
+    case QEvent::Enter: return Input::Enter;
+    case QEvent::Leave: return Input::Leave;
+    case QEvent::Close: return Input::Close;
+    case QEvent::Shortcut: return Input::Shortcut;
+    default: return Input::Other;
     }
+}
+
+WindowId idOf(const QObject* window) { return reinterpret_cast<WindowId>(window); }
+
+// The top-level widget whose native window is native, if any.
+QWidget* widgetOf(const QWindow* native) {
+    if (!native) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == native) return w;
+    return nullptr;
 }
 
 // A mouse event made again, with the two marks the toolkit gives some of its
@@ -112,15 +123,15 @@ std::function<std::unique_ptr<QEvent>()> remake(const QEvent* e) {
     }
 }
 
-// One held event and where it goes back to.
-struct Held {
+// What the desktop keeps beside a held input to hand it back.
+struct Replay {
     QPointer<QObject> target;  // the native window or the widget it came to, or the shortcut
-    QPointer<QWidget> window;  // the top-level widget it belongs to
-    QEvent::Type type;
     std::function<std::unique_ptr<QEvent>()> make;
 };
 
 // The one application-wide filter; installed only while some window is held.
+// Which input waits and the queue's order are the mid-end's; this only
+// translates the toolkit's events and sends them again.
 class Holder : public QObject {
 public:
     static Holder& instance() {
@@ -130,91 +141,83 @@ public:
     }
 
     void begin(QWidget* window) {
-        if (holds_.empty()) qApp->installEventFilter(this);
-        holds_.emplace_back(window);
+        if (!hold_.holding()) qApp->installEventFilter(this);
+        hold_.begin(idOf(window));
+        // A window that goes takes its holds and its held input with it.
+        connect(window, &QObject::destroyed, this, &Holder::gone, Qt::UniqueConnection);
     }
 
     // Ends one hold of window (which may be gone by now).
     void end(const QWidget* window) {
-        auto it = std::find_if(holds_.begin(), holds_.end(), [window](const auto& w) { return w == window; });
-        if (it == holds_.end()) it = std::find_if(holds_.begin(), holds_.end(), [](const auto& w) { return !w; });
-        if (it != holds_.end()) holds_.erase(it);
-        if (holds_.empty()) qApp->removeEventFilter(this);
-        // A handler run by a handed-back event held input itself: the loop
-        // below, further down the stack, hands that back after the rest.
-        if (replaying_) return;
-        replaying_ = true;
-        while (!queue_.empty() && !isHeld(queue_.front().window)) {
-            Held h = std::move(queue_.front());
-            queue_.pop_front();
-            // A closed window's input is dropped: the program is ending.
-            if (!h.window || !h.window->isVisible() || !h.target) continue;
-            QObject* target = h.target;
+        hold_.end(idOf(window));
+        if (!hold_.holding()) qApp->removeEventFilter(this);
+        // A closed window's input is dropped: the program is ending.
+        const auto open = [](WindowId id) {
+            const QWidget* w = windowById(id);
+            return w && w->isVisible();
+        };
+        hold_.handBack(open, [](const midend::InputHold<Replay>::Entry& h) {
+            if (!h.extra.target) return;
+            QObject* target = h.extra.target;
             // Text from an input method goes where the focus is now, as on arrival.
-            if (h.type == QEvent::InputMethod) {
+            if (h.input.input == Input::Text) {
                 QWidget* focus = QApplication::focusWidget();
-                if (focus && focus->window() == h.window) target = focus;
+                if (focus && idOf(focus->window()) == h.window) target = focus;
             }
-            const std::unique_ptr<QEvent> event = h.make();
+            const std::unique_ptr<QEvent> event = h.extra.make();
             QCoreApplication::sendEvent(target, event.get());
-        }
-        replaying_ = false;
+        });
     }
 
-    int count() const { return static_cast<int>(queue_.size()); }
+    int count() const { return static_cast<int>(hold_.size()); }
 
 protected:
     bool eventFilter(QObject* target, QEvent* e) override {
-        if (e->type() == QEvent::Shortcut) return holdShortcut(target, e);
         const bool native = target->isWindowType();
-        if (!isUserInput(e->type(), native)) return false;
-        QWidget* window = heldWindowOf(target, native);
-        if (!window) return false;
+        const Arrival at = native ? Arrival::AtWindow : Arrival::AtControl;
+        const Input input = inputOf(e->type());
+        if (midend::duringRun(input, at) != During::Held) return false;
+        QWidget* window = input == Input::Shortcut ? shortcutWindow() : windowOf(target, native);
+        if (!window || !hold_.holds(idOf(window))) return false;
         // Taken: no parent widget sees it now.
         e->accept();
-        queue_.push_back({target, window, e->type(), remake(e)});
+        midend::HeldInput held;
+        held.input = input;
+        hold_.arrive(idOf(window), at, std::move(held), Replay{target, remake(e)});
         return true;
     }
 
 private:
     using QObject::QObject;
 
-    // A key typed into a held window that is one of its shortcuts. The key is
-    // matched as it arrives, while the toolkit still has the keyboard's own
-    // codes of it: Ctrl and + is typed as Ctrl+Shift+=, and only those codes
-    // tell that its Shift went into the +. A key handed back later carries its
-    // key and modifiers only, and Ctrl+Shift++ matches no Ctrl++. So the
-    // shortcut's own event is held in the key's place, and its action runs
-    // when it comes back; the key itself is then used up, as on arrival.
-    // A shortcut of the program typed into another window (Ctrl+Q in the help)
-    // runs at once, as it always does.
-    bool holdShortcut(QObject* owner, QEvent* e) {
-        QWidget* window = nullptr;
-        for (QWidget* w : holds_)
-            if (w && w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow()) window = w;
-        if (!window) return false;
-        e->accept();
-        queue_.push_back({owner, window, e->type(), remake(e)});
-        return true;
+    // The window a shortcut was typed into: the one with the keyboard's focus.
+    // The key is matched as it arrives, while the toolkit still has the
+    // keyboard's own codes of it: Ctrl and + is typed as Ctrl+Shift+=, and
+    // only those codes tell that its Shift went into the +. A key handed back
+    // later carries its key and modifiers only, and Ctrl+Shift++ matches no
+    // Ctrl++. So the shortcut's own event is held in the key's place, and its
+    // action runs when it comes back; the key itself is then used up, as on
+    // arrival. A shortcut of the program typed into another window (Ctrl+Q in
+    // the help) runs at once, as it always does.
+    static QWidget* shortcutWindow() { return widgetOf(QGuiApplication::focusWindow()); }
+
+    static QWidget* windowOf(QObject* target, bool native) {
+        if (native) return widgetOf(static_cast<QWindow*>(target));
+        return target->isWidgetType() ? static_cast<QWidget*>(target)->window() : nullptr;
     }
 
-    bool isHeld(const QPointer<QWidget>& window) const {
-        return window && std::find(holds_.begin(), holds_.end(), window) != holds_.end();
-    }
-
-    QWidget* heldWindowOf(QObject* target, bool native) const {
-        for (QWidget* w : holds_) {
-            if (!w) continue;
-            if (native ? w->windowHandle() == target
-                       : target->isWidgetType() && static_cast<QWidget*>(target)->window() == w)
-                return w;
-        }
+    static QWidget* windowById(WindowId id) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (idOf(w) == id) return w;
         return nullptr;
     }
 
-    std::vector<QPointer<QWidget>> holds_;  // held windows, once per hold
-    std::deque<Held> queue_;       // in the order of arrival
-    bool replaying_ = false;
+    void gone(QObject* window) {
+        hold_.gone(idOf(window));
+        if (!hold_.holding()) qApp->removeEventFilter(this);
+    }
+
+    midend::InputHold<Replay> hold_;
 };
 
 }  // namespace

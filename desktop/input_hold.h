@@ -1,10 +1,10 @@
 // A window's user input held back while a long handler lets the event loop
 // run, and handed to the window afterwards as if it had just arrived.
 //
-// A handler that animates for seconds must keep answering the desktop
-// (repaints, the "are you alive" ping, a close request) but must not run other
-// handlers in between. Letting every event through and holding this window's
-// mouse, key, wheel, context-menu and input-method events does both: the
+// Which input waits, its order and what becomes of a closed window's input
+// are the mid-end's (midend/input_hold.h); this is the toolkit's side of it.
+// Letting every event through and holding this window's mouse, key, wheel,
+// context-menu and input-method events keeps the window answering: the
 // desktop's close request (which the toolkit's own "no user input" flag would
 // hold back with the clicks) goes through at once, while the clicks and keys
 // wait. Touch and pen events pass: the window's widgets take none, and the

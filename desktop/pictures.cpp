@@ -1,9 +1,9 @@
 #include "pictures.h"
 
-#include "dialogs.h"
+#include "midend/dialogs.h"
 #include "form.h"
-#include "picture_svg.h"
-#include "pictures_model.h"
+#include "midend/picture_svg.h"
+#include "midend/pictures_model.h"
 #include "program.h"
 #include "safe_write.h"
 #include "surface.h"

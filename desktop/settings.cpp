@@ -1,7 +1,8 @@
 #include "settings.h"
 
 #include "safe_write.h"
-#include "settings_keys.h"
+#include "midend/settings_keys.h"
+#include "midend/zoom_layout.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -140,7 +141,8 @@ std::optional<int> readZoomSetting(const QString& file) {
     // The value as --zoom takes it: the digits of a step, nothing around them.
     const std::optional<QByteArray> value = readSetting(file, kZoomKey);
     if (!value) return std::nullopt;
-    return midend::zoomStepOf(std::string_view(value->constData(), static_cast<size_t>(value->size())));
+    const int step = zoomStepOf(std::string_view(value->constData(), static_cast<size_t>(value->size())));
+    return step ? std::optional<int>(step) : std::nullopt;
 }
 
 bool writeZoomSetting(const QString& file, int percent, QString* error) {

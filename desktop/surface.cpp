@@ -1,6 +1,7 @@
 #include "surface.h"
 
-#include "pictures_model.h"
+#include "midend/pictures_model.h"
+#include "midend/zoom_layout.h"
 #include "surface_vectors.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,6 @@ namespace {
 // Posted once per batch of drawing, so that the batch reaches the screen as
 // soon as the running handler returns to the event loop.
 const QEvent::Type kPushEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-constexpr int kFrame = midend::kFramePixels;  // border of a framed surface, pixels
 
 }  // namespace
 
@@ -35,7 +34,7 @@ Surface::Surface(QWidget* parent) : QWidget(parent) {
 QSize Surface::sizeHint() const { return {100, 100}; }
 
 int Surface::framePixels() const {
-    return framed_ ? std::max(1, static_cast<int>(std::lround(kFrame * zoom()))) : 0;
+    return framed_ ? common::framePixels(zoom()) : 0;
 }
 
 QSize Surface::innerSize() const {
@@ -44,7 +43,7 @@ QSize Surface::innerSize() const {
 }
 
 QSize Surface::baseInnerSize() const {
-    const int f = framed_ ? 2 * kFrame : 0;
+    const int f = framed_ ? 2 * kFramePixels : 0;
     return {std::max(0, static_cast<int>(std::lround(width() / zoom())) - f),
             std::max(0, static_cast<int>(std::lround(height() / zoom())) - f)};
 }

@@ -2,7 +2,7 @@
 
 #include "form.h"
 #include "help.h"
-#include "menu_model.h"
+#include "midend/menu_model.h"
 #include "pictures.h"
 #include "surface.h"
 #include "zoom.h"

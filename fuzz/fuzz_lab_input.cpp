@@ -2,7 +2,8 @@
 // an impedance answer and a seed. A seed read is exactly the digits of a
 // whole number below 2^63; an impedance read has finite parts, is written
 // back without a spelt-out infinity or not-a-number, and an answer of any
-// text gets a message without crashing.
+// text gets a message without crashing; only an answer the chart can show
+// counts.
 #include "lab.h"
 
 #include <cmath>
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < vantrel::kHiddenLoads; ++i) {
         if (exercise.answer(i, text).empty()) fail("no message for an answer", text);
         exercise.answer(i, text);
-        if (vantrel::parseImpedance(text) && !exercise.revealed(i)) fail("two answers and the load not shown", text);
+        if (vantrel::answerImpedance(text) && !exercise.revealed(i)) fail("two answers and the load not shown", text);
+        if (!vantrel::answerImpedance(text) && exercise.answers(i) != 0) fail("a refused answer counted", text);
     }
     return 0;
 }

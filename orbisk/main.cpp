@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     start.handOff = [](const QStringList& arguments, QString* answer) {
         const std::optional<QString> taken = common::handToRunning(common::instanceName(orbisk::kProgram.name), arguments);
         if (!taken) return false;
-        *answer = *taken;
+        // The socket's own reasons (a line too long, no answer) named as the window's are.
+        const QString prefix = QStringLiteral("%1: ").arg(QString::fromLatin1(orbisk::kProgram.name));
+        *answer = taken->isEmpty() || taken->startsWith(prefix) ? *taken : prefix + *taken;
         return true;
     };
     start.started = [](common::Form& form, const common::CommandLine& line) {

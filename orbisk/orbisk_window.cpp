@@ -8,8 +8,6 @@
 
 #include <QCloseEvent>
 #include <QPageSize>
-#include <QKeyEvent>
-#include <QPushButton>
 
 namespace orbisk {
 std::vector<std::string> handOverTokens(const QStringList& tokens) {
@@ -30,24 +28,8 @@ MeasuredLoadWindow::MeasuredLoadWindow(double Zo)
         if (accepted) accepted(*m);
     });
     onClick(measid::MeasCancel, [this] { hide(); });
-}
-
-void MeasuredLoadWindow::keyPressEvent(QKeyEvent* e) {
-    // A dialog's keys, which the fields pass on: Return is OK, after the
-    // field being left has done its check as a move of the focus would;
-    // Escape is Cancel.
-    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            if (auto* f = qobject_cast<common::TextField*>(focusWidget())) emit f->LostFocus();
-            require<QPushButton>("MeasOK")->click();
-            return;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            hide();
-            return;
-        }
-    }
-    common::Form::keyPressEvent(e);
+    // Return is OK, after the field with the focus has done its check; Escape is Cancel.
+    setDialogKeys(measid::MeasOK, measid::MeasCancel);
 }
 
 void MeasuredLoadWindow::closeEvent(QCloseEvent* e) {
@@ -89,7 +71,7 @@ std::unique_ptr<common::Surface> OrbiskWindow::blankChart() const {
     auto blank = std::make_unique<common::Surface>();
     blank->setObjectName(QStringLiteral("BlankChart"));
     blank->setFont(SC_->font());
-    blank->resize(SC_->baseInnerSize());
+    blank->resize(kBlankPage.width / 15, kBlankPage.height / 15);  // twips to pixels at 100 %
     blank->setBackColor(qRgb(255, 255, 255));
     OrbiskLogic::drawBlankChart(*blank, logic_.admittanceGrid());
     return blank;

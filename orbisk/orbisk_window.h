@@ -30,7 +30,6 @@ public:
     std::function<void(const MeasuredLoad&)> accepted;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -59,8 +58,9 @@ public:
 
     // That window, null until first asked.
     MeasuredLoadWindow* measuredLoadWindow() const { return measured_.get(); }
-    // A blank chart for paper, at the chart's size at 100 %: the full grid,
-    // both wavelength scales, and the admittance grid when that layer is on.
+    // A blank chart for paper, an A4 page with the chart in its middle at the
+    // chart's scale at 100 % (kBlankPage): the full grid, both wavelength
+    // scales, and the admittance grid when that layer is on.
     std::unique_ptr<common::Surface> blankChart() const;
 
     // Options handed over (--vswr, --min, --z0, --load, --length as tokens):

@@ -17,10 +17,10 @@ mkdir -p "$out/obj"
 exec 9>"$out/.lock"
 flock 9
 
-# The toolchain, node and the font come from the set-up script's lists.
+# The toolchain and the font come from the set-up script's list of the pages.
 if ! command -v "$wasm_cxx" >/dev/null || ! command -v wasm-opt >/dev/null || [ ! -f /usr/lib/wasm32-wasi/libc++.a ] ||
    [ ! -f /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf ]; then
-  bash "$root/tools/setup.sh"
+  bash "$root/tools/setup.sh" web
 fi
 
 version=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -49,7 +49,6 @@ fast=-Os
 small=-Oz
 includes=(-I "$root/web/common")
 for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
-includes+=(-I "$root/core/common/midend")
 # Objects of other flags (another version, compiler or option) are made anew.
 stamp="$("$wasm_cxx" --version | head -1) ${flags[*]} $fast ${fast_sources[*]} $small"
 if [ "$(cat "$out/obj/flags" 2>/dev/null)" != "$stamp" ]; then

@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
-# The toolkit-free core built for WebAssembly: every source of core/ compiled
-# for wasm32-wasi and linked into a reactor module, which proves that it
-# builds there (no toolkit, no function the platform's C++ library lacks).
-# With node at hand, the field reader then reads the same texts (the fuzz
-# seeds and the table of hard texts) as WebAssembly and as a desktop build:
-# the same double, bit for bit; and the raster draws the same pixels for a
-# fixed set of lines, the programs' kinds of curves and the line figure.
-# Usage: bash tools/check-core-wasm.sh [OUT_DIR]
+# The toolchain-free core as WebAssembly, checked on the objects the pages are
+# made of (tools/build-web.sh compiles every source of core/ for wasm32-wasi
+# once): linked together into one reactor module with every function kept,
+# which proves that the whole core builds there (no toolkit, no function the
+# platform's C++ library lacks, every reference resolved). Then, under node,
+# the field reader reads the same texts (the fuzz seeds and the table of hard
+# texts) as WebAssembly and as a desktop build: the same double, bit for bit;
+# and the raster draws the same pixels for a fixed set of lines, the
+# programs' kinds of curves and the line figure.
+# Usage: bash tools/check-core-wasm.sh [WEB_DIR [OUT_DIR]]
+#   WEB_DIR: the pages' build folder of tools/build-web.sh (build-web/), built
+#   first when it has no objects; OUT_DIR: build-wasm-check/ (not in WEB_DIR,
+#   whose pages are installed).
 # Environment: WASM_CXX (clang++-19), CXX (the desktop compiler, c++).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-out="${1:-$root/build-wasm-check}"
+web="${1:-$root/build-web}"
+out="${2:-$root/build-wasm-check}"
 wasm_cxx="${WASM_CXX:-clang++-19}"
 cxx="${CXX:-c++}"
-mkdir -p "$out/obj"
+[ -f "$web/obj/core_common_numbers.o" ] || bash "$root/tools/build-web.sh" "$web" >&2
+mkdir -p "$out"
 
 flags=(--target=wasm32-wasi -std=c++20 -O2 -fno-exceptions -Wall -Wextra)
-includes=()
-for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
-includes+=(-I "$root/core/common/midend")
+# The object of a source of core/ as tools/build-web.sh names it.
+object() { echo "$web/obj/$(basename "$(dirname "$(dirname "$1")")")_$(basename "$(dirname "$1")")_$(basename "$1" .cpp).o"; }
 
 objects=()
 while IFS= read -r source; do
-  object="$out/obj/$(basename "$(dirname "$source")")_$(basename "$source" .cpp).o"
-  "$wasm_cxx" "${flags[@]}" "${includes[@]}" -c "$source" -o "$object"
-  objects+=("$object")
+  o="$(object "$source")"
+  [ "$o" -nt "$source" ] || { echo "FAIL: no object of $source newer than it in $web/obj (run tools/build-web.sh)" >&2; exit 1; }
+  objects+=("$o")
 done < <(find "$root/core" -name '*.cpp' | sort)
 # Every function kept and exported, so that every reference must resolve.
 "$wasm_cxx" "${flags[@]}" -mexec-model=reactor -Wl,--export-all "${objects[@]}" -o "$out/core.wasm"
@@ -51,7 +57,7 @@ same_lines() {
 seeds="$root/fuzz/corpus/fuzz_field_number"
 edges="$root/tests/core/common/field_number_edges.txt"
 probe="$root/tests/core/common/field_reading_probe.cpp"
-"$wasm_cxx" "${flags[@]}" -I "$root/core/common" "$probe" "$root/core/common/numbers.cpp" -o "$out/probe.wasm"
+"$wasm_cxx" "${flags[@]}" -I "$root/core/common" "$probe" "$(object "$root/core/common/numbers.cpp")" -o "$out/probe.wasm"
 "$cxx" -std=c++20 -O2 -I "$root/core/common" "$probe" "$root/core/common/numbers.cpp" -o "$out/probe"
 
 names=()
@@ -67,7 +73,9 @@ raster_probe="$root/tests/core/common/raster_probe.cpp"
 raster_sources=("$root/core/common/raster.cpp" "$root/core/common/raster_shapes.cpp"
   "$root/core/vantrel/line_figure_drawing.cpp")
 raster_includes=(-I "$root/core/common" -I "$root/core/vantrel")
-"$wasm_cxx" "${flags[@]}" "${raster_includes[@]}" "$raster_probe" "${raster_sources[@]}" -o "$out/raster_probe.wasm"
+raster_objects=()
+for source in "${raster_sources[@]}"; do raster_objects+=("$(object "$source")"); done
+"$wasm_cxx" "${flags[@]}" "${raster_includes[@]}" "$raster_probe" "${raster_objects[@]}" -o "$out/raster_probe.wasm"
 "$cxx" -std=c++20 -O2 "${raster_includes[@]}" "$raster_probe" "${raster_sources[@]}" -o "$out/raster_probe"
 "$out/raster_probe" >"$out/raster_desktop.txt"
 node --no-warnings "$root/tools/wasi-run.mjs" "$out/raster_probe.wasm" >"$out/raster_wasm.txt"

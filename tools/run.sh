@@ -8,12 +8,14 @@
 #                           or RFL_WEB_PORT), printing the address to open
 # Options after the name go to the program: tools/run.sh orbisk --zoom 200
 # (without a name, to Vantrel: tools/run.sh --zoom 150). RFL_BUILD_DIR names
-# another build folder than build/.
+# another build folder than build/. It installs only what its part needs
+# (tools/setup.sh desktop, or web), and says so on standard error: standard
+# output is the program's (tools/run.sh orbisk --version prints the version).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program=vantrel
 if [ "${1:-}" = web ]; then
-  bash "$root/tools/setup.sh"
+  bash "$root/tools/setup.sh" web
   bash "$root/tools/build-web.sh" >&2
   # A port nobody listens on, unless one is asked for.
   port="${RFL_WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}"
@@ -28,14 +30,17 @@ case "${1:-}" in
 esac
 build="${RFL_BUILD_DIR:-$root/build}"
 
-bash "$root/tools/setup.sh"
+bash "$root/tools/setup.sh" desktop
 # A folder already configured is only built (its own options stay); the
 # build's messages go to standard error, the program's output stays its own.
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" --target "$program" -j"$(nproc)" >&2
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+# What only prints a text needs no desktop.
+needs_window=1
+for a in "$@"; do case "$a" in -h|--help|--version) needs_window=0 ;; esac; done
+if [ "$needs_window" -eq 1 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "$program is built ($build/$program/$program), but there is no desktop to show its window on" >&2
   echo "(neither DISPLAY nor WAYLAND_DISPLAY is set): run this from a terminal of a desktop session." >&2
   exit 1

@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the real-window
-# checks need; only those that are missing, with sudo when not run as root.
+# Installs the Debian packages that a part of the project needs; only those
+# that are missing, with sudo when not run as root.
+#   tools/setup.sh              every part: what the test command needs
+#   tools/setup.sh desktop      the desktop build (tools/run.sh vantrel)
+#   tools/setup.sh web          the browser pages (tools/run.sh web)
+#   tools/setup.sh web-tests    the browser tests, with their node packages
+# The parts are the lists of tools/packages.d/ (desktop, web, web-tests,
+# xwindow, fuzz, packaging), one package a line; several may be named.
+# Everything it says goes to standard error: the standard output of the
+# command that called it stays that command's own.
 set -euo pipefail
+exec >&2
+lists="$(cd "$(dirname "$0")/packages.d" && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick xclip
-  fonts-liberation2 fonts-dejavu-core
-)
-
-# Further packages that a part of the project needs, one name a line.
-for list in "$(dirname "$0")"/packages.d/*.txt; do
-  [ -f "$list" ] || continue
-  while read -r p; do [ -n "$p" ] && [ "${p:0:1}" != "#" ] && packages+=("$p"); done < "$list"
+parts=("$@")
+if [ ${#parts[@]} -eq 0 ]; then
+  for list in "$lists"/*.txt; do parts+=("$(basename "$list" .txt)"); done
+fi
+packages=()
+for part in "${parts[@]}"; do
+  if [ ! -f "$lists/$part.txt" ]; then
+    echo "setup.sh: no part '$part'; the parts are: $(cd "$lists" && ls -- *.txt | sed 's/\.txt$//' | tr '\n' ' ')"
+    exit 2
+  fi
+  while read -r p; do [ -n "$p" ] && [ "${p:0:1}" != "#" ] && packages+=("$p"); done <"$lists/$part.txt"
 done
+node_packages=0
+for part in "${parts[@]}"; do [ "$part" != web-tests ] || node_packages=1; done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,7 +37,7 @@ for p in "${packages[@]}"; do
 done
 # npm comes with some builds of nodejs (which then conflict with Debian's
 # npm package); Debian's own nodejs needs the npm package beside it.
-if ! command -v npm >/dev/null 2>&1 && ! printf '%s\n' "${missing[@]}" | grep -qx nodejs; then
+if [ "$node_packages" -eq 1 ] && ! command -v npm >/dev/null 2>&1 && ! printf '%s\n' "${missing[@]}" | grep -qx nodejs; then
   missing+=(npm)
 fi
 
@@ -36,14 +48,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  if ! command -v npm >/dev/null 2>&1; then $sudo apt-get install -y -qq --no-install-recommends npm; fi
+  if [ "$node_packages" -eq 1 ] && ! command -v npm >/dev/null 2>&1; then
+    $sudo apt-get install -y -qq --no-install-recommends npm
+  fi
 fi
 
 # The browser tests' node packages, exactly as package-lock.json pins them:
 # installed anew when node_modules is missing or was installed from another
 # lock file. No browser is downloaded: the tests drive Debian's chromium.
-root="$(cd "$(dirname "$0")/.." && pwd)"
-if [ -f "$root/package-lock.json" ]; then
+if [ "$node_packages" -eq 1 ] && [ -f "$root/package-lock.json" ]; then
   stamp="$root/node_modules/.installed-from-lock"
   want="$(sha256sum "$root/package-lock.json" | cut -d' ' -f1)"
   if [ "$(cat "$stamp" 2>/dev/null)" != "$want" ]; then

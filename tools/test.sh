@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the suite (the offscreen
 # tests and the real-window checks, each check under an Xvfb of its own), the
-# offscreen tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the further stages of tools/test.d/ (fuzzing, the package, ...).
+# offscreen tests again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (built with clang), and the further stages of tools/test.d/ (fuzzing, the package, ...).
 #
 # The stages run side by side where they can:
 #   set-up
@@ -73,9 +73,19 @@ release() {
   stage build configure_and_build 0 "$root/build" -DCMAKE_BUILD_TYPE=Release || { not_run test "the build failed"; return 1; }
   stage test run_suite "$root/build"
 }
+# The sanitizers' tree is built with clang (tools/packages.d/fuzz.txt installs
+# it, with its sanitizer runtimes): its UndefinedBehaviorSanitizer checks the
+# dynamic type of every downcast and member call (vptr), where GCC's misses a
+# static_cast to a class the object is not. A tree configured with another
+# compiler is configured afresh.
+sanitizer_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 sanitized() {
+  local cache="$root/build-asan/CMakeCache.txt"
+  if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$cache"; then
+    rm -rf "$cache" "$root/build-asan/CMakeFiles"
+  fi
   stage build-asan configure_and_build 10 "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DRFL_SANITIZE=ON \
-    || { not_run test-asan "the build failed"; return 1; }
+    "${sanitizer_compilers[@]}" || { not_run test-asan "the build failed"; return 1; }
   stage test-asan run_suite "$root/build-asan"
 }
 further() {

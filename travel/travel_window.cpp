@@ -6,14 +6,13 @@
 
 #include <QCloseEvent>
 
-#include <algorithm>
-
 namespace travel {
 
 TravelWindow::TravelWindow(QWidget* parent)
     : common::Form(kWindow, kControls, parent),
       Plotbox_(&widget<common::Surface>(id::Plotbox)),
-      logic_(model(), *Plotbox_, *this) {
+      logic_(model(), *Plotbox_, *this),
+      pacing_(logic_) {
     describe(kAccessible);
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
@@ -44,6 +43,7 @@ void TravelWindow::cmdPlotClick() {
     emit animationStarted();
     logic_.cmdPlotClick();
     runClock_.start();
+    pacing_.start(0);
     if (!paced_) {
         logic_.runToEnd();
         finishRun();
@@ -63,8 +63,7 @@ void TravelWindow::nextFrame() {
     // meanwhile (once even when the drawing was late, so the desktop always
     // gets its answer), with the window's input held.
     Plotbox_->flush();
-    const qint64 wait = std::max<qint64>(0, logic_.nextFrameDueMs() - runClock_.elapsed());
-    frameTimer_.start(static_cast<int>(wait));
+    frameTimer_.start(static_cast<int>(pacing_.waitMs(static_cast<double>(runClock_.elapsed()))));
 }
 
 void TravelWindow::finishRun() {

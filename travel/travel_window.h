@@ -4,6 +4,7 @@
 #pragma once
 
 #include "form.h"
+#include "midend/run_pacing.h"
 #include "travel_logic.h"
 
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@ private:
     TravelLogic logic_;
     QTimer frameTimer_;                        // wakes the run for its next frame
     QElapsedTimer runClock_;                   // since the run's first frame
+    common::midend::RunPacing<TravelLogic> pacing_;         // when the run's frames are due
     std::unique_ptr<common::InputHold> hold_;  // the window's input, while a run lasts
     bool paced_ = true;
     bool animating_ = false;

@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
 
@@ -27,10 +29,13 @@ QString orbiskProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("orbisk"));
 }
 
-HandOverResult handToOrbisk(const QStringList& arguments) {
+namespace {
+
+// What the answer of a running Orbisk (or its absence) means for the student;
+// none listening, Orbisk is started with the reading.
+HandOverResult outcome(const QStringList& arguments, const std::optional<QString>& refused) {
     const QString reading = arguments.join(QLatin1Char(' '));
-    // A running Orbisk of this user's own takes the line and answers it.
-    if (const std::optional<QString> refused = common::handToRunning(common::instanceName("orbisk"), arguments)) {
+    if (refused) {
         if (refused->isEmpty()) return {true, QStringLiteral("The running Orbisk has the load: %1").arg(reading)};
         return {false, QStringLiteral("Orbisk refused the reading: %1").arg(*refused)};
     }
@@ -39,6 +44,20 @@ HandOverResult handToOrbisk(const QStringList& arguments) {
     if (!QProcess::startDetached(program, arguments))
         return {false, QStringLiteral("Orbisk (%1) could not be started.").arg(QDir::toNativeSeparators(program))};
     return {true, QStringLiteral("Orbisk was started with the load: %1").arg(reading)};
+}
+
+}  // namespace
+
+void handToOrbisk(const QStringList& arguments, QObject* context, std::function<void(const HandOverResult&)> done) {
+    using Answer = std::optional<QString>;
+    // Owned by the context: gone with it, and then done never runs.
+    auto* watcher = new QFutureWatcher<Answer>(context);
+    QObject::connect(watcher, &QFutureWatcher<Answer>::finished, context, [watcher, arguments, done] {
+        done(outcome(arguments, watcher->result()));
+        watcher->deleteLater();
+    });
+    const QString name = common::instanceName("orbisk");
+    watcher->setFuture(QtConcurrent::run([name, arguments] { return common::handToRunning(name, arguments); }));
 }
 
 }  // namespace vantrel

@@ -1,6 +1,6 @@
 #include "lab_windows.h"
 
-#include "dialogs.h"
+#include "midend/dialogs.h"
 #include "hand_over.h"
 #include "pictures.h"
 #include "safe_write.h"
@@ -81,8 +81,14 @@ void MeasureWindow::handOver() {
     if (!r) return;
     QStringList arguments;
     for (const std::string& a : handOverArguments(*r)) arguments << QString::fromStdString(a);
-    const HandOverResult result = handToOrbisk(arguments);
-    logic().setStatus(result.message.toStdString());
+    // One hand-over at a time; the window goes on meanwhile and shows the outcome.
+    if (handingOver_) return;
+    handingOver_ = true;
+    logic().setStatus("Handing the reading to Orbisk…");
+    handToOrbisk(arguments, this, [this](const HandOverResult& result) {
+        handingOver_ = false;
+        logic().setStatus(result.message.toStdString());
+    });
 }
 
 }  // namespace vantrel

@@ -50,6 +50,7 @@ protected:
 private:
     void handOver();
     MeasureWindowLogic logic_;
+    bool handingOver_ = false;  // an exchange with Orbisk is under way
 };
 
 }  // namespace vantrel

@@ -112,7 +112,8 @@ void applyOptions(common::Form& window, const common::CommandLine& line) {
 }  // namespace
 
 const common::ProgramOptions& programOptions() {
-    static const common::ProgramOptions options{.options = kOptions, .check = checkOptions, .apply = applyOptions};
+    static const common::ProgramOptions options{
+        .options = kOptions, .check = checkOptions, .handOff = {}, .apply = applyOptions, .started = {}};
     return options;
 }
 

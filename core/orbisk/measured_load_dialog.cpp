@@ -35,8 +35,15 @@ void MeasuredLoadDialogLogic::MeasVSWRLostFocus() {
 }
 
 void MeasuredLoadDialogLogic::convertCentimetres() {
-    const std::string_view cm = trimmed(form_.text(measid::MeasCm));
+    const std::string cmText = form_.text(measid::MeasCm);
+    const std::string_view cm = trimmed(cmText);
     if (cm.empty()) return;
+    if (converted_ && cmText == converted_->cm && form_.text(measid::MeasMinimum) != converted_->minimum) {
+        converted_.reset();
+        form_.setText(measid::MeasCm, "");
+        form_.setText(measid::MeasMessage, kWavelengthsStandText);
+        return;
+    }
     const std::optional<double> c = optionNumber(cm);
     const std::optional<double> f = optionNumber(trimmed(form_.text(measid::MeasFreq)));
     if (!c || !(*c >= 0)) {
@@ -49,6 +56,7 @@ void MeasuredLoadDialogLogic::convertCentimetres() {
         return;
     }
     const double reduced = form_.writeNumber(measid::MeasMinimum, reducedDistance(*d));
+    converted_ = Converted{cmText, form_.text(measid::MeasMinimum)};
     form_.setText(measid::MeasMessage, num::plainNumberText(*c) + " cm at " + num::plainNumberText(*f) +
                                            " MHz is " + num::plainNumberText(num::roundHalfUp(*d, 4)) +
                                            " wavelengths; whole half wavelengths off, " +

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace orbisk {
 
@@ -61,6 +62,8 @@ inline constexpr const char* kBadVswrText = "The VSWR is a number of 1 or more, 
 inline constexpr const char* kBadDistanceText = "The distance from the minimum to the load is 0 or more wavelengths.";
 inline constexpr const char* kBadZoText = "The characteristic impedance Zo of the chart must be above 0.";
 inline constexpr const char* kBadFrequencyText = "Centimetres need a frequency above 0 MHz.";
+inline constexpr const char* kWavelengthsStandText =
+    "The distance typed in wavelengths stands: the centimetres typed before it are cleared.";
 inline constexpr const char* kOpenEndText =
     "An infinite VSWR with its minimum a quarter wavelength from the load is an open end: it has no finite "
     "impedance.";
@@ -75,7 +78,10 @@ public:
 
     // Shows Zo / VSWR.
     void MeasVSWRLostFocus();
-    // A distance in centimetres at the frequency becomes wavelengths.
+    // A distance in centimetres at the frequency becomes wavelengths; but a
+    // distance in wavelengths typed after the last conversion, the
+    // centimetres not typed anew, stands and the old centimetres go: the
+    // value typed last wins.
     void MeasCmLostFocus();
     void MeasFreqLostFocus();
     // The load, or none with the reason shown in MeasMessage.
@@ -88,6 +94,12 @@ private:
 
     common::FormModel& form_;
     double Zo_;
+    // The texts of the last conversion: the centimetres converted and the
+    // wavelengths written for them.
+    struct Converted {
+        std::string cm, minimum;
+    };
+    std::optional<Converted> converted_;
 };
 
 }  // namespace orbisk

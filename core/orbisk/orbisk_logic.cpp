@@ -76,6 +76,7 @@ void OrbiskLogic::gridView(View view) {
     if (view != View::Imaginary) DrawResistanceCircles();
     if (view != View::Real) DrawReactanceArcs();
     if (view != View::Imaginary) LabelResistanceCircles();
+    if (admittance_ && view != View::Imaginary) LabelConductanceCircles();
     if (view != View::Real) LabelReactanceArcs();
     if (scales_) DrawWavelengthScales();
 }
@@ -237,6 +238,7 @@ void OrbiskLogic::redraw() {
                        [this](const RotateStep& r) { rotateLoad(r.load, r.length, r.toward); },
                        [this](const MeasuredLoad& m) {
                            DrawConstruction(m);
+                           constructionReadouts(m);
                            if (admittance_) PlotAdmittance(m.gamma, m.Zo);
                        },
                    },
@@ -273,14 +275,38 @@ bool OrbiskLogic::menuAction(MenuAction action) {
     }
 }
 
+void OrbiskLogic::dropConstructions() {
+    if (std::erase_if(steps_, [](const Step& s) { return std::holds_alternative<MeasuredLoad>(s); }) > 0) redraw();
+}
+
 void OrbiskLogic::LoadFromMeasurement(const MeasuredLoad& m) {
-    // On a blank chart the construction comes with the chart to read it on.
+    // On a blank chart the construction comes with the chart to read it on;
+    // of the constructions only the latest stays.
     if (steps_.empty()) FullSCClick();
+    else dropConstructions();
     form_.writeNumber(id::Realvalue, displayedImpedance(m.R));
     form_.writeNumber(id::Imagvalue, displayedImpedance(m.X));
     remember(m);
     DrawConstruction(m);
+    constructionReadouts(m);
     if (admittance_) PlotAdmittance(m.gamma, m.Zo);
+}
+
+void OrbiskLogic::constructionReadouts(const MeasuredLoad& m) {
+    ClearReadouts();
+    if (m.matched) {
+        form_.setText(id::ValVSWR, vswrText(0));
+        return;
+    }
+    // The construction is the rotation from the minimum toward the load by the distance.
+    const Gamma minimum{-m.gamma.magnitude, 0, m.gamma.magnitude};
+    const Rotation rot = rotationAlong(minimum, Toward::Load, m.distance, m.Zo);
+    form_.setText(id::ValVSWR, rot.vswr);
+    if (const std::optional<double> p = startMarker(minimum, Toward::Load)) {
+        const std::string start = num::fieldText(*p);
+        form_.setText(id::Startmarker, start);
+        form_.setText(id::Endmarker, rot.moves ? rot.endMarker : start);
+    }
 }
 
 void OrbiskLogic::DrawConstruction(const MeasuredLoad& m) {
@@ -311,9 +337,10 @@ void OrbiskLogic::DrawConstruction(const MeasuredLoad& m) {
         sc.DrawWidth = 4;
         sc.ForeColor = kConstructionPurple;
         sc.PSet(-rho, 0);
-        // Its label above the axis, clear of the resistance labels below it.
+        // Its label above the axis, clear of the resistance labels below it
+        // (and of the conductance labels just above it, when they are drawn).
         sc.CurrentX = -m.gamma.magnitude - 0.02;
-        sc.CurrentY = 0.1;
+        sc.CurrentY = admittance_ ? 0.1 + kLineHeight + 0.01 : 0.1;
         sc.FontBold = true;
         sc.Print(std::string_view("min"));
         sc.FontBold = false;
@@ -331,6 +358,7 @@ void OrbiskLogic::applyHandOver(const HandOver& h) {
         form_.writeNumber(id::Imagvalue, h.X);
         if (h.lengthGiven) form_.writeNumber(id::Length, h.length);
         if (steps_.empty()) FullSCClick();
+        else dropConstructions();
         PlotClick();
     }
 }
@@ -367,13 +395,18 @@ void OrbiskLogic::DrawWavelengthScales() {
         const double theta = num::kPi - 4 * num::kPi * p;
         sc.ForeColor = kGeneratorScale;
         if (k == 0) {
-            // The short's 0 just below the axis, clear of the reactance label "j0".
-            printCentred(sc, "0", -1.06, -0.06);
-        } else {
-            printAtRim(sc, num::plainNumberText(num::roundHalfUp(p, 2)), theta, 1.045, true);
+            // At the short three labels meet the resistance label "0" (inside
+            // the rim, under the axis) and the reactance label "j0" (outside,
+            // on the axis): the generator's 0 outside under "j0", the load's
+            // 0 inside over the axis.
+            printCentred(sc, "0", -1.06, -0.085);
+            sc.ForeColor = kLoadScale;
+            printCentred(sc, "0", -0.95, 0.06);
+            continue;
         }
+        printAtRim(sc, num::plainNumberText(num::roundHalfUp(p, 2)), theta, 1.045, true);
         sc.ForeColor = kLoadScale;
-        printAtRim(sc, num::plainNumberText(num::roundHalfUp(k == 0 ? 0 : 0.5 - p, 2)), theta, 0.975, false);
+        printAtRim(sc, num::plainNumberText(num::roundHalfUp(0.5 - p, 2)), theta, 0.975, false);
     }
     // The angle of Γ in degrees inside the rim, half-way between the
     // wavelength labels: every 36 degrees from 18.
@@ -395,13 +428,24 @@ void OrbiskLogic::DrawWavelengthScales() {
     sc.Print(std::string_view("angle of \u0393"));
 }
 
+void OrbiskLogic::LabelConductanceCircles() {
+    SC_.ForeColor = kAdmittanceText;
+    for (double gv : kLabelledResistances) {
+        // The rim is g = 0 as it is r = 0, labelled once, on the left.
+        if (gv == 0) continue;
+        const std::string text = num::plainNumberText(gv);
+        SC_.CurrentX = (1 - gv) / (1 + gv) - kCharWidth * double(characters(text)) - 0.01;
+        SC_.CurrentY = kLineHeight + 0.005;
+        SC_.Print(std::string_view(text));
+    }
+}
+
 void OrbiskLogic::PlotAdmittance(const Gamma& g, double Zo) {
     common::Canvas& sc = SC_;
-    const Point y{-g.re, -g.im};  // the admittance's point: half a turn from the impedance's
+    // The orange grid is the blue one turned half a turn, so at the load's
+    // own point it reads the admittance: "Y" beside the "Z" there.
+    const Point corner = admittanceLabelCorner({g.re, g.im});
     sc.ForeColor = kAdmittanceText;
-    sc.DrawWidth = 4;
-    sc.PSet(float(y.x), float(y.y));
-    const Point corner = loadLabelCorner(y);
     sc.CurrentX = corner.x;
     sc.CurrentY = corner.y;
     sc.FontBold = true;
@@ -441,7 +485,9 @@ void OrbiskLogic::drawBlankChart(common::Canvas& canvas, bool admittance) {
     common::FormModel form(kControls);
     NoShell shell;
     OrbiskLogic logic(form, canvas, shell);
-    logic.FormLoad();
+    // The chart in the middle of the page, the page's margins around it.
+    canvas.Scale(float(-kBlankPageWidth / 2), float(kBlankPageHeight / 2), float(kBlankPageWidth / 2),
+                 float(-kBlankPageHeight / 2));
     logic.admittance_ = admittance;
     logic.scales_ = true;
     logic.FullSCClick();

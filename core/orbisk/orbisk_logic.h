@@ -49,6 +49,19 @@ inline constexpr common::Rgb kGeneratorScale = common::rgb(0, 112, 0);         /
 inline constexpr common::Rgb kLoadScale = common::rgb(160, 0, 0);              // wavelengths toward the load
 inline constexpr common::Rgb kAngleScale = common::rgb(80, 80, 80);            // the angle of Γ
 
+// A blank chart for paper: an A4 page (210 x 297 mm) in chart units, the
+// rim's radius 1 at 75 mm: the chart's square of 2.4 units (the rim and every
+// label) 180 mm wide in the middle of the page, centred both ways, with 15 mm
+// clear around it, which any printer keeps.
+inline constexpr double kBlankUnitMm = 75;
+inline constexpr double kBlankPageWidth = 210 / kBlankUnitMm;   // units: 2.8
+inline constexpr double kBlankPageHeight = 297 / kBlankUnitMm;  // units: 3.96
+// The surface the blank page is drawn on, in twips: the chart's own 385
+// pixels to 2.4 units (its texts the size they have on the chart), the page
+// around them (449 x 635 pixels).
+inline constexpr common::ControlRow kBlankPage = {
+    "BlankChart", common::Kind::Surface, "", 0, 0, 6735, 9525, 0, colors::White, 0, colors::Black};
+
 class OrbiskLogic {
 public:
     // The logic of the window whose controls are form (built from kControls),
@@ -98,15 +111,19 @@ public:
 
     // --- beyond the plain chart -------------------------------------------------
     // The load of a measurement: R and X filled (rounded as the chart shows
-    // impedances), the full chart drawn when nothing is drawn yet, the construction drawn (the constant-VSWR circle, the
-    // minimum at r = 1/VSWR on the left of the real axis, the arc toward the
-    // load) and the load plotted.
+    // impedances), the full chart drawn when nothing is drawn yet, an earlier
+    // construction taken away, the construction drawn (the constant-VSWR
+    // circle, the minimum at r = 1/VSWR on the left of the real axis, the arc
+    // toward the load), the load plotted, and the readouts of that rotation
+    // from the minimum toward the load written: the VSWR, the minimum's and
+    // the load's markers on the scale toward the load.
     void LoadFromMeasurement(const MeasuredLoad& m);
     // The construction of a measured load, without touching the fields.
     void DrawConstruction(const MeasuredLoad& m);
     // A load handed over on the command line or by another program: the
-    // fields filled, the measured load's construction drawn or the load
-    // plotted (on the full chart when nothing is drawn yet).
+    // fields filled, an earlier construction taken away, the measured load's
+    // construction drawn or the load plotted (on the full chart when nothing
+    // is drawn yet).
     void applyHandOver(const HandOver& h);
     // The circles of constant conductance and arcs of constant susceptance:
     // the impedance grid turned half a turn about the center.
@@ -115,8 +132,13 @@ public:
     // The wavelength scales toward the generator and toward the load, and the
     // angle of Γ, around the rim.
     void DrawWavelengthScales();
-    // The admittance of the load g, the point −Γ marked "Y", and its value
-    // normalized and in siemens (Zo in ohms) read out below the chart.
+    // The conductance values printed where their circles meet the real axis,
+    // above it and to the left (the resistance labels turned half a turn).
+    void LabelConductanceCircles();
+    // The admittance of the load g: its own point marked "Y" beside the "Z",
+    // read on the orange grid (which reads y = 1/z wherever the blue one
+    // reads z), and its value normalized and in siemens (Zo in ohms) read out
+    // below the chart.
     void PlotAdmittance(const Gamma& g, double Zo);
 
     // The optional layers; a change draws the chart again as it was, with or
@@ -131,8 +153,9 @@ public:
     // (a window to ask in, a printer).
     bool menuAction(MenuAction action);
 
-    // A blank chart for paper on any canvas: the full grid with its labels,
-    // the wavelength scales, and the admittance grid when asked for.
+    // A blank chart for paper on a canvas of kBlankPage's size: the full grid
+    // with its labels, the wavelength scales, and the admittance grid when
+    // asked for, in the middle of the page.
     static void drawBlankChart(common::Canvas& canvas, bool admittance);
 
 private:
@@ -151,6 +174,10 @@ private:
     using Step = std::variant<View, PlotStep, RotateStep, MeasuredLoad>;
     void remember(Step step);
     void redraw();
+    // Takes the constructions of earlier loads off the chart.
+    void dropConstructions();
+    // The readouts of a construction.
+    void constructionReadouts(const MeasuredLoad& m);
     void gridView(View view);
     void plot(const LoadFields& load);
     void rotateLoad(const LoadFields& load, double length, Toward toward);

@@ -4,7 +4,7 @@
 #include "orbisk_controls.h"
 #include "orbisk_logic.h"
 #include "orbisk_program.h"
-#include "settings_keys.h"
+#include "midend/settings_keys.h"
 
 namespace orbisk {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls.h"
-#include "dialogs.h"
+#include "midend/dialogs.h"
 #include "form_model.h"
 #include "measured_load_dialog.h"
 

@@ -57,6 +57,10 @@ Point loadLabelCorner(Point g) {
     return {g.x < 0 ? g.x - 0.07 : g.x + 0.03, g.y < 0 ? g.y - 0.01 : g.y + 0.08};
 }
 
+Point admittanceLabelCorner(Point g) {
+    return {g.x < 0 ? g.x + 0.03 : g.x - 0.07, g.y < 0 ? g.y - 0.01 : g.y + 0.08};
+}
+
 Point rotatedLabelCorner(Point p) {
     return {p.x < 0 ? p.x - 0.15 : p.x + 0.03, p.y < 0 ? p.y - 0.01 : p.y + 0.09};
 }

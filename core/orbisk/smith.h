@@ -133,6 +133,9 @@ inline constexpr std::array<ChartLabel, 13> kReactanceLabels = {{
 
 // Upper-left corner of the "Z" label of a load plotted at g.
 Point loadLabelCorner(Point g);
+// Upper-left corner of the "Y" label of a load's admittance read at its own
+// point g: on the other side of the point from the "Z".
+Point admittanceLabelCorner(Point g);
 // Upper-left corner of the "Zrot" label of a rotated point p.
 Point rotatedLabelCorner(Point p);
 

@@ -5,9 +5,10 @@
 // Plot's animation is a run of frames that the shell advances from its own
 // clock: Plot's Click draws the schematic and the axis and starts the run;
 // each drawNextFrame draws one frame, the last one followed by the pattern and
-// the ratio. Nothing here waits: the shell paces the frames (nextFrameDueMs),
-// holds the window's input while the run lasts, and stops the run when the
-// window is closed.
+// the ratio. Nothing here waits: the shell wakes the run up and the run's
+// pacing (midend/run_pacing.h) says which frames are due; the shell holds the
+// window's input while the run lasts and stops the run when the window is
+// closed.
 #pragma once
 
 #include "canvas.h"

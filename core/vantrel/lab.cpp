@@ -227,6 +227,15 @@ std::optional<std::complex<double>> parseImpedance(std::string_view text) {
     return std::complex<double>(re.value_or(0), im.value_or(0));
 }
 
+std::optional<std::complex<double>> answerImpedance(std::string_view text) {
+    const std::optional<std::complex<double>> z = parseImpedance(text);
+    if (!z) return std::nullopt;
+    const double r = z->real(), x = z->imag();
+    if (!std::isfinite(r) || !std::isfinite(x) || !(r >= 0)) return std::nullopt;
+    if (!(r < kLargestAnswer) || !(std::fabs(x) < kLargestAnswer)) return std::nullopt;
+    return z;
+}
+
 std::string impedanceText(std::complex<double> z) {
     const double x = num::roundHalfUp(std::abs(z.imag()), 2);
     std::string out = plain(num::roundHalfUp(z.real(), 2));
@@ -235,21 +244,29 @@ std::string impedanceText(std::complex<double> z) {
 }
 
 double answerDistance(std::complex<double> answer, std::complex<double> truth) {
-    return std::abs(gammaOf(answer) - gammaOf(truth));
+    // Each Gamma written out rather than by the library's complex division,
+    // whose scaling differs between compilers for very large parts.
+    auto gamma = [](std::complex<double> z) {
+        const double r = z.real(), x = z.imag(), d = (r + kZ0) * (r + kZ0) + x * x;
+        return std::complex<double>(((r - kZ0) * (r + kZ0) + x * x) / d, 2 * kZ0 * x / d);
+    };
+    return std::abs(gamma(answer) - gamma(truth));
 }
 
 Exercise::Exercise(std::uint64_t seed) : seed_(seed), loads_(hiddenLoads(seed)) {}
 
 std::string Exercise::answer(int index, std::string_view text) {
-    const std::optional<std::complex<double>> z = parseImpedance(text);
+    const std::optional<std::complex<double>> z = answerImpedance(text);
     const std::string name = hiddenName(index);
     if (!z) return std::string("'").append(text).append("' is no impedance: type it in ohms, as 95+110j or 95-j110.");
     const size_t i = static_cast<size_t>(index);
     ++answers_[i];
     const std::complex<double> truth = loads_[i].z;
-    const double d = answerDistance(*z, truth);
+    // The verdict of the distance as printed, so that the two always agree
+    // (0.0195 is very close, 0.0505 near).
+    const double d = num::roundHalfUp(answerDistance(*z, truth), 4);
     const char* verdict = !(d < 0.15) ? "far off" : d < 0.02 ? "very close" : d < 0.05 ? "close" : "near, not there yet";
-    std::string out = name + ": " + impedanceText(*z) + " lies " + plain(num::roundHalfUp(d, 3)) +
+    std::string out = name + ": " + impedanceText(*z) + " lies " + plain(d) +
                       " from the true load on the chart (|\u0393 answer \u2212 \u0393 true|): " + verdict + ".";
     if (answers_[i] >= 2 || revealed_[i]) return out + "\n" + reveal(index);
     return out + "\nA second answer shows the true load.";

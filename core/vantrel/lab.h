@@ -80,6 +80,12 @@ std::string answerSheet(std::uint64_t seed, double frequencyMHz = 600);
 // An impedance as a student types it, in ohms: "95+110j", "95 - j110",
 // "50", "-30j", "j30"; blanks anywhere, '.' as decimal point.
 std::optional<std::complex<double>> parseImpedance(std::string_view text);
+// An answer as the exercise takes it: an impedance parseImpedance reads whose
+// point the chart can show, a resistance of 0 or more (inside the rim) and
+// both parts below kLargestAnswer ohms in size; none for anything else, an
+// overflowing number of digits included.
+inline constexpr double kLargestAnswer = 1e15;  // ohms: beyond it a field number keeps no more digits
+std::optional<std::complex<double>> answerImpedance(std::string_view text);
 // The impedance written back: "95 + j110 ohms", "12.5 - j3 ohms".
 std::string impedanceText(std::complex<double> z);
 
@@ -96,9 +102,10 @@ public:
     explicit Exercise(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }
     const std::array<HiddenLoad, kHiddenLoads>& loads() const { return loads_; }
-    // The message for an answer typed for load index: how close it is, and the
-    // true load when this is the second answer; a text that is no impedance
-    // is told so and does not count.
+    // The message for an answer typed for load index: how close it is (to 4
+    // places, the verdict judged on the distance as printed), and the true
+    // load when this is the second answer; a text answerImpedance refuses is
+    // told so and does not count.
     std::string answer(int index, std::string_view text);
     // The true load of index, from now on shown.
     std::string reveal(int index);

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantrel {
 
@@ -88,14 +89,21 @@ inline constexpr common::AccessibleRow kAccessible[] = {
 };
 }  // namespace loadform
 
-// What the simulator shows at the moment of "Take the reading".
+// What the simulator measured last, at the moment of "Take the reading".
 struct ProbeReading {
-    double probe;      // cm, PositionVar
-    std::string swr;   // the VSWR box's text
-    bool atMinimum;    // the Min lamp is lit
+    double probe;      // cm, where the probe was measured
+    // The SWR box's reading there as the lab takes it: its text, but
+    // "Infinite" where the voltage is only a residue of zero (labRatio);
+    // "MeterOff" before any measurement.
+    std::string swr;
+    bool atMinimum;    // the Min lamp lit at that measurement
     double load;       // cm, where the termination sits
     double frequency;  // MHz
 };
+
+// An SWR as the reading's field holds it: a number, or the word Infinite
+// (any case); none for a text without digits or a number beyond the doubles.
+std::optional<double> swrNumber(std::string_view text);
 
 class MeasureLoadLogic {
 public:
@@ -109,8 +117,8 @@ public:
     void fromSweep(const Sweep& sweep);
     // The results from the four fields as they stand (a field left, a reading taken).
     void compute();
-    // The reading of the fields; none while the SWR is below 1 or the
-    // frequency not above 0.
+    // The reading of the fields; none while the SWR is below 1 (Infinite is
+    // a reading: a short or a pure reactance) or the frequency not above 0.
     std::optional<LoadReading> reading() const;
     // The line under the buttons.
     void setStatus(std::string text) { form_.setText(loadform::id::HandOverStatus, std::move(text)); }

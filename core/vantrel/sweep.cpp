@@ -48,6 +48,8 @@ double averageSpacing(const std::vector<double>& cm, int* count) {
 
 double wavelengthCm(double frequencyMHz) { return 30000 / frequencyMHz; }
 
+double labRatio(double reference, double E) { return reference / (std::fabs(E) < kZeroVoltage ? 0 : E); }
+
 Sweep recordSweep(const MeasureInputs& at) {
     Sweep s;
     s.at = at;
@@ -91,9 +93,10 @@ Sweep recordSweep(const MeasureInputs& at) {
 }
 
 std::string sweepCsv(const Sweep& sweep) {
-    std::string out = "position_cm,voltage,swr\n";
+    std::string out = std::string(kSweepCsvHeader) + "\n";
     for (const SweepRow& r : sweep.rows)
-        out += plain(r.position) + "," + csvNumber(r.reading.E) + "," + csvNumber(r.reading.s) + "\n";
+        out += plain(r.position) + "," + csvNumber(r.reading.E) + "," +
+               csvNumber(labRatio(sweep.at.reference, r.reading.E)) + "\n";
     return out;
 }
 
@@ -114,7 +117,7 @@ std::vector<std::string> sweepReadings(const Sweep& s) {
                                    : std::string()) +
                     "the wavelength at " + plain(s.at.frequency) + " MHz is " + lambda + " cm");
     lines.push_back("Highest " + csvNumber(s.highest) + ", lowest " + csvNumber(s.lowest) +
-                    ": SWR (highest / lowest) " + csvNumber(s.highest / s.lowest));
+                    ": SWR (highest / lowest) " + csvNumber(labRatio(s.highest, s.lowest)));
     return lines;
 }
 

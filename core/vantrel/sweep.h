@@ -46,12 +46,26 @@ struct Sweep {
 // kSweepTo, each position read back as field text, and measures at each.
 Sweep recordSweep(const MeasureInputs& at);
 
-// The rows as CSV: a header row, then position (cm), voltage and SWR as the
-// readouts show them, '.' as decimal point, no blanks.
+// The rows as CSV: a header row naming each column with its unit, then the
+// position (cm), the voltage relative to an incident amplitude of 1 and the
+// SWR box's reading against the stored reference (labRatio), to 4 places as
+// the readouts round them, '.' as decimal point, no blanks.
 std::string sweepCsv(const Sweep& sweep);
+inline constexpr char kSweepCsvHeader[] =
+    "position (cm),voltage (relative to incident amplitude 1),SWR box reading (stored reference / voltage)";
 
 // The wavelength at f MHz, cm.
 double wavelengthCm(double frequencyMHz);
+
+// In the lab's features (the sweep, the reading of the load, its hand-over)
+// a probe voltage below this, relative to the incident amplitude of 1, is the
+// rounding residue of a zero (a short's minimum computes as about 1e-12): it
+// counts as no voltage, and the SWR against it is infinite. The main
+// window's readouts show the voltage as computed.
+inline constexpr double kZeroVoltage = 1e-9;
+// The reference over the probe voltage E with that rule: the SWR box's
+// reading as the lab takes it.
+double labRatio(double reference, double E);
 
 // The plot's size in twips, the surface it is drawn on.
 inline constexpr int kPlotWidth = 9000;

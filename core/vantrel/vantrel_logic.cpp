@@ -116,8 +116,12 @@ std::vector<common::MenuItem> VantrelLogic::menuItems() const {
 }
 
 ProbeReading VantrelLogic::probeReading() const {
-    return {form_.number(id::PositionVar), form_.text(id::VSWR), form_.fill(id::ValleyLight) == colors::Red,
-            form_.number(id::LoadPos), form_.number(id::Freq)};
+    if (!measured_)
+        return {form_.number(id::PositionVar), form_.text(id::VSWR), false, form_.number(id::LoadPos),
+                form_.number(id::Freq)};
+    const MeasureInputs& in = measured_->in;
+    return {in.probe, readoutText(labRatio(in.reference, measured_->m.E)), measured_->m.valley, in.load,
+            in.frequency};
 }
 
 void VantrelLogic::startExercise(std::uint64_t seed) {
@@ -144,6 +148,7 @@ std::string VantrelLogic::reveal() {
 
 void VantrelLogic::MeasureProbe(const MeasureInputs& in) {
     const Measurement m = measure(in);
+    measured_ = Measured{in, m};
     form_.setText(id::Emeas, readoutText(m.E));
     form_.setText(id::VSWR, readoutText(m.s));
     DrawMeter(m.r);

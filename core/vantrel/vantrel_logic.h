@@ -73,7 +73,8 @@ public:
     std::vector<common::MenuItem> menuItems() const;
     // A sweep at the present termination, frequency and reference.
     Sweep sweep() const { return recordSweep(readInputs()); }
-    // What the probe shows now, for "Measure the load".
+    // What the probe showed at its last measurement, for "Measure the load":
+    // the place it was measured at, not a position typed or cut since.
     ProbeReading probeReading() const;
     // The list becomes "Unknown 1" .. "Unknown 5", the loads of the seed;
     // none is chosen until the student clicks one.
@@ -107,6 +108,12 @@ private:
     // A gain step: 1.1 decreases the gain, 0.9 increases it.
     void gain(double factor);
 
+    // The last measurement and what it started from.
+    struct Measured {
+        MeasureInputs in;
+        Measurement m;
+    };
+    std::optional<Measured> measured_;
     std::optional<Exercise> exercise_;
     common::FormModel& form_;
     common::Canvas& Slide_;

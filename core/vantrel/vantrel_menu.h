@@ -3,7 +3,7 @@
 // only opens its windows and shows the boxes these give it.
 #pragma once
 
-#include "dialogs.h"
+#include "midend/dialogs.h"
 #include "sweep.h"
 
 #include <cstdint>

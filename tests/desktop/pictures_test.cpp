@@ -353,11 +353,12 @@ TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
 }
 
 // The style option an entry of an open menu is drawn with (its text with the
-// shortcut after a tab when that is shown).
+// shortcut after a tab when that is shown). The menus are plain QMenus, so
+// their protected member is reached through a pointer to it, never a cast.
 struct MenuOptions : QMenu {
     static QStyleOptionMenuItem of(QMenu& menu, QAction* a) {
         QStyleOptionMenuItem option;
-        static_cast<MenuOptions&>(menu).initStyleOption(&option, a);
+        (menu.*&MenuOptions::initStyleOption)(&option, a);
         option.rect = menu.actionGeometry(a);
         return option;
     }

@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -270,6 +274,74 @@ QString Monkey::check() const {
     return {};
 }
 
+void Monkey::addMenuEvent(int weight, const QStringList& keepOff) {
+    for (const QString& name : keepOff) avoid(name);
+    addEvent(QStringLiteral("menu"), weight, [this](std::mt19937&) { return chooseMenuEntry(); });
+}
+
+QString Monkey::chooseMenuEntry() {
+    std::vector<common::MenuItem> entries;
+    for (const common::MenuItem& item : w_.menuItems())
+        if (item.enabled) entries.push_back(item);
+    if (entries.empty()) return "no menu entry enabled";
+    const common::MenuItem chosen =
+        entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(rng_)];
+    QStringList said{QStringLiteral("choose \"%1\"").arg(QString::fromStdString(chosen.caption))};
+    // The questions the entry asks run their own event loops: answered from
+    // inside them, by a timer that runs only while the entry is handled.
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [this, &said] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* ask = qobject_cast<QInputDialog*>(modal)) {
+            const int kind = std::uniform_int_distribution<int>(0, 2)(rng_);
+            const QString text =
+                kind == 0 ? QString::number(std::uniform_int_distribution<int>(0, 99999)(rng_))
+                : kind == 1 ? QStringLiteral("%1%2%3j")
+                                  .arg(std::uniform_int_distribution<int>(0, 500)(rng_))
+                                  .arg(std::uniform_int_distribution<int>(0, 1)(rng_) ? '+' : '-')
+                                  .arg(std::uniform_int_distribution<int>(0, 500)(rng_))
+                            : randomText();
+            const bool accept = std::uniform_int_distribution<int>(0, 4)(rng_) != 0;
+            ask->setTextValue(text);
+            QString shown = text.left(40);
+            shown.replace('\t', "\\t");
+            said << QStringLiteral("%1 \"%2\" in %3").arg(accept ? "answer" : "cancel", shown, ask->objectName());
+            accept ? ask->accept() : ask->reject();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            said << QStringLiteral("close %1").arg(dialog->objectName());
+            dialog->reject();
+        }
+    });
+    answer.start();
+    w_.menuChosen(chosen.action);
+    answer.stop();
+    adoptShownWindows();
+    return said.join(", ");
+}
+
+void Monkey::adoptShownWindows() {
+    // In the order of their titles: the same for every run of a seed.
+    QList<common::Form*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<common::Form*>(top))
+            if (form != &w_ && form->isVisible() && !adopted_.contains(form)) shown << form;
+    std::sort(shown.begin(), shown.end(),
+              [](const common::Form* a, const common::Form* b) { return a->windowTitle() < b->windowTitle(); });
+    for (common::Form* form : shown) {
+        adopted_ << form;
+        for (QWidget* c : form->findChildren<QWidget*>()) {
+            if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_"))) continue;
+            controls_ << c;
+            if (auto* f = qobject_cast<common::TextField*>(c)) {
+                fields_ << f;
+                words_.insert(f->text());
+            }
+            if (auto* l = qobject_cast<common::ListBox*>(c)) lists_ << l;
+        }
+    }
+}
+
 void Monkey::addExtremes(const QStringList& inputs, const QStringList& buttons, int weight) {
     addEvent(QStringLiteral("extremes"), weight, [this, inputs, buttons](std::mt19937& rng) {
         QStringList said;
@@ -309,7 +381,8 @@ QString Monkey::run(int events) {
         // A typed text is timed key by key; any other event as a whole.
         ms = typing_ ? std::max(longestKeyMs_, clock.elapsed()) : ms + clock.elapsed();
         slowestMs_ = std::max(slowestMs_, ms);
-        recent_ << QString("#%1 %2 (%3 ms)").arg(i).arg(what).arg(ms);
+        // One pass: a "%1" the monkey typed stays as typed.
+        recent_ << QString("#%1 %2 (%3 ms)").arg(QString::number(i), what, QString::number(ms));
         if (verbose) {
             std::cout << recent_.last().toStdString() << "\n   ";
             for (common::TextField* f : fields_)

@@ -68,6 +68,15 @@ public:
     // then a click on one of the buttons.
     void addExtremes(const QStringList& inputs, const QStringList& buttons, int weight);
 
+    // A further event: an enabled entry of the window's own menu chosen, each
+    // question that opens meanwhile answered with a text of the run's (a
+    // seed, an impedance, a nasty text) and accepted or cancelled, any other
+    // dialog cancelled. A window it shows (a lab window, a dialog of the
+    // window's own) becomes part of the run: its controls are clicked and
+    // typed into, its fields checked, except the controls named in keepOff
+    // (those that open a file dialog or reach beyond the process).
+    void addMenuEvent(int weight, const QStringList& keepOff = {});
+
     // Runs the events; returns "" when every check held, else what failed,
     // with the seed and the last events.
     QString run(int events);
@@ -87,6 +96,8 @@ private:
     QString chooseEntry();
     QString pressKey();
     QString randomText();
+    QString chooseMenuEntry();
+    void adoptShownWindows();
     void typeInto(QWidget* field, const QString& text);
     common::TextField* focusedField() const;
     template <class T> T* pick(const QList<T*>& from);
@@ -100,6 +111,7 @@ private:
     QList<QWidget*> controls_;
     QList<common::TextField*> fields_;
     QList<common::ListBox*> lists_;
+    QList<common::Form*> adopted_;  // the windows beside w_ taken into the run
     // Per field: the text it held right after the monkey last typed into it,
     // while the field still holds it.
     mutable std::map<common::TextField*, QString> typed_;

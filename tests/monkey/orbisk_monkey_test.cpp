@@ -1,5 +1,6 @@
 // The Orbisk window under a seeded monkey: the grid buttons, Plot and the two
-// rotations among the clicks, their inputs typed at the extremes, then Exit.
+// rotations among the clicks, their inputs typed at the extremes, the chart's
+// menu and the window it opens, then Exit.
 #include "monkey.h"
 #include "orbisk_window.h"
 
@@ -20,6 +21,9 @@ TEST(OrbiskMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
     monkey::Monkey m(*w, monkey::seed(20261223));
     m.avoid(QStringLiteral("Exit"));
     m.addExtremes({"Realvalue", "Imagvalue", "Zo", "Length"}, {"Plot", "RotatetoGen", "RotatetoLoad"}, 8);
+    // The chart's own menu: the load from VSWR and minimum (its window then
+    // part of the run), the layers; a printer's dialog is cancelled.
+    m.addMenuEvent(3);
     const QString fault = monkey::runAndExit(m, *w, "Exit", monkey::eventCount(2500));
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
 }

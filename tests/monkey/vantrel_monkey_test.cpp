@@ -30,7 +30,7 @@ TEST(VantrelMonkey, TellsNumberTextsAndNonFiniteWords) {
 }
 
 // The monkey notices a handler that writes a non-finite word or a stray text,
-// and one that does not return in time.
+// and one that does not return in time; its log shows what was typed as typed.
 TEST(VantrelMonkey, NoticesANonFiniteTextAStrayTextAndASlowEvent) {
     struct Case {
         const char* written;
@@ -50,9 +50,10 @@ TEST(VantrelMonkey, NoticesANonFiniteTextAStrayTextAndASlowEvent) {
         m.addEvent(QStringLiteral("fault"), 1000, [&](std::mt19937&) {
             w.control<common::TextField>("VSWR")->setText(QString::fromUtf8(c.written));
             QTest::qSleep(c.sleepMs);
-            return QStringLiteral("planted");
+            return QStringLiteral("planted \"%1%2\"");
         });
         const QString fault = m.run(50);
+        EXPECT_TRUE(fault.contains(QStringLiteral("fault: planted \"%1%2\" ("))) << fault.toStdString();
         EXPECT_TRUE(fault.contains(QString::fromUtf8(c.fault))) << fault.toStdString();
         EXPECT_TRUE(fault.contains(QStringLiteral("MONKEY_SEED=1"))) << fault.toStdString();
     }
@@ -88,6 +89,10 @@ TEST(VantrelMonkey, RandomEventsKeepTheWindowRunningAndItsFieldsReadable) {
     m.avoid(QStringLiteral("cmdExit"));
     m.addExtremes({"Freq", "PositionVar", "Emeas", "VSWR"},
                   {"incCM", "decCM", "incMM", "decMM", "Mshiftup", "Mshiftdown", "StoreRef"}, 6);
+    // The lab's windows from the menu: a sweep, "Measure the load", an exercise
+    // started, answered and revealed; never a file dialog, nor a hand-over
+    // to an Orbisk outside the test.
+    m.addMenuEvent(3, {"SaveCsv", "SavePlot", "HandOver"});
     m.addEvent(QStringLiteral("figure"), 3, [&](std::mt19937& rng) {
         const qsizetype i = std::uniform_int_distribution<qsizetype>(-1, pictures.size() - 1)(rng);
         if (i < 0) {

@@ -6,13 +6,18 @@
 # and leaves the window as it was; a layer turned on in the real context menu
 # is remembered for the next start.
 # Usage: handover_xcheck.sh BUILD_DIR|PATH_TO_ORBISK
+# A line over the limit is refused whole (status 2, the reason); connections
+# that send nothing, held open at the window's descriptor limit, leave its
+# socket listening; of two started at the same instant one takes the name
+# and the other's end leaves it working; an Orbisk that never answers is
+# given up on.
 # Prints "FAIL: ..." for every failed check and exits non-zero then.
 set -uo pipefail
 program=$(realpath "${1:?usage: handover_xcheck.sh BUILD_DIR|PATH_TO_ORBISK}")
 [ -d "$program" ] && program="$program/orbisk/orbisk"
 source "$(dirname "$0")/../support/xlib.sh"
 work=$(mktemp -d)
-trap 'xstop; rm -rf "$work"' EXIT
+trap 'for p in ${FLOOD_PID:-} ${FAKE_PID:-}; do kill "$p" 2>/dev/null; done; xstop; rm -rf "$work"' EXIT
 xstart || { echo "FAIL: no X server"; exit 1; }
 # The window's socket in a folder of this run: no other Orbisk on the machine answers.
 kept="${TMPDIR:-/tmp}"
@@ -26,6 +31,7 @@ field() { xfield "$WIN" $(center "$@") | sed 's/^ *//'; }
 R() { field 2400 120 495 285; }
 X() { field 2400 480 495 285; }
 L() { field 6000 840 495 285; }
+Z0() { field 6000 120 495 285; }
 # The chart: SC at (80, 80), 385 pixels for 2.4 units, y upward from 1.2.
 chart_x() { python3 -c "print(80 + int(($1 + 1.2) * 385 / 2.4))"; }
 chart_y() { python3 -c "print(80 + int((1.2 - ($1)) * 385 / 2.4))"; }
@@ -77,6 +83,54 @@ sleep 0.3
 expect "windows after a bad value" "$(windows)" "1"
 expect "R after a bad value" "$(R)" "95"
 
+# --- a line over the limit: refused whole, the window as it was ------------
+"$program" --z0 75 --load "$(head -c 5000 /dev/zero | tr '\0' 0)95+110j" >"$work/long.out" 2>"$work/long.err"
+expect "a long line's status" "$?" "2"
+expect "a long line's reason" "$(cat "$work/long.err")" \
+  "orbisk: the options make a line of more than 4096 bytes: nothing was changed"
+sleep 0.3
+expect "windows after a long line" "$(windows)" "1"
+expect "R after a long line" "$(R)" "95"
+expect "X after a long line" "$(X)" "-110"
+expect "Z0 after a long line" "$(Z0)" "50"
+
+# --- idle connections at the descriptor limit -------------------------------
+# The window's limit lowered to a few descriptors beyond those it has open,
+# then 300 connections that send nothing, held open: the window closes them
+# (at once beyond its cap, the others after a few seconds), its socket stays,
+# and a hand-over is taken again while they are still held.
+socket="$TMPDIR/orbisk-$(id -u)"
+limit=$(( $(ls /proc/"$APP_PID"/fd | sort -n | tail -1) + 4 ))
+kept_limit=$(prlimit --pid "$APP_PID" --nofile --noheadings --output SOFT | tr -d ' ')
+prlimit --pid "$APP_PID" --nofile="$limit:"
+cat >"$work/flood.py" <<'EOF'
+import socket, sys, time
+held = []
+for _ in range(300):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.setblocking(False)
+    try:
+        s.connect(sys.argv[1])
+    except OSError:
+        pass  # the queue is full: that one is not held
+    held.append(s)
+print("held", flush=True)
+time.sleep(120)
+EOF
+python3 "$work/flood.py" "$socket" >"$work/flood.log" 2>&1 & FLOOD_PID=$!
+for _ in $(seq 100); do grep -q held "$work/flood.log" && break; sleep 0.1; done
+taken=""
+for _ in $(seq 30); do
+  "$program" --load 33 >/dev/null 2>&1 && { taken=yes; break; }
+  sleep 1
+done
+expect "a hand-over taken during the flood" "$taken" "yes"
+expect "R from the hand-over during the flood" "$(R)" "33"
+expect "the socket during the flood" "$([ -S "$socket" ] && echo there)" "there"
+expect "windows after the flood" "$(windows)" "1"
+kill "$FLOOD_PID" 2>/dev/null; wait "$FLOOD_PID" 2>/dev/null
+prlimit --pid "$APP_PID" --nofile="$kept_limit:"
+
 # --- a layer from the real menu, remembered --------------------------------
 xdotool mousemove --window "$WIN" $(chart_x 0.5) $(chart_y 0.5) click 3
 sleep 0.5
@@ -100,6 +154,61 @@ expect "the remembered layer at the next start" "$([ "$(green "$work/next.png")"
 "$program" --load 25 >/dev/null 2>&1
 sleep 0.3
 expect "the next start's socket" "$(R)" "25"
+
+# --- two started at the same instant: one takes the name --------------------
+# In rounds, two Orbisks started together: one holds the name's lock and
+# listens, a hand-over opens no third window, the other's end (its window
+# closed as a window manager does) leaves the socket working, and the
+# owner's end removes it.
+wm_close="$(dirname "$program")/../tests/wm_close"
+if [ -x "$wm_close" ]; then
+  xkey ctrl+q
+  wait "$APP_PID" 2>/dev/null
+  APP_PID=""
+  socket="$TMPDIR/orbisk-$(id -u)"
+  lock_holder() { grep " FLOCK .* WRITE .*:$(stat -c %i "$socket.lock" 2>/dev/null) " /proc/locks | awk '{print $5}'; }
+  close_program() {  # close_program PID: its window closed, then waited for
+    "$wm_close" "$(xdotool search --pid "$1" --onlyvisible --name "^$title\$" | head -1)"
+    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    wait "$1" 2>/dev/null
+  }
+  for round in 1 2 3; do
+    "$program" >/dev/null 2>&1 & first=$!
+    "$program" >/dev/null 2>&1 & second=$!
+    for _ in $(seq 300); do [ "$(windows)" -eq 2 ] && break; sleep 0.1; done
+    sleep 0.5
+    owner=$(lock_holder)
+    expect "round $round: one of the two holds the name" \
+      "$([ "$owner" = "$first" ] || [ "$owner" = "$second" ] && echo one)" "one"
+    other=$([ "$owner" = "$first" ] && echo "$second" || echo "$first")
+    "$program" --load 44 >/dev/null 2>&1
+    expect "round $round: the hand-over's status" "$?" "0"
+    expect "round $round: windows after the hand-over" "$(windows)" "2"
+    close_program "$other"
+    expect "round $round: the socket after the other ended" "$([ -S "$socket" ] && echo there)" "there"
+    "$program" --load 45 >/dev/null 2>&1
+    expect "round $round: a hand-over after the other ended" "$?" "0"
+    close_program "$owner"
+    expect "round $round: the socket after the owner ended" "$([ -e "$socket" ] && echo there || echo gone)" "gone"
+    kill "$first" "$second" 2>/dev/null
+  done
+fi
+
+# --- an Orbisk that never answers: given up on, no window of its own --------
+fake="$(dirname "$program")/../tests/fake_listener"
+if [ -x "$fake" ]; then
+  export TMPDIR="$work/drip"
+  mkdir -m 700 "$TMPDIR"
+  "$fake" "orbisk-$(id -u)" "$work/dripped.txt" --drip >"$work/fake.log" 2>&1 & FAKE_PID=$!
+  for _ in $(seq 100); do grep -q listening "$work/fake.log" && break; sleep 0.1; done
+  before=$(windows)
+  timeout 60 "$program" --load 5 >"$work/drip.out" 2>"$work/drip.err"
+  expect "status against a dripping peer" "$?" "2"
+  expect "the reason against a dripping peer" "$(cat "$work/drip.err")" \
+    "orbisk: the running window did not answer within 5 seconds"
+  expect "no window opened against a dripping peer" "$(windows)" "$before"
+  kill "$FAKE_PID" 2>/dev/null; wait "$FAKE_PID" 2>/dev/null
+fi
 
 if [ "$FAILS" -ne 0 ]; then
   cp "$work/measured.png" "$kept/orbisk_handover_failed.png" 2>/dev/null &&

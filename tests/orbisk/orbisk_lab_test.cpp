@@ -8,11 +8,13 @@
 #include "instance.h"
 #include "pictures.h"
 #include "surface.h"
+#include "surface_painter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
@@ -163,7 +165,7 @@ TEST_F(OrbiskLab, LayersOnAddTheirDrawingAndOffLeaveEveryPixel) {
     // resistance circle r = 1 turned half a turn, at (−0.5, ±0.5).
     EXPECT_GT(countColor(withY, kOrange, QRect(pixel(-0.5, 0.5) - QPoint(2, 2), QSize(5, 5))), 0);
     EXPECT_EQ(countColor(plain, kOrange, QRect(pixel(-0.5, 0.5) - QPoint(2, 2), QSize(5, 5))), 0);
-    // The admittance point of z = 0.5 + j0.8 at −Γ, and its readout in the lower left corner.
+    // The admittance of z = 0.5 + j0.8 read out in the lower left corner.
     EXPECT_GT(countInk(withY, kYText, QRect(QPoint(0, sc->height() * 9 / 10), QSize(sc->width() / 3, sc->height() / 10))), 40);
 
     choose(orbisk::MenuAction::WavelengthScales);
@@ -243,6 +245,43 @@ TEST_F(OrbiskLab, ReturnIsOKAfterTheFieldsCheckAndEscapeIsCancel) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// Reopened with the centimetres of the last time still there, the student
+// types a VSWR and a distance in wavelengths and tabs on through the
+// centimetres and the frequency: the wavelengths typed stand, the old
+// centimetres go, and OK fills the load of what was typed last.
+TEST_F(OrbiskLab, WavelengthsTypedAfterCentimetresStand) {
+    orbisk::MeasuredLoadWindow* m = openMeasurement();
+    ASSERT_NE(m, nullptr);
+    type(*m, "MeasVSWR", "4.7633");
+    type(*m, "MeasCm", "39.6");
+    tab();
+    click(*m, "MeasOK");
+    ASSERT_EQ(text("Realvalue"), " 96.2");
+    ASSERT_EQ(openMeasurement(), m);
+    type(*m, "MeasVSWR", "2");
+    tab();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "0.1");
+    tab();
+    tab();
+    tab();
+    EXPECT_EQ(field(*m, "MeasMinimum")->text(), "0.1");
+    EXPECT_EQ(field(*m, "MeasCm")->text(), "");
+    EXPECT_EQ(m->require<QLabel>("MeasMessage")->text(), orbisk::kWavelengthsStandText);
+    click(*m, "MeasOK");
+    EXPECT_EQ(text("Realvalue"), " 33.7");
+    EXPECT_EQ(text("Imagvalue"), "-24.1");
+    // The construction of this load alone, with the VSWR and the markers read out.
+    EXPECT_EQ(text("ValVSWR"), " 2");
+    EXPECT_EQ(text("Startmarker"), " 0");
+    EXPECT_EQ(text("Endmarker"), " .1");
+    const QImage chart = sc->userImage();
+    const double old = (4.7633 - 1) / (4.7633 + 1);
+    EXPECT_EQ(countColor(chart, kPurple, QRect(pixel(0, old) - QPoint(2, 2), QSize(5, 5))), 0)
+        << "the first load's circle gone";
+    EXPECT_GT(countColor(chart, kPurple, QRect(pixel(0, 1.0 / 3) - QPoint(2, 2), QSize(5, 5))), 0);
+}
+
 TEST_F(OrbiskLab, TheMeasurementWindowRefusesAndKeepsTheChart) {
     choose(orbisk::MenuAction::LoadFromMeasurement);
     orbisk::MeasuredLoadWindow* m = window->measuredLoadWindow();
@@ -263,7 +302,7 @@ TEST_F(OrbiskLab, TheMeasurementWindowRefusesAndKeepsTheChart) {
 TEST_F(OrbiskLab, TheBlankChartPrintsOnA4AsVectors) {
     const std::unique_ptr<common::Surface> blank = window->blankChart();
     const QImage image = blank->userImage();
-    EXPECT_EQ(image.size(), sc->baseInnerSize());
+    EXPECT_EQ(image.size(), QSize(449, 635)) << "an A4 page at the chart's scale";
     EXPECT_GT(countColor(image, qRgb(136, 136, 255)), 1000);  // the grid
     EXPECT_GT(countInk(image, kGeneratorGreen), 150);          // both scales
     EXPECT_GT(countInk(image, kLoadRed), 150);
@@ -285,6 +324,60 @@ TEST_F(OrbiskLab, TheBlankChartPrintsOnA4AsVectors) {
 
     choose(orbisk::MenuAction::AdmittanceGrid);
     EXPECT_GT(countColor(window->blankChart()->userImage(), kOrange), 1000);
+}
+
+// The ink boxes of a surface's texts, in its pixels at 100 %, each with its text.
+std::vector<std::pair<QRect, std::string>> inkBoxes(const common::Surface& s) {
+    std::vector<std::pair<QRect, std::string>> boxes;
+    common::Mapping map;
+    const QSize size = s.baseInnerSize();
+    for (const common::Entry& e : s.record().entries()) {
+        if (e.dead) continue;
+        if (const auto* scale = std::get_if<common::ScaleOp>(&e.op)) {
+            map = {scale->x1, scale->y1, size.width() / (double(scale->x2) - scale->x1),
+                   size.height() / (double(scale->y2) - scale->y1)};
+        } else if (const auto* text = std::get_if<common::TextOp>(&e.op)) {
+            const QFontMetrics fm(common::printFont(s.font(), text->bold, 1));
+            const QRect ink = fm.tightBoundingRect(QString::fromStdString(text->text));
+            const QPoint baseline(int(std::floor(map.x(text->x))), int(std::floor(map.y(text->y))) + fm.ascent());
+            if (!ink.isEmpty()) boxes.emplace_back(ink.translated(baseline), text->text);
+        }
+    }
+    return boxes;
+}
+
+// The blank chart's page: the chart in the middle of an A4 page (its centre
+// half-way down, not in the top half), every line and label 15 mm or more
+// from the paper's edges, and no two labels on top of each other (the three
+// 0s at the short point apart), with the admittance grid's labels too.
+TEST_F(OrbiskLab, TheBlankPageIsCentredWithMarginsAndItsLabelsApart) {
+    for (bool admittance : {false, true}) {
+        if (admittance) choose(orbisk::MenuAction::AdmittanceGrid);
+        const std::unique_ptr<common::Surface> blank = window->blankChart();
+        const QImage page = blank->userImage();
+        const double pxPerMm = page.width() / 210.0;
+        EXPECT_NEAR(double(page.height()) / page.width(), 297.0 / 210.0, 0.002);
+        const QPointF centre = blank->toPixels(0, 0);
+        EXPECT_NEAR(centre.x(), page.width() / 2.0, 1);
+        EXPECT_NEAR(centre.y(), page.height() / 2.0, 1);
+        EXPECT_NEAR(blank->toPixels(1, 0).x() - centre.x(), 75 * pxPerMm, 1) << "the rim 75 mm from the centre";
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if ((page.pixel(x, y) & 0xffffff) != 0xffffff) ink |= QRect(x, y, 1, 1);
+        EXPECT_GE(ink.left(), 15 * pxPerMm);
+        EXPECT_GE(ink.top(), 15 * pxPerMm);
+        EXPECT_LE(ink.right(), page.width() - 15 * pxPerMm);
+        EXPECT_LE(ink.bottom(), page.height() - 15 * pxPerMm);
+        EXPECT_NEAR(ink.center().y(), page.height() / 2.0, 10 * pxPerMm) << "the page's middle, not its top";
+        const auto boxes = inkBoxes(*blank);
+        ASSERT_GT(boxes.size(), 40u);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].first.intersects(boxes[j].first))
+                    << "'" << boxes[i].second << "' and '" << boxes[j].second << "' overlap"
+                    << (admittance ? " with the admittance grid" : "");
+    }
 }
 
 // A load handed to the open window over its socket: filled and drawn, "ok";
@@ -393,8 +486,8 @@ TEST_F(InstanceSocket, ALeftSocketIsTakenOverAndAnotherUsersIsLeftAlone) {
     EXPECT_TRUE(QFileInfo(path).isFile()) << "an ordinary file stays";
 }
 
-// A line without an end, or far too long, is no argument line: the window
-// answers nothing, changes nothing and keeps listening.
+// A line far too long is no argument line: the window says so, changes
+// nothing and keeps listening.
 TEST_F(InstanceSocket, ABrokenLineChangesNothing) {
     orbisk::OrbiskWindow w;
     ASSERT_TRUE(w.listenForArguments(name));
@@ -409,7 +502,7 @@ TEST_F(InstanceSocket, ABrokenLineChangesNothing) {
             s.waitForReadyRead(10);
         }
         EXPECT_NE(s.state(), QLocalSocket::ConnectedState) << "the window closes such a connection";
-        EXPECT_EQ(s.readAll(), QByteArray());
+        EXPECT_EQ(s.readAll(), QByteArray(common::kLineTooLong) + '\n');
     }
     EXPECT_EQ(w.require<QLineEdit>("Realvalue")->text(), "50");
     QLocalSocket s;

@@ -260,19 +260,11 @@ TEST_F(OrbiskWindowTest, CloseButtonEndsTheProgram) {
 
 // --- the input checks ------------------------------------------------------------
 
+// The checks run when Tab leaves the field (their cases are the core's).
 TEST_F(OrbiskWindowTest, ResistanceCheckOnLeavingTheField) {
-    struct Case {
-        const char* typed;
-        const char* shown;
-    } const cases[] = {
-        {"-10", "50"}, {"-0.001", "50"}, {" -5", "50"}, {"0", "0"}, {"75", "75"}, {"abc", "abc"},
-        {"1e308", "1e308"},
-    };
-    for (const Case& c : cases) {
-        type("Realvalue", c.typed);
-        tab();
-        EXPECT_EQ(text("Realvalue"), c.shown) << c.typed;
-    }
+    type("Realvalue", "-10");
+    tab();
+    EXPECT_EQ(text("Realvalue"), "50");
 }
 
 TEST_F(OrbiskWindowTest, ResistanceCheckOnlyWhenFocusLeavesTheField) {
@@ -316,18 +308,9 @@ TEST_F(OrbiskWindowTest, ALongNumberShowsFromItsFirstCharacterOnceLeft) {
 }
 
 TEST_F(OrbiskWindowTest, LengthCheckReducesIntoHalfWavelength) {
-    struct Case {
-        const char* typed;
-        const char* shown;
-    } const cases[] = {
-        {"-0.3", " 0"}, {"0.75", " .25"}, {"0.5", " 0"}, {"1", " 0"}, {"0.49", " .49"}, {"", " 0"},
-        {"0", " 0"}, {"0.7", " .2"}, {"2.3", " .3"}, {"1e308", " 0"}, {"1E400", " 0"}, {"x", " 0"},
-    };
-    for (const Case& c : cases) {
-        type("Length", c.typed);
-        tab();
-        EXPECT_EQ(text("Length"), c.shown) << c.typed;
-    }
+    type("Length", "0.75");
+    tab();
+    EXPECT_EQ(text("Length"), " .25");
 }
 
 // --- the grid -----------------------------------------------------------------

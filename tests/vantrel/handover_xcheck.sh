@@ -4,7 +4,8 @@
 # sweep, and "Hand to Orbisk" pressed with a real click. First a running
 # Orbisk listens on its local socket (a stand-in that records the line and
 # answers "ok"); then none listens and the Orbisk beside the program is
-# started with the reading as its arguments.
+# started with the reading as its arguments; last a stand-in that never
+# answers, while the windows go on taking real input.
 # Usage: handover_xcheck.sh BUILD_DIR [SCREENSHOT.png]
 set -uo pipefail
 build="$(realpath "$1")"
@@ -81,6 +82,27 @@ sleep 0.5
 measure_and_hand_over "$win"
 for _ in $(seq 50); do [ -s "$started" ] && break; sleep 0.1; done
 expect "Orbisk started with the reading" "$(tr '\n' '|' < "$started" 2>/dev/null)" "--vswr|4.7633|--min|0.292|"
+
+# --- an Orbisk that never answers: the windows go on meanwhile ---------------
+# The stand-in takes the line and sends a byte now and then, never an answer:
+# during the exchange the measure window still gives a field's text to a real
+# copy and closes at a real click on Close.
+kill "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; APP_PID=""
+rm -f "$PRIVATE/$socket"
+"$fake" "$socket" "$PRIVATE/dripped.txt" --drip >"$PRIVATE/drip.log" 2>&1 & FAKE_PID=$!
+for _ in $(seq 100); do grep -q listening "$PRIVATE/drip.log" 2>/dev/null && break; sleep 0.1; done
+cd "$build/vantrel"
+"$program" & APP_PID=$!
+win=$(xwindow "Vantrel version 2.02") || { echo "no window" >&2; exit 1; }
+sleep 0.5
+measure_and_hand_over "$win"
+expect "a field copied during the exchange" \
+  "$(xfield "$measure" $(( (3240 + 600) / 15 )) $(( (1140 + 142) / 15 )))" "4.7633"
+xclick "$measure" $(( (4680 + 900) / 15 )) $(( (4260 + 142) / 15 ))   # Close
+sleep 0.5
+expect "the measure window closed during the exchange" \
+  "$(xdotool search --onlyvisible --name '^Measure the load$' 2>/dev/null | wc -l)" "0"
+expect "Vantrel still running" "$(kill -0 "$APP_PID" 2>/dev/null && echo running)" "running"
 
 echo "handover_xcheck: $PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]

@@ -157,8 +157,9 @@ TEST_F(LabTest, ThePlotMarksTheExtremaAndSavesItsRows) {
     const QRect screen = w->screen()->availableGeometry(), main = w->frameGeometry();
     const QSize size = sweep->frameGeometry().size();
     if (screen.right() - main.right() >= size.width() || screen.bottom() - main.bottom() >= size.height() ||
-        main.left() - screen.left() >= size.width() || main.top() - screen.top() >= size.height())
+        main.left() - screen.left() >= size.width() || main.top() - screen.top() >= size.height()) {
         EXPECT_FALSE(sweep->frameGeometry().intersects(main));
+    }
     const QImage plot = sweep->plot().userImage();
     ASSERT_EQ(plot.size(), QSize(600, 320));
     // Pixels of the plot: 48 + cm * 540 / 55 across, 216 - E / 2 * 192 down.
@@ -236,6 +237,75 @@ TEST_F(LabTest, MeasureTheLoadFromTheProbeAndFromASweep) {
     type(*m, "SwrAtMinimum", "0.9");
     EXPECT_EQ(field("DistanceWl"), "");
     EXPECT_FALSE(m->control<QPushButton>("HandOver")->isEnabled());
+}
+
+// The walk through the windows: the reading is of the place the
+// probe was measured at, though the position field was cut since (clicked
+// into, then left for the frequency: the check, no measurement).
+TEST_F(LabTest, TheReadingIsWhereTheProbeWasMeasuredAfterThePositionWasCut) {
+    choose("Load 17");
+    type(*w, "PositionVar", "39");
+    click("incMM");  // 39.1, a maximum
+    click("StoreRef");
+    type(*w, "PositionVar", "26");
+    for (int i = 0; i < 6; ++i) click("incMM");  // 26.6
+    ASSERT_EQ(w->control<common::Lamp>("ValleyLight")->fillColor(), 0xffff0000u);
+    const QString swr = text("VSWR").trimmed();
+    click("PositionVar");
+    click("Freq");
+    ASSERT_EQ(text("PositionVar"), " 26");
+    menu("Measure the load");
+    vantrel::MeasureWindow* m = w->measureWindow();
+    ASSERT_NE(m, nullptr);
+    click(m->control<QWidget>("TakeReading"));
+    auto field = [&](const char* name) { return m->control<TextField>(name)->text(); };
+    EXPECT_EQ(field("MinimumAt"), "26.6");
+    EXPECT_EQ(field("SwrAtMinimum"), swr);
+    EXPECT_EQ(field("DistanceWl"), "0.292");
+    EXPECT_EQ(m->control<QLabel>("HandOverStatus")->text().left(38), "Orbisk gets: --vswr " + swr + " --min 0.292");
+}
+
+// A matched line read off a sweep after a short: nothing of the short's
+// reading stays, nothing to hand over. The short's own reading is Infinite.
+TEST_F(LabTest, AMatchedLinesSweepAfterAShortLeavesNoReading) {
+    choose("WN3");
+    // The main window's SWR box at the short's minimum: the reference over a residue of a voltage.
+    type(*w, "PositionVar", "16");
+    click("incMM");
+    click("incMM");
+    EXPECT_EQ(text("VSWR"), " 1208762422599.02");
+    menu("Measure the load");
+    vantrel::MeasureWindow* m = w->measureWindow();
+    ASSERT_NE(m, nullptr);
+    auto field = [&](const char* name) { return m->control<TextField>(name)->text(); };
+    click(m->control<QWidget>("FromSweep"));
+    EXPECT_EQ(field("SwrAtMinimum"), "Infinite");
+    EXPECT_EQ(field("MinimumAt"), "16.2");
+    EXPECT_TRUE(m->control<QPushButton>("HandOver")->isEnabled());
+    choose("50 Ohm");
+    click(m->control<QWidget>("FromSweep"));
+    EXPECT_EQ(m->control<QLabel>("HandOverStatus")->text(), "The sweep shows no voltage minimum: nothing to read off.");
+    for (const char* name : {"SwrAtMinimum", "MinimumAt", "DistanceCm", "DistanceWl", "MinimumZ"})
+        EXPECT_EQ(field(name), "") << name;
+    EXPECT_FALSE(m->control<QPushButton>("HandOver")->isEnabled());
+}
+
+// An answer too long for any number is refused as a text that is no
+// impedance, and the next answer is still the first.
+TEST_F(LabTest, AnOverflowingAnswerIsRefusedAndCostsNoAttempt) {
+    answerNext("5");
+    menu("Exercise with hidden loads\u2026");
+    choose("Unknown 1");
+    const QString ones = QString(400, QLatin1Char('1')) + "+j1";
+    QString message;
+    answerNext(ones);
+    readMessage(&message);
+    menu("Answer for this load\u2026");
+    EXPECT_EQ(message, "'" + ones + "' is no impedance: type it in ohms, as 95+110j or 95-j110.");
+    answerNext("50");
+    readMessage(&message);
+    menu("Answer for this load\u2026");
+    EXPECT_NE(message.indexOf("A second answer shows the true load."), -1) << message.toStdString();
 }
 
 TEST_F(LabTest, AnExerciseFromTheMenu) {

@@ -189,12 +189,11 @@ struct PositionCase {
     bool peak, valley;
 };
 
+// One of each lamp: the maxima and minima themselves are the core's.
 TEST_F(VantrelTest, MaximaAndMinimaOfTheOpenEnd) {
     const PositionCase cases[] = {
         {"37.5", " 1.9999", " .5", true, false},
         {"25", " .0001", " 10000.49", false, true},
-        {"50", " .0001", " 10000.49", false, true},
-        {"20", " 1.1755", " .8507", false, false},
     };
     for (const auto& c : cases) {
         // The hidden state is set as a typed position would leave it; the list measures.
@@ -252,39 +251,27 @@ TEST_F(VantrelTest, LeavingTheFrequencyWithNoChoiceIsAShortAtZero) {
     EXPECT_NE(text("Emeas"), "MeterOff");
 }
 
+// The check runs when the focus leaves the field (its cases are the core's).
 TEST_F(VantrelTest, PositionCheckOnLeavingTheField) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"20.7", " 20"}, {"1", "2"}, {"-3", "2"}, {"abc", "2"}, {"", "2"}, {"60", "53"},
-        {"53.9", " 53"}, {"2.5", " 2"}, {"1e308", "53"}, {"-1e308", "2"}, {"&H20", " 32"},
-    };
-    for (const auto& [typed, shown] : cases) {
-        type("PositionVar", typed);
-        EXPECT_EQ(text("PositionVar"), shown) << typed;
-    }
+    type("PositionVar", "60");
+    EXPECT_EQ(text("PositionVar"), "53");
     // It moves neither the carriage nor the readouts.
     EXPECT_EQ(text("Emeas"), "MeterOff");
     const QRect upright = blackIn(slide(), -30.6, 4.6, 73.4, 3.3);
     EXPECT_NEAR(upright.left(), slide().toPixels(19.5, 0).x(), 1);
 }
 
-TEST_F(VantrelTest, StepButtonsAndTheirGuards) {
+// Each button its step (the guards at the ends are the core's).
+TEST_F(VantrelTest, StepButtons) {
     struct {
-        const char* from;
         const char* button;
         const char* to;
-    } cases[] = {
-        {"20.0", "decCM", " 19"}, {"20.0", "decMM", " 19.9"}, {"20.0", "incMM", " 20.1"}, {"20.0", "incCM", " 21"},
-        {"2", "decMM", " 2"}, {"2", "decCM", " 2"}, {"53", "incMM", " 53"}, {"53", "incCM", " 53"},
-        {"2.3", "decCM", " 1.3"}, {"52.7", "incCM", " 53.7"}, {"2.1", "decMM", " 2"},
-    };
+    } cases[] = {{"decCM", " 19"}, {"decMM", " 19.9"}, {"incMM", " 20.1"}, {"incCM", " 21"}};
     for (const auto& c : cases) {
-        setText("PositionVar", c.from);
+        setText("PositionVar", "20.0");
         click(c.button);
-        EXPECT_EQ(text("PositionVar"), c.to) << c.from << " " << c.button;
+        EXPECT_EQ(text("PositionVar"), c.to) << c.button;
     }
-    setText("PositionVar", "20");
-    for (int i = 0; i < 3; ++i) click("decMM");
-    EXPECT_EQ(text("PositionVar"), " 19.7");
 }
 
 TEST_F(VantrelTest, GainButtonsScaleTheReferenceAndStoreReferenceCopiesTheReading) {
@@ -364,8 +351,7 @@ TEST_F(VantrelTest, NeedleAngleAndOffScaleText) {
     struct {
         double r, degrees;
         bool off;
-    } cases[] = {{0, 135, false}, {0.5, 90, false}, {1, 45, false}, {1.05, 40.5, false}, {1.07, 38.7, true},
-                 {0.5, 90, false}};
+    } cases[] = {{0.5, 90, false}, {1.07, 38.7, true}};  // on the scale and off it; the angles are the core's
     Surface& m = meter();
     for (const auto& c : cases) {
         w->logic().DrawMeter(c.r);

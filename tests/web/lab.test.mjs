@@ -116,6 +116,32 @@ describe('vantrel', () => {
     }
   });
 
+  it('refuses an answer too long for any number as the desktop does, and counts no attempt', async () => {
+    // 400 ones and +j1: once read as 1.79769313486232E+308 + j1, "Infinite" from the true load.
+    const { page, errors } = await open(browser, 'vantrel', { hash: 'exercise=5' });
+    try {
+      await choose(page, 'Load', 'Unknown 1');
+      await painted(page);
+      const answer = async (text) => {
+        await chooseMenu(page, 'Answer for this load\u2026');
+        await page.keyboard.type(text);
+        await page.keyboard.press('Enter');
+        await painted(page);
+        const told = await dialog(page);
+        await page.keyboard.press('Escape');
+        return told?.text;
+      };
+      const ones = '1'.repeat(400) + '+j1';
+      assert.equal(await answer(ones), `'${ones}' is no impedance: type it in ohms, as 95+110j or 95-j110.`);
+      const next = await answer('50');
+      assert.match(next, / lies [0-9.]+ from the true load/);
+      assert.match(next, /A second answer shows the true load\./, 'the refused text cost no attempt');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   it('refuses a seed that is no whole number with the desktop\'s words, the list kept', async () => {
     for (const c of [
       { hash: 'exercise=12x', title: 'Vantrel', starts: 'vantrel: --exercise: ' },
@@ -201,6 +227,11 @@ describe('vantrel lab windows', () => {
         await page.keyboard.down('Control'); await page.keyboard.press('KeyS'); await page.keyboard.up('Control');
       });
       assert.equal(line.name, 'vantrel-line.png');
+      // With Caps Lock on, Ctrl+S comes as an upper-case S without Shift: the same save.
+      const capital = await downloaded(page, async () => {
+        await page.keyboard.down('Control'); await page.keyboard.press('S'); await page.keyboard.up('Control');
+      });
+      assert.equal(capital.name, 'vantrel-line.png');
       const sweepPng = await downloaded(page, () => click(page, 'SavePlot'));
       assert.equal(sweepPng.name, 'vantrel-sweep.png');
       // Save window over the plot's window saves that window, at its size (the desktop's 616 x 364).
@@ -342,6 +373,29 @@ describe('orbisk', () => {
     }
   });
 
+  // Shift+Tab from the distance back into the minimum: the distance's check
+  // writes the minimum, which has the focus by then. The new text shows there
+  // at once, from its first character, the caret before it.
+  it('shows a text the program writes into the focused field from its start', async () => {
+    const { page, errors } = await open(browser, 'orbisk');
+    try {
+      await chooseMenu(page, 'Load from VSWR and minimum\u2026');
+      await type(page, 'MeasMinimum', '0.123456789012345678901234567890');
+      await type(page, 'MeasCm', '39.6');
+      await page.keyboard.down('Shift'); await page.keyboard.press('Tab'); await page.keyboard.up('Shift');
+      const field = () => page.$eval('#MeasMinimum', (e) => ({
+        focused: document.activeElement === e, value: e.value, caret: [e.selectionStart, e.selectionEnd],
+        scroll: e.scrollLeft,
+      }));
+      assert.deepEqual(await field(), { focused: true, value: ' .292', caret: [0, 0], scroll: 0 });
+      await painted(page);
+      assert.deepEqual(await field(), { focused: true, value: ' .292', caret: [0, 0], scroll: 0 });
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   it('takes Return as OK after the field\'s check and Escape as Cancel in that window', async () => {
     const { page } = await open(browser, 'orbisk');
     try {
@@ -376,6 +430,9 @@ describe('orbisk', () => {
       assert.deepEqual(await page.evaluate(() => window.printed), [true], 'printed on A4');
       const svg = await page.$eval('#print img', (i) => decodeURIComponent(i.src.replace(/^data:image\/svg\+xml;charset=utf-8,/, '')));
       assert.match(svg, /^<\?xml|<svg/);
+      // The page itself is A4 in shape, the chart in its middle with its margins (the desktop's 449 x 635).
+      const [, w, h] = svg.match(/<svg[^>]* width="(\d+)" height="(\d+)"/);
+      assert.deepEqual([Number(w), Number(h)], [449, 635]);
       assert.ok((svg.match(/<(path|circle|line|polyline)\b/g) || []).length > 50, 'the grid as vectors');
       assert.ok((await surfacePixels(page, 'SC')).data.equals(before.data), 'the window\'s chart untouched');
     } finally {

@@ -1,7 +1,7 @@
 // Travel's run in the page as on the desktop: input made during the run
 // waits and is handled after it, in the order it came; a tab hidden during
 // the run is not kept busy and, shown again, finishes the same run with the
-// desktop's picture and ratio.
+// desktop's picture and ratio, going on from where it was.
 import { after, before, it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -64,6 +64,39 @@ it('finishes a run hidden on the way without being kept busy, as on the desktop'
     const got = await surfacePixels(page, 'Plotbox');
     const diff = differences(framedAs(picture, got), got);
     assert.equal(diff.count, 0, `Plotbox differs from the desktop's outside text: ${diff.sizes ?? diff.first.join('; ')}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await other.close();
+    await page.close();
+  }
+});
+
+// The run's clock stops while the tab is hidden: shown again, the run goes on
+// from the frame where it stopped and takes the rest of its time, rather than
+// catching up at once with the frames that fell due while it was hidden.
+it('goes on where it was after a hidden tab, taking the rest of its time', async () => {
+  const { page, errors } = await open(browser, 'travel');
+  const other = await browser.newPage();
+  try {
+    await page.bringToFront();
+    // At the medium pace one period of 100 frame steps lasts 2 s.
+    const runMs = 2000;
+    await type(page, 'Speed', '2');
+    const started = Date.now();
+    await click(page, 'cmdPlot');
+    await new Promise((r) => setTimeout(r, 200));
+    await other.bringToFront();
+    const hidden = Date.now();
+    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.bringToFront();
+    const shown = Date.now();
+    await page.waitForFunction(() => document.documentElement.dataset.busy === 'false', { polling: 20, timeout: 20000 });
+    const rest = Date.now() - shown;
+    // Before the tab was hidden the run had gone on for at most hidden - started;
+    // a run that counted the hidden time too would end about 1.5 s sooner.
+    const least = runMs - (hidden - started) - 300;
+    assert.ok(rest >= least, `the run ended ${rest} ms after the tab showed again, expected at least ${least} ms`);
     assert.deepEqual(errors, []);
   } finally {
     await other.close();

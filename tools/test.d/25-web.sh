@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The browser stage: builds the pages (tools/build-web.sh), plays the shared
+# The browser stage: builds the pages (tools/build-web.sh), checks the core
+# built for WebAssembly (tools/check-core-wasm.sh), plays the shared
 # table of cases on the desktop windows again (offscreen, into BUILD's
 # tests/shared/shared-cases/), then runs the browser tests of tests/web/ with
 # node's own test runner: Debian's chromium, headless, driven by puppeteer-core
@@ -14,6 +15,9 @@ if [ ! -f "$root/tools/build-web.sh" ]; then
   exit 0
 fi
 bash "$root/tools/build-web.sh"
+# The core as WebAssembly, on the pages' own objects: it links whole, and its
+# field reader and raster give there what they give on the desktop.
+bash "$root/tools/check-core-wasm.sh" "$root/build-web"
 
 # The desktop's side of the shared cases, as the browser's test reads it.
 (cd "$build" && ctest -L "^shared_cases" --output-on-failure -j"${JOBS:-6}" >"$build/shared-cases.log" 2>&1) \

@@ -155,3 +155,24 @@ RFL_EXPORT(rfl_answer) void rfl_answer(int request, int length) {
 }
 // Return (1) or Escape (2) at a control: 1 when its window took the key.
 RFL_EXPORT(rfl_dialog_key) int rfl_dialog_key(int control, int key) { return program->dialogKey(control, key) ? 1 : 0; }
+// Where Tab (backward: Shift+Tab) moves the focus from a control (-1: none,
+// in the first window); -1 when no control takes it.
+RFL_EXPORT(rfl_next_focus) int rfl_next_focus(int control, int backward) {
+    return program->nextFocus(control, backward != 0);
+}
+// 1 when a press on the control gives it the focus.
+RFL_EXPORT(rfl_can_focus) int rfl_can_focus(int control) { return program->canFocus(control) ? 1 : 0; }
+
+// --- the zoom ------------------------------------------------------------------------------
+// A zoom brought into the range of the steps.
+RFL_EXPORT(rfl_zoom_bounded) int rfl_zoom_bounded(int percent) { return common::boundedZoom(percent); }
+// The step a kept text names (the scratch room's first length bytes), 0 for none.
+RFL_EXPORT(rfl_zoom_step_of) int rfl_zoom_step_of(int length) {
+    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return 0;
+    return common::zoomStepOf(std::string_view(scratch.data(), static_cast<size_t>(length)));
+}
+// The largest step at which the first window, with a frame of frameWidth x
+// frameHeight CSS pixels around it, fits an area of width x height.
+RFL_EXPORT(rfl_fitting_zoom) int rfl_fitting_zoom(int frameWidth, int frameHeight, int width, int height) {
+    return program->fittingZoom(frameWidth, frameHeight, width, height);
+}

@@ -1,6 +1,7 @@
 #include "page.h"
 
 #include "about.h"
+#include "midend/tab_order.h"
 #include "page_pixels.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 
 namespace web {
 namespace {
-
-// Twips (1/1440 inch) per CSS pixel at 100 %.
-constexpr int kTwipsPerPixel = 15;
 
 const char* kindName(common::Kind k) {
     switch (k) {
@@ -77,18 +75,9 @@ std::string simplified(std::string_view s) {
     return out;
 }
 
-int fontPixels(int pixels, int percent) {
-    return std::max(1, static_cast<int>(std::lround(static_cast<double>(pixels) * percent / 100.0)));
-}
-
 }  // namespace
 
 std::string jsonText(std::string_view text) { return quoted(text); }
-
-int zoomedPixels(int twips, int percent) {
-    if (percent == 100) return twips / kTwipsPerPixel;
-    return static_cast<int>(std::lround(static_cast<double>(twips) * percent / (kTwipsPerPixel * 100.0)));
-}
 
 // --- the painter ----------------------------------------------------------------------
 
@@ -164,8 +153,8 @@ void PagePainter::drawScaledPicture(common::PixelBuffer& b, const common::Raster
 PageSurface::PageSurface(const common::ControlRow& row, int index)
     : index_(index), framed_((row.flags & common::Framed) != 0) {
     const int frame = framed_ ? 2 * kFramePixels : 0;
-    baseWidth_ = std::max(1, row.width / kTwipsPerPixel - frame);
-    baseHeight_ = std::max(1, row.height / kTwipsPerPixel - frame);
+    baseWidth_ = std::max(1, row.width / common::kTwipsPerPixel - frame);
+    baseHeight_ = std::max(1, row.height / common::kTwipsPerPixel - frame);
     width_ = baseWidth_, height_ = baseHeight_;
     setPainter(&painter_);
     // The canvas's ImageData takes bytes R, G, B, A: the buffer is kept so,
@@ -232,25 +221,20 @@ int PageProgram::makeWindow(std::string name, const common::WindowRow& window,
     w.controls = controls;
     w.accessible = accessible;
     w.model = std::make_unique<common::FormModel>(controls);
+    w.events = std::make_unique<common::FormEvents>(controls, *w.model);
     w.base = number ? windows_.back().base + static_cast<int>(windows_.back().controls.size()) : 0;
     w.surfaceOf.assign(controls.size(), -1);
-    w.clicks.resize(controls.size());
-    w.lostFocus.resize(controls.size());
     for (size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].kind != common::Kind::Surface) continue;
         w.surfaceOf[i] = static_cast<int>(surfaces_.size());
         surfaces_.push_back(std::make_unique<PageSurface>(controls[i], static_cast<int>(surfaces_.size())));
     }
     // The focus starts on the first control of the tab order.
-    int first = -1;
-    for (size_t i = 0; i < controls.size(); ++i)
-        if (common::takesFocus(controls[i]) && (first < 0 || controls[i].tabIndex < controls[size_t(first)].tabIndex))
-            first = static_cast<int>(i);
-    if (first >= 0) w.model->setFocus(common::ControlId{first});
+    w.model->setFocus(w.events->firstFocus());
     w.texts.resize(controls.size());
     w.model->setListener([this, number](common::ControlId id, common::FormModel::Change change) {
-        if (fromUser_) return;
         Window& at = windows_[static_cast<size_t>(number)];
+        if (at.events->reporting()) return;  // what the page itself reported
         if (change == common::FormModel::Change::Text && !showsAnew(at, id)) return;
         js::changed(at.base + id.index, static_cast<int>(change));
     });
@@ -264,46 +248,9 @@ int PageProgram::addWindow(const char* name, const common::WindowRow& window,
     return makeWindow(name, window, controls, accessible);
 }
 
-PageProgram::Window* PageProgram::windowOf(int control, common::ControlId* local) {
-    for (Window& w : windows_)
-        if (control >= w.base && control < w.base + static_cast<int>(w.controls.size())) {
-            *local = common::ControlId{control - w.base};
-            return &w;
-        }
-    return nullptr;
-}
-
-const common::FormModel* PageProgram::modelOf(int control, common::ControlId* local) const {
-    const Window* w = const_cast<PageProgram*>(this)->windowOf(control, local);
-    return w ? w->model.get() : nullptr;
-}
-
 PageSurface& PageProgram::surface(int window, common::ControlId id) {
     const Window& w = windows_[static_cast<size_t>(window)];
     return *surfaces_[static_cast<size_t>(w.surfaceOf[static_cast<size_t>(id.index)])];
-}
-
-void PageProgram::setDialogKeys(int window, common::ControlId ok, common::ControlId cancel) {
-    windows_[static_cast<size_t>(window)].ok = ok;
-    windows_[static_cast<size_t>(window)].cancel = cancel;
-}
-
-bool PageProgram::dialogKey(int control, int key) {
-    common::ControlId id;
-    Window* w = ended_ ? nullptr : windowOf(control, &id);
-    if (!w) return false;
-    if (key == 1 && w->ok.index >= 0) {
-        const common::ControlId at = w->model->focus();
-        if (at.index >= 0 && w->controls[static_cast<size_t>(at.index)].kind == common::Kind::TextField)
-            if (const auto& handler = w->lostFocus[static_cast<size_t>(at.index)]) handler();
-        click(w->base + w->ok.index);
-        return true;
-    }
-    if (key == 2 && w->cancel.index >= 0) {
-        click(w->base + w->cancel.index);
-        return true;
-    }
-    return false;
 }
 
 void PageProgram::showWindow(int window) {
@@ -319,34 +266,6 @@ void PageProgram::hideWindow(int window) {
     request({{"window", quoted(w.name)}, {"shown", "false"}});
 }
 
-void PageProgram::onClick(int window, common::ControlId id, std::function<void()> handler) {
-    windows_[static_cast<size_t>(window)].clicks[static_cast<size_t>(id.index)] = std::move(handler);
-}
-
-void PageProgram::onLostFocus(int window, common::ControlId id, std::function<void()> handler) {
-    windows_[static_cast<size_t>(window)].lostFocus[static_cast<size_t>(id.index)] = std::move(handler);
-}
-
-void PageProgram::click(int control) {
-    common::ControlId id;
-    Window* w = ended_ ? nullptr : windowOf(control, &id);
-    if (!w || !w->model->enabled(id) || !w->model->visible(id)) return;
-    if (const auto& handler = w->clicks[static_cast<size_t>(id.index)]) handler();
-}
-
-void PageProgram::focus(int control) {
-    common::ControlId id;
-    Window* w = ended_ ? nullptr : windowOf(control, &id);
-    if (!w) return;
-    const common::ControlId before = w->model->focus();
-    if (before.index == id.index) return;
-    fromUser_ = true;
-    w->model->setFocus(id);
-    fromUser_ = false;
-    if (before.index >= 0)
-        if (const auto& handler = w->lostFocus[static_cast<size_t>(before.index)]) handler();
-}
-
 bool PageProgram::showsAnew(Window& w, common::ControlId id) {
     // A text written as the page shows it already is not sent again (the
     // readouts a drawing clears are mostly empty), but for the field the
@@ -357,32 +276,6 @@ bool PageProgram::showsAnew(Window& w, common::ControlId id) {
     shown.known = true;
     shown.text = text;
     return true;
-}
-
-void PageProgram::edited(int control, std::string text) {
-    common::ControlId id;
-    Window* w = ended_ ? nullptr : windowOf(control, &id);
-    if (!w) return;
-    Shown& shown = w->texts[static_cast<size_t>(id.index)];
-    shown.known = true;
-    shown.text = text;
-    fromUser_ = true;
-    w->model->setText(id, std::move(text));
-    fromUser_ = false;
-}
-
-void PageProgram::choose(int control, int entry) {
-    common::ControlId id;
-    Window* w = ended_ ? nullptr : windowOf(control, &id);
-    if (!w) return;
-    fromUser_ = true;
-    w->model->select(id, entry);
-    fromUser_ = false;
-}
-
-void PageProgram::End() {
-    ended_ = true;
-    js::ended();
 }
 
 void PageProgram::pushAll() {
@@ -426,12 +319,6 @@ void PageProgram::describeControls(std::string& out, const Window& w) const {
     const std::span<const common::ControlRow> controls_ = w.controls;
     const std::span<const common::AccessibleRow> accessible_ = w.accessible;
     const common::FormModel& model_ = *w.model;
-    // The focus order: the tab indexes of the controls that take the focus, in order.
-    std::vector<size_t> order;
-    for (size_t i = 0; i < controls_.size(); ++i)
-        if (common::takesFocus(controls_[i])) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&controls_](size_t a, size_t b) { return controls_[a].tabIndex < controls_[b].tabIndex; });
     for (size_t i = 0; i < controls_.size(); ++i) {
         const common::ControlRow& c = controls_[i];
         const common::ControlId id{static_cast<int>(i)};
@@ -442,8 +329,9 @@ void PageProgram::describeControls(std::string& out, const Window& w) const {
         out += kindName(c.kind);
         out += "\",\"text\":";
         quote(out, model_.text(id));
-        const auto at = std::find(order.begin(), order.end(), i);
-        out += ",\"tab\":" + std::to_string(at == order.end() ? -1 : int(at - order.begin()) + 1);
+        // The place in the tab order, 1 for the first; -1 for none.
+        const int tab = common::tabPosition(w.events->tabOrder(), id);
+        out += ",\"tab\":" + std::to_string(tab > 0 ? tab : -1);
         out += ",\"back\":";
         color(out, c.back);
         out += ",\"fore\":";
@@ -485,31 +373,23 @@ void PageProgram::describeControls(std::string& out, const Window& w) const {
 }
 
 std::string PageProgram::rects(const Window& w, int percent) const {
-    auto rect = [percent](int left, int top, int width, int height) {
-        if (percent == 100)
-            return "[" + std::to_string(left / kTwipsPerPixel) + "," + std::to_string(top / kTwipsPerPixel) + "," +
-                   std::to_string(width / kTwipsPerPixel) + "," + std::to_string(height / kTwipsPerPixel) + "]";
-        // The four edges zoomed, so that controls that touch or line up still do.
-        const int l = zoomedPixels(left, percent), t = zoomedPixels(top, percent);
-        const int r = zoomedPixels(left + width, percent), b = zoomedPixels(top + height, percent);
-        return "[" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r - l) + "," +
-               std::to_string(b - t) + "]";
-    };
-    std::string out = "\"width\":" + std::to_string(zoomedPixels(w.row.width, percent)) +
-                      ",\"height\":" + std::to_string(zoomedPixels(w.row.height, percent)) + ",\"rects\":[";
+    std::string out = "\"width\":" + std::to_string(common::zoomedPixels(w.row.width, percent)) +
+                      ",\"height\":" + std::to_string(common::zoomedPixels(w.row.height, percent)) + ",\"rects\":[";
     for (size_t i = 0; i < w.controls.size(); ++i) {
         const common::ControlRow& c = w.controls[i];
+        const common::PixelBox b = common::zoomedBox(c.left, c.top, c.width, c.height, percent);
         if (i) out += ',';
-        out += rect(c.left, c.top, c.width, c.height);
+        out += "[" + std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.width) + "," +
+               std::to_string(b.height) + "]";
     }
     return out + "]";
 }
 
 std::string PageProgram::layout(int percent) const {
     std::string out = "{" + rects(windows_[0], percent) +
-                      ",\"font\":" + std::to_string(fontPixels(kFontPixels, percent)) +
-                      ",\"largeFont\":" + std::to_string(fontPixels(kLargeFontPixels, percent)) +
-                      ",\"frame\":" + std::to_string(std::max(1, static_cast<int>(std::lround(kFramePixels * percent / 100.0)))) +
+                      ",\"font\":" + std::to_string(common::controlFontPixels(0, percent)) +
+                      ",\"largeFont\":" + std::to_string(common::controlFontPixels(common::LargeBold, percent)) +
+                      ",\"frame\":" + std::to_string(common::framePixels(percent / 100.0)) +
                       ",\"windows\":[";
     for (size_t k = 1; k < windows_.size(); ++k) out += (k > 1 ? ",{" : "{") + rects(windows_[k], percent) + "}";
     return out + "]}";

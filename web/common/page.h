@@ -4,16 +4,19 @@
 // the program a page runs, with the events the page forwards to it.
 //
 // The page's script only places the controls this module describes, forwards
-// clicks, focus moves, typing, list choices and animation frames, and copies
-// the changed pixels to its canvases; every rule of the program is here and
-// in the core.
+// clicks, focus moves, typing, list choices, keys and animation frames, and
+// copies the changed pixels to its canvases; every rule of the program is
+// here and in the core (the events' order and guards, the tab order and the
+// zoomed layout in the core's mid-end).
 #pragma once
 
 #include "controls.h"
 #include "form_model.h"
-#include "dialogs.h"
 #include "menu.h"
-#include "pictures_model.h"
+#include "midend/dialogs.h"
+#include "midend/events.h"
+#include "midend/pictures_model.h"
+#include "midend/zoom_layout.h"
 #include "program_info.h"
 #include "raster_canvas.h"
 #include "raster_painter.h"
@@ -68,8 +71,8 @@ namespace js {
 }  // namespace js
 
 // The windows' font at 100 %: Liberation Sans at 11 pixels, the "-" buttons' 13.
-inline constexpr int kFontPixels = 11;
-inline constexpr int kLargeFontPixels = 13;
+using common::kFontPixels;
+using common::kLargeFontPixels;
 
 // A picture as the page's surfaces show it: its pixels at one image pixel per
 // device pixel and, when it has one, its drawing at any other scale.
@@ -140,7 +143,7 @@ private:
 };
 
 // The border of a framed surface, CSS pixels at 100 %.
-inline constexpr int kFramePixels = midend::kFramePixels;
+using common::kFramePixels;
 
 // One program as a page runs it: its window's table, form model, surfaces
 // and handlers. A program's page file derives it and binds its handlers.
@@ -166,6 +169,16 @@ public:
     void setDialogKeys(int window, common::ControlId ok, common::ControlId cancel);
     // Return (1) or Escape (2) at a control; true when its window took it.
     bool dialogKey(int control, int key);
+    // The control Tab (Shift+Tab: backward) moves the focus to from a
+    // control, round its window's tab order; from none (-1) in the first
+    // window. -1 when no control can take the focus.
+    int nextFocus(int control, bool backward);
+    // True when a control takes the focus now (a press on it gives it the focus).
+    bool canFocus(int control);
+    // The largest zoom step at which the first window with a frame of
+    // frameWidth x frameHeight pixels around it fits an area of
+    // width x height pixels.
+    int fittingZoom(int frameWidth, int frameHeight, int width, int height) const;
     void showWindow(int window);
     void hideWindow(int window);
     // The form model of a control by the page's number, and its id there; null for none.
@@ -268,11 +281,7 @@ protected:
     }
     template <class Logic, size_t N>
     void bindHandlers(int window, Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
-        for (const common::HandlerRow<Logic>& row : rows) {
-            auto run = [&logic, handler = row.handler] { (logic.*handler)(); };
-            if (row.event == common::Event::Click) onClick(window, row.control, run);
-            else onLostFocus(window, row.control, run);
-        }
+        windows_[static_cast<size_t>(window)].events->bindHandlers(logic, rows);
     }
 
 private:
@@ -288,12 +297,11 @@ private:
         std::span<const common::ControlRow> controls;
         std::span<const common::AccessibleRow> accessible;
         std::unique_ptr<common::FormModel> model;
-        int base = 0;                                            // the page's number of its first control
-        std::vector<int> surfaceOf;                              // per control: its surface, -1 for none
-        std::vector<std::function<void()>> clicks, lostFocus;    // per control
+        std::unique_ptr<common::FormEvents> events;  // the user's events over the model
+        int base = 0;                                // the page's number of its first control
+        std::vector<int> surfaceOf;                  // per control: its surface, -1 for none
         bool shown = false;
-        common::ControlId ok{-1}, cancel{-1};  // a dialog's Return and Escape buttons
-        std::vector<Shown> texts;              // per control: what the page shows
+        std::vector<Shown> texts;                    // per control: what the page shows
     };
     // True when a control's new text is to be sent to the page, which is then taken to show it.
     bool showsAnew(Window& w, common::ControlId id);
@@ -310,7 +318,6 @@ private:
     common::ProgramInfo info_;
     std::vector<Window> windows_;
     std::vector<std::unique_ptr<PageSurface>> surfaces_;  // of every window, in the tables' order
-    bool fromUser_ = false;
     bool ended_ = false;
     std::string requests_;  // JSON objects, comma-separated
     std::vector<std::pair<int, std::function<void(const std::string&)>>> asks_;  // open questions
@@ -339,9 +346,5 @@ std::string jsonText(std::string_view text);
 PageProgram* runningProgram();
 // Gives the page a text as an exported function's result (its length by rfl_result_length).
 const char* giveResult(std::string text);
-
-// A twips coordinate in CSS pixels at a zoom in percent: at 100 % whole
-// pixels of twips / 15 as the desktop places them, else rounded.
-int zoomedPixels(int twips, int percent);
 
 }  // namespace web

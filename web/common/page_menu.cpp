@@ -3,10 +3,10 @@
 // entries and runs the command of the one chosen.
 #include "page.h"
 
-#include "dialogs.h"
-#include "menu_model.h"
-#include "picture_svg.h"
-#include "pictures_model.h"
+#include "midend/dialogs.h"
+#include "midend/menu_model.h"
+#include "midend/picture_svg.h"
+#include "midend/pictures_model.h"
 #include "svg_writer.h"
 
 #include <cstdio>

@@ -62,12 +62,10 @@ private:
         setDialogKeys(measuredWindow_, measid::MeasOK, measid::MeasCancel);
     }
 
-    // A blank chart for paper, drawn by the core at the chart's size apart
-    // from the window (its pixels go to no canvas), printed as vectors on A4.
+    // A blank chart for paper, drawn by the core on its A4 page apart from
+    // the window (its pixels go to no canvas), printed as vectors on A4.
     void printBlankChart() override {
-        common::ControlRow row = kControls[id::SC.index];
-        row.back = colors::White;
-        web::PageSurface blank(row, -1);
+        web::PageSurface blank(kBlankPage, -1);
         OrbiskLogic::drawBlankChart(blank, logic_.admittanceGrid());
         printDrawing(web::svgOf(blank), "Blank Smith chart");
     }

@@ -10,12 +10,14 @@
 (() => {
   const page = window.RFL_PAGE;  // filled in by the page builder
   const FONT = 'Liberation Sans';
-  const ZOOM_STEPS = [100, 125, 150, 200, 250, 300];
   // The largest drawing buffer a surface gets, device pixels: a pinch far in
   // stops sharpening there instead of running out of memory.
   const MAX_BUFFER_PIXELS = 16 * 1024 * 1024;
   // FormModel::Change
   const CHANGE = { Text: 0, Enabled: 1, Visible: 2, Focus: 3, Entries: 4, Selection: 5, Fill: 6 };
+  // common::midend::Input and During, the held input's words
+  const INPUT = { Press: 0, Release: 1, Wheel: 4, ContextMenu: 5, Key: 8, Echo: 12 };
+  const PASSES = 0, SWALLOWED = 2;
 
   let core = null;      // the module's exports
   let memory = null;
@@ -29,7 +31,6 @@
   let ended = false;
   let depth = 0;        // calls into the module under way
   let running = false;  // an animation run wants frames
-  let held = [];        // input held while a run lasts, in arrival order
   let hiddenAt = null;
   let pointer = { x: 0, y: 0 };
   const decoder = new TextDecoder();
@@ -58,6 +59,14 @@
   function callText(name, ...args) {
     const ptr = call(name, ...args);
     return ptr === undefined ? '' : str(ptr);
+  }
+  // A call with a text handed over in the module's scratch room: its length the last argument.
+  function callWithText(name, text, ...args) {
+    const bytes = encoder.encode(text);
+    const ptr = call('rfl_scratch', bytes.length);
+    if (ptr === undefined) return undefined;
+    new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+    return call(name, ...args, bytes.length);
   }
   // A text of the module's memory, UTF-8. The short texts of ASCII that the
   // drawings print (numbers, captions) are read byte by byte, which costs
@@ -208,7 +217,6 @@
   function programEnded() {
     ended = true;
     running = false;
-    held = [];
     const box = document.getElementById('ended');
     box.hidden = false;
     document.documentElement.dataset.state = 'ended';
@@ -552,15 +560,11 @@
     settle();
   }
   function edited(c) {
-    if (failed || ended) return;
-    const bytes = encoder.encode(c.el.value);
-    const ptr = call('rfl_scratch', bytes.length);
-    if (ptr === undefined) return;
-    new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
-    call('rfl_edited', c.index, bytes.length);
+    if (!failed && !ended) callWithText('rfl_edited', c.el.value, c.index);
   }
+  // A disabled or hidden button's click is the module's to refuse.
   function clickButton(c) {
-    if (failed || ended || c.el.disabled) return;
+    if (failed || ended) return;
     call('rfl_click', c.index);
     afterHandler();
   }
@@ -573,22 +577,54 @@
   }
   // Held while a run lasts: the window's input waits, in order, and is
   // handled after the run as if it had just arrived. The listeners are there
-  // only then: each costs a call on every press and click.
+  // only then: each costs a call on every press and click. The primary
+  // button's press and release, the wheel and the menu are the user's input;
+  // the browser's other forms of them (mouse events, the click, touches, a
+  // key's typed text) are echoes, and another button's press comes again as
+  // the menu.
   const hold = (e) => {
     if (!running || !forms().some((f) => f.contains(e.target))) return;
+    const primary = e.button === 0;
+    const kind = e.type === 'pointerdown' && primary ? INPUT.Press
+      : e.type === 'pointerup' && primary ? INPUT.Release
+        : e.type === 'wheel' ? INPUT.Wheel
+          : e.type === 'contextmenu' ? INPUT.ContextMenu : INPUT.Echo;
+    if (toHold(kind, e.clientX, e.clientY, e.type === 'wheel' ? e.deltaY : 0) === PASSES) return;
     e.preventDefault();
     e.stopImmediatePropagation();
-    if (e.type === 'pointerdown' && e.button === 0) held.push({ type: 'press', x: e.clientX, y: e.clientY });
-    else if (e.type === 'pointerup' && e.button === 0) held.push({ type: 'release', x: e.clientX, y: e.clientY });
-    else if (e.type === 'wheel') held.push({ type: 'wheel', x: e.clientX, y: e.clientY, dy: e.deltaY });
-    else if (e.type === 'contextmenu') held.push({ type: 'menu', x: e.clientX, y: e.clientY });
   };
+  // Input made during a run, told to the module's hold (k: a key's name and
+  // modifiers): what the page does with it.
+  function toHold(kind, x, y, delta, k = null) {
+    let ptr = 0, len = 0;
+    if (k) {
+      const bytes = encoder.encode(k.key);
+      len = bytes.length;
+      ptr = call('rfl_scratch', len);
+      if (ptr === undefined) return SWALLOWED;
+      new Uint8Array(memory.buffer, ptr, len).set(bytes);
+    }
+    const mods = k ? (k.shift ? 1 : 0) | (k.ctrl ? 2 : 0) | (k.alt ? 4 : 0) : 0;
+    return call('rfl_hold_input', kind, x ?? 0, y ?? 0, delta, mods, ptr, len) ?? SWALLOWED;
+  }
+  // The next held input the module hands back; null when none is due.
+  function heldNext() {
+    const kind = call('rfl_held_next');
+    if (kind === undefined || kind < 0) return null;
+    const m = call('rfl_held_modifiers');
+    return {
+      kind, x: call('rfl_held_x'), y: call('rfl_held_y'), dy: call('rfl_held_delta'),
+      key: kind === INPUT.Key ? cstr(call('rfl_held_key'), call('rfl_held_key_length')) : '',
+      shift: !!(m & 1), ctrl: !!(m & 2), alt: !!(m & 4),
+    };
+  }
   const HELD = ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu', 'wheel',
     'touchstart', 'touchend', 'beforeinput'];
   let holding = false;
   function holdInput(on) {
     if (on === holding) return;
     holding = on;
+    call('rfl_hold', on ? 1 : 0);
     for (const type of HELD) {
       if (on) window.addEventListener(type, hold, { capture: true, passive: false });
       else window.removeEventListener(type, hold, { capture: true });
@@ -617,7 +653,7 @@
     settle();
     // The input that came during the run, handled now in its order; a run it
     // starts holds the rest again.
-    while (held.length && !running && !failed && !ended) replay(held.shift());
+    for (let ev; !running && !failed && !ended && (ev = heldNext());) replay(ev);
   }
   // A hidden tab gets no animation frames: the run waits where it is and
   // goes on from there when the tab shows again.
@@ -637,9 +673,8 @@
     }
     return null;
   };
-  const focusable = (c) => c && c.row.tab > 0 && !c.el.hidden && !c.el.disabled;
-  // The focus order of a window.
-  const order = (f = form()) => controls.filter((c) => c.form === f && focusable(c)).sort((a, b) => a.row.tab - b.row.tab);
+  // True when a press on the control gives it the focus, as the module says.
+  const focusable = (c) => !!c && !!call('rfl_can_focus', c.index);
 
   // A press: the pressed control takes the focus first (its field's
   // LostFocus runs before the Click), a press elsewhere in the window leaves
@@ -686,34 +721,38 @@
     // handled after the run as if it had just arrived.
     window.addEventListener('keydown', (e) => {
       if (!running) return;
+      const k = { key: e.key, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey };
+      if (toHold(INPUT.Key, 0, 0, 0, k) === PASSES) return;
       e.preventDefault();
       e.stopImmediatePropagation();
-      held.push({ type: 'key', key: e.key, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey });
     }, { capture: true });
-    window.addEventListener('keypress', (e) => { if (running) { e.preventDefault(); e.stopImmediatePropagation(); } },
-      { capture: true });
+    window.addEventListener('keypress', (e) => {
+      if (!running || toHold(INPUT.Echo, 0, 0, 0) === PASSES) return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+    }, { capture: true });
   }
 
   // Held input handed back: a press and its release at a control click it
   // there, keys go to the control with the focus.
   let pressedAt = null;
   function replay(ev) {
-    if (ev.type === 'press') {
+    if (ev.kind === INPUT.Press) {
       const target = document.elementFromPoint(ev.x, ev.y);
       pressedAt = control(target);
       press(target);
-    } else if (ev.type === 'release') {
+    } else if (ev.kind === INPUT.Release) {
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c === pressedAt && c.row.kind === 'button') clickButton(c);
       pressedAt = null;
-    } else if (ev.type === 'wheel') {
+    } else if (ev.kind === INPUT.Wheel) {
       const c = control(document.elementFromPoint(ev.x, ev.y));
       if (c && c.row.kind === 'list') c.el.scrollTop += ev.dy;
-    } else if (ev.type === 'menu') {
+    } else if (ev.kind === INPUT.ContextMenu) {
       // A field's own menu is the browser's, which a page cannot open later.
       const target = document.elementFromPoint(ev.x, ev.y);
       if (!fieldAt(target)) openMenu(ev.x, ev.y, surfaceAt(target));
-    } else if (ev.type === 'key') {
+    } else if (ev.kind === INPUT.Key) {
       if (!handleKey(ev)) typeKey(ev);
     }
   }
@@ -757,12 +796,9 @@
       case 'print': printTarget(surfaceAt(document.elementFromPoint(pointer.x, pointer.y))); return true;
     }
     if (k.key === 'Tab' && !k.ctrl && !k.alt) {
-      // Tab and Shift+Tab go round the window's focus order.
-      const list = order(c ? c.form : form());
-      if (!list.length) return true;
-      const at = list.indexOf(c);
-      const next = at < 0 ? (k.shift ? list.length - 1 : 0) : (at + (k.shift ? list.length - 1 : 1)) % list.length;
-      list[next].el.focus();
+      // Tab and Shift+Tab go round the window's tab order, to the control the module names.
+      const next = controls[call('rfl_next_focus', c ? c.index : -1, k.shift ? 1 : 0)];
+      if (next) next.el.focus();
       return true;
     }
     if (c && c.row.kind === 'list' && !k.ctrl && !k.alt) {
@@ -785,8 +821,8 @@
         return true;
       }
     }
-    // A dialog beside the window takes Return and Escape as its buttons.
-    if (c && c.form !== form() && (k.key === 'Enter' || k.key === 'Escape') && !k.ctrl && !k.alt && !k.shift) {
+    // A dialog takes Return and Escape as its buttons, where the module gives it them.
+    if (c && (k.key === 'Enter' || k.key === 'Escape') && !k.ctrl && !k.alt && !k.shift) {
       if (call('rfl_dialog_key', c.index, k.key === 'Enter' ? 1 : 2)) { afterHandler(); return true; }
     }
     // Enter presses no button here, as on the desktop; Space does.
@@ -1122,30 +1158,24 @@
   function storedZoom() {
     try {
       const v = window.localStorage.getItem(storeKey());
-      // Exactly the digits of a step; anything else is ignored.
-      return v !== null && ZOOM_STEPS.map(String).includes(v) ? Number(v) : 100;
+      // The module's check: exactly the digits of a step; anything else is ignored.
+      return (v !== null && callWithText('rfl_zoom_step_of', v)) || 100;
     } catch (e) {
       return 100;
     }
   }
   function setZoom(percent) {
-    percent = Math.max(ZOOM_STEPS[0], Math.min(ZOOM_STEPS[ZOOM_STEPS.length - 1], percent));
-    if (percent === zoom) return;
+    percent = call('rfl_zoom_bounded', percent);
+    if (percent === undefined || percent === zoom) return;
     zoom = percent;
     try { window.localStorage.setItem(storeKey(), String(zoom)); } catch (e) { /* not kept: no fault of the window */ }
     place();
   }
-  const nextStep = (dir) => dir > 0 ? (ZOOM_STEPS.find((s) => s > zoom) ?? zoom)
-    : ([...ZOOM_STEPS].reverse().find((s) => s < zoom) ?? zoom);
 
-  // The largest step at which the whole window fits the browser's window.
+  // The largest step at which the whole window, with the page's room around
+  // it (its margins and the links below, 24 x 48 CSS pixels), fits the browser's window.
   function fittingZoom() {
-    let best = ZOOM_STEPS[0];
-    for (const step of ZOOM_STEPS) {
-      const L = JSON.parse(callText('rfl_layout', step));
-      if (L.width + 24 <= window.innerWidth && L.height + 48 <= window.innerHeight) best = step;
-    }
-    return best;
+    return call('rfl_fitting_zoom', 24, 48, window.innerWidth, window.innerHeight) || 100;
   }
 
   let ratioWatch = null;

@@ -1,6 +1,7 @@
 // The traveling-wave animator as a page: its window's handlers bound to the
 // controls, and Plot's run advanced from the page's animation frames at the
 // pace the Speed field sets, as the desktop's timer paces it.
+#include "midend/run_pacing.h"
 #include "page.h"
 #include "travel_controls.h"
 #include "travel_logic.h"
@@ -9,13 +10,11 @@
 namespace travel {
 namespace {
 
-// The most time one animation frame of the page spends catching up with
-// frames that fell due meanwhile, milliseconds: the page keeps answering.
-constexpr double kCatchUpMs = 12;
-
 class TravelPage : public web::PageProgram {
 public:
-    TravelPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::Plotbox), *this) {
+    TravelPage()
+        : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::Plotbox), *this),
+          pacing_(logic_) {
         onClick(id::cmdPlot, [this] { plot(); });
         bindHandlers(logic_, kHandlers);
     }
@@ -24,16 +23,11 @@ public:
 
     bool frame(double nowMs) override {
         if (!logic_.running() || ended()) return false;
-        const double budget = nowMs + kCatchUpMs;
-        while (logic_.running() && nowMs - start_ >= static_cast<double>(logic_.nextFrameDueMs())) {
-            logic_.drawNextFrame();
-            if (web::pageClock() > budget) break;
-        }
-        return logic_.running();
+        return pacing_.catchUp(nowMs, web::pageClock);
     }
 
     // The page's tab was hidden for pausedMs: the run goes on where it was.
-    void paused(double pausedMs) override { start_ += pausedMs; }
+    void paused(double pausedMs) override { pacing_.paused(pausedMs); }
 
     void End() override {
         // The run ends at once: no further frame, nothing written.
@@ -47,12 +41,12 @@ private:
         if (logic_.running()) return;
         logic_.cmdPlotClick();
         // The run's clock starts at its first frame, drawn at once, inside the Click.
-        start_ = web::pageClock();
+        pacing_.start(web::pageClock());
         if (logic_.running()) logic_.drawNextFrame();
     }
 
     TravelLogic logic_;
-    double start_ = 0;  // the run's first frame, page clock milliseconds
+    common::midend::RunPacing<TravelLogic> pacing_;  // when the run's frames are due, page clock milliseconds
 };
 
 }  // namespace

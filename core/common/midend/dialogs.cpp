@@ -4,7 +4,7 @@ namespace midend {
 
 Dialog replaceQuestion(std::string_view fileName) {
     return {Dialog::Kind::YesNo, "replaceQuestion", "File exists",
-            "\"" + std::string(fileName) + "\" already exists.\nDo you want to replace it?"};
+            std::string("\"").append(fileName).append("\" already exists.\nDo you want to replace it?")};
 }
 
 Dialog notSaved(Failed what, std::string_view file, std::string_view reason, bool existed) {

@@ -1,20 +1,11 @@
 #include "menu_model.h"
 
+#include "zoom_layout.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace midend {
-
-int nextStep(int percent, int direction) {
-    if (direction > 0) {
-        for (int step : kMenuZoomSteps)
-            if (step > percent) return step;
-        return percent;
-    }
-    for (auto it = std::rbegin(kMenuZoomSteps); it != std::rend(kMenuZoomSteps); ++it)
-        if (*it < percent) return *it;
-    return percent;
-}
 
 std::vector<MenuEntry> windowMenu(const MenuState& s) {
     using Kind = MenuEntry::Kind;
@@ -61,13 +52,13 @@ std::vector<MenuEntry> windowMenu(const MenuState& s) {
     }
     if (!s.own.empty()) line();
     // A zoom larger than the screen holds is there but cannot be chosen.
-    const int larger = std::min(nextStep(s.zoom, +1), s.fittingZoom);
-    const int smaller = nextStep(s.zoom, -1);
+    const int larger = std::min(common::nextZoomStep(s.zoom, +1), s.fittingZoom);
+    const int smaller = common::nextZoomStep(s.zoom, -1);
     // The browser keeps Ctrl++, Ctrl+- and Ctrl+0 for its own zoom.
     entry(kZoomInText, Command::Zoom, desktop ? kZoomInKeys : "", larger > s.zoom, larger);
     entry(kZoomOutText, Command::Zoom, desktop ? kZoomOutKeys : "", smaller < s.zoom, smaller);
     mark(Kind::BeginSubmenu, kZoomText);
-    for (int step : kMenuZoomSteps) {
+    for (int step : common::kZoomSteps) {
         MenuEntry& e = entry(std::to_string(step) + " %", Command::Zoom, desktop && step == 100 ? kActualSizeKeys : "",
                              step <= s.fittingZoom, step);
         e.checkable = true;

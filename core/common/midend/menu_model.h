@@ -2,7 +2,8 @@
 // (pictures, zoom, help, About, quit), the program's own entries between the
 // pictures and the zoom, their captions, shortcuts, check marks and enabled
 // state, and what each does. The desktop builds a QMenu from it, the page a
-// list of buttons; both hand the chosen entry back as its command.
+// list of buttons; both hand the chosen entry back as its command. The zoom
+// entries offer the steps of midend/zoom_layout.h.
 #pragma once
 
 #include "menu.h"
@@ -83,12 +84,6 @@ inline constexpr const char* kZoomOutKeys = "Ctrl+-";
 inline constexpr const char* kActualSizeKeys = "Ctrl+0";
 inline constexpr const char* kHelpKeys = "F1";
 inline constexpr const char* kQuitKeys = "Ctrl+Q";
-
-// The zoom steps a window offers, percent, and the zoom a window opens at.
-inline constexpr int kMenuZoomSteps[] = {100, 125, 150, 200, 250, 300};
-
-// The next step up (direction +1) or down (-1) from a zoom; the zoom itself at the end.
-int nextStep(int percent, int direction);
 
 // The menu as it stands: entries, separators and the zoom submenu in their order.
 std::vector<MenuEntry> windowMenu(const MenuState& state);

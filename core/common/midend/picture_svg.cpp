@@ -13,10 +13,11 @@ std::string pictureSvg(const common::RasterPicture& p,
     if (p.shapes) {
         const common::PictureShapes& s = *p.shapes;
         std::string boxes;
-        for (const auto& b : s.boxes)
-            boxes += "M" + std::to_string(b.left) + " " + std::to_string(b.top) + "h" +
-                     std::to_string(b.right - b.left + 1) + "v" + std::to_string(b.bottom - b.top + 1) + "h" +
-                     std::to_string(b.left - b.right - 1) + "z";
+        for (const auto& b : s.boxes) {
+            std::snprintf(buf, sizeof buf, "M%d %dh%dv%dh%dz", b.left, b.top, b.right - b.left + 1,
+                          b.bottom - b.top + 1, b.left - b.right - 1);
+            boxes += buf;
+        }
         out = "<rect width=\"" + std::to_string(s.width) + "\" height=\"" + std::to_string(s.height) +
               "\" fill=\"#ffffff\"/>\n<path fill=\"#000000\" d=\"" + boxes + "\"/>\n";
         for (const auto& e : s.ellipses) {

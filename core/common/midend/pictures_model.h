@@ -33,9 +33,8 @@ int mainDrawing(std::span<const common::ControlRow> rows, const std::function<bo
 // them, a negative area for one not shown.
 int largestDrawing(std::span<const long long> areas);
 
-// The sunken border of a framed drawing, pixels at 100 % on each side.
-inline constexpr int kFramePixels = 2;
-// Its colors: dark outer and black inner edge at the
+// The colors of a framed drawing's sunken border (its width is
+// kFramePixels, midend/zoom_layout.h): dark outer and black inner edge at the
 // top and left, white outer and light gray inner edge at the bottom and right.
 inline constexpr common::Rgb kFrameOuterShadow = common::rgb(128, 128, 128);
 inline constexpr common::Rgb kFrameInnerShadow = common::rgb(64, 64, 64);

@@ -5,14 +5,12 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace midend {
 
-// The zoom last chosen in the window, percent: exactly the digits of a zoom step.
+// The zoom last chosen in the window, percent: exactly the digits of a zoom
+// step, checked by zoomStepOf (midend/zoom_layout.h) as --zoom is.
 inline constexpr const char* kZoomKey = "zoom";
-// The zoom step a kept text names ("150"); none for anything else ("0150", "150 ", "2e2").
-std::optional<int> zoomStepOf(std::string_view text);
 
 // An on-or-off setting is kept as "1" for on and "0" for off; anything else,
 // or nothing kept, is off.

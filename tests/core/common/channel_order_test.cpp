@@ -20,7 +20,7 @@ namespace {
 
 using namespace common;
 
-constexpr Rgb kWhite = 0xffffffff, kRed = 0xffff0000, kBlue = 0xff0000ff, kOrange = 0xffff8000;
+constexpr Rgb kRed = 0xffff0000, kBlue = 0xff0000ff, kOrange = 0xffff8000;
 constexpr Rgb kTeal = 0xff208090, kPlum = 0xff803060, kSky = 0xff4080ff;
 
 // Text as the page lays it: a fixed ink (a ramp of coverage) blended in the

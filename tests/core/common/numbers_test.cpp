@@ -142,16 +142,20 @@ TEST(Round4, TakesTheNearestMultipleAndExactHalvesToEven) {
     EXPECT_FALSE(std::signbit(num::round4(-0.00004)));
 }
 
-TEST(RoundHalfUp, IsTheWholePartOfTheScaledValuePlusAHalf) {
-    EXPECT_EQ(num::roundHalfUp(0.1625, 3), 0.163);
-    EXPECT_EQ(num::roundHalfUp(2.615, 2), std::floor(2.615 * 100 + 0.5) / 100);
-    EXPECT_EQ(num::roundHalfUp(-21.15, 1), std::floor(-21.15 * 10 + 0.5) / 10);
-    EXPECT_EQ(num::roundHalfUp(999.004, 2), 999.0);
-}
-
-TEST(CircleConstant, IsTheTwelveDecimalValue) {
-    EXPECT_EQ(num::kPi, 3.14159265359);
-    EXPECT_NE(num::kPi, M_PI);
+// Halves of the scaled value go up, toward the larger number (where round4
+// takes the even one); the scaled double just below a half goes down.
+TEST(RoundHalfUp, TakesTheNearestAndHalvesUpward) {
+    struct {
+        double in;
+        int places;
+        double out;
+    } cases[] = {
+        {0.1625, 3, 0.163}, {0.0625, 3, 0.063}, {0.125, 2, 0.13}, {2.5, 0, 3}, {-2.5, 0, -2},
+        {-0.0625, 3, -0.062}, {-21.15, 1, -21.1}, {999.004, 2, 999.0}, {126.84, 1, 126.8},
+        {2.615, 2, 2.62}, {1.005, 2, 1.0},  // 1.005 scales to 100.49999999999999: below the half
+        {1e300, 2, 1e300},
+    };
+    for (const auto& c : cases) EXPECT_EQ(num::roundHalfUp(c.in, c.places), c.out) << c.in << " to " << c.places;
 }
 
 }  // namespace

@@ -382,3 +382,149 @@ TEST_F(DialogTest, RefusalsAreSaidInTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distance typed last wins: wavelengths typed while an earlier
+// centimetre value still stands are not overwritten when the focus passes
+// through the centimetres or the frequency; the old centimetres go.
+TEST_F(DialogTest, WavelengthsTypedAfterCentimetresStand) {
+    form.setText(orbisk::measid::MeasVSWR, "4.7633");
+    form.setText(orbisk::measid::MeasCm, "39.6");
+    dialog.MeasCmLostFocus();
+    ASSERT_EQ(text(orbisk::measid::MeasMinimum), " .292");
+    ASSERT_TRUE(dialog.MeasOKClick());
+
+    form.setText(orbisk::measid::MeasVSWR, "2");
+    dialog.MeasVSWRLostFocus();
+    form.setText(orbisk::measid::MeasMinimum, "0.1");
+    dialog.MeasCmLostFocus();  // Tab through the centimetres, left as they were
+    dialog.MeasFreqLostFocus();
+    EXPECT_EQ(text(orbisk::measid::MeasMinimum), "0.1");
+    EXPECT_EQ(text(orbisk::measid::MeasCm), "");
+    EXPECT_EQ(text(orbisk::measid::MeasMessage), orbisk::kWavelengthsStandText);
+    const std::optional<orbisk::MeasuredLoad> m = dialog.MeasOKClick();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(shown(m->R), " 33.7");
+    EXPECT_EQ(shown(m->X), "-24.1");
+
+    // Centimetres typed after that are converted again, even the same ones.
+    form.setText(orbisk::measid::MeasCm, "39.6");
+    dialog.MeasCmLostFocus();
+    EXPECT_EQ(text(orbisk::measid::MeasMinimum), " .292");
+    // A new frequency converts the centimetres the student typed last.
+    form.setText(orbisk::measid::MeasFreq, "300");
+    dialog.MeasFreqLostFocus();
+    EXPECT_EQ(text(orbisk::measid::MeasMinimum), " .396");
+}
+
+}  // namespace
+
+namespace {
+
+// The calls since the chart was last wiped.
+std::vector<coretest::RecordingCanvas::Call> sinceCls(const coretest::RecordingCanvas& sc) {
+    std::vector<coretest::RecordingCanvas::Call> out;
+    for (const auto& c : sc.calls) {
+        if (c.op == "Cls") out.clear();
+        else out.push_back(c);
+    }
+    return out;
+}
+
+// Loads handed over one after another (an exercise's five): the chart shows
+// the latest construction only, the student's own plots kept, and the
+// readouts say what a rotation from the minimum toward the load says.
+TEST_F(MeasuredLoadLogicTest, OnlyTheLatestConstructionStaysAndItsReadoutsAreWritten) {
+    const char* loads[][2] = {{"4.7633", "0.292"}, {"3", "0.05"}, {"2", "0.1"}};
+    logic.FullSCClick();
+    form.setText(orbisk::id::Realvalue, "25");
+    form.setText(orbisk::id::Imagvalue, "40");
+    logic.PlotClick();
+    for (const auto& l : loads)
+        logic.applyHandOver(orbisk::parseHandOver(std::vector<std::string>{"--vswr", l[0], "--min", l[1]}));
+    const auto shown = sinceCls(SC);
+    int circles = 0, mins = 0, zs = 0;
+    for (const auto& c : shown) {
+        if (c.op == "Circle" && c.foreColor == orbisk::kConstructionPurple) {
+            ++circles;
+            EXPECT_FLOAT_EQ(c.args[2], float(1.0 / 3));  // |Γ| of VSWR 2
+        }
+        mins += c.op == "Print" && c.text == "min";
+        zs += c.op == "Print" && c.text == "Z";
+    }
+    EXPECT_EQ(circles, 1);
+    EXPECT_EQ(mins, 1);
+    EXPECT_EQ(zs, 2) << "the plotted load and the latest measured one";
+    EXPECT_EQ(form.text(orbisk::id::ValVSWR), " 2");
+    EXPECT_EQ(form.text(orbisk::id::Startmarker), " 0");
+    EXPECT_EQ(form.text(orbisk::id::Endmarker), " .1");
+    EXPECT_EQ(form.text(orbisk::id::ZrR), "");
+    EXPECT_EQ(form.text(orbisk::id::ZrI), "");
+
+    // A layer turned on draws the same one construction again, with its readouts.
+    logic.setAdmittanceGrid(true);
+    int again = 0;
+    for (const auto& c : sinceCls(SC)) again += c.op == "Print" && c.text == "min";
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(form.text(orbisk::id::Endmarker), " .1");
+
+    // A handed-over impedance takes the construction away too; Full S.C. clears all.
+    logic.applyHandOver(orbisk::parseHandOver(std::vector<std::string>{"--load", "95+110j"}));
+    for (const auto& c : sinceCls(SC)) EXPECT_NE(c.text, "min");
+    struct Case {
+        const char* vswr;
+        const char* min;
+        const char* swrText;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"4.7633", "0.292", " 4.76", " 0", " .292"},
+        {"Infinite", "0", "Infinite", " 0", " 0"},
+        {"1", "0.2", " 1", "", ""},
+        {"1500", "0.125", "Infinite", " 0", " .125"},
+    };
+    for (const Case& c : cases) {
+        logic.applyHandOver(orbisk::parseHandOver(std::vector<std::string>{"--vswr", c.vswr, "--min", c.min}));
+        EXPECT_EQ(form.text(orbisk::id::ValVSWR), c.swrText) << c.vswr;
+        EXPECT_EQ(form.text(orbisk::id::Startmarker), c.start) << c.vswr;
+        EXPECT_EQ(form.text(orbisk::id::Endmarker), c.end) << c.vswr;
+    }
+}
+
+// With the admittance grid the load's own point is read on it (the orange
+// grid reads y where the blue one reads z): "Y" beside the "Z" at Γ, nothing
+// at −Γ, where the orange grid reads z; the conductance circles labelled
+// where they meet the axis, above it.
+TEST_F(MeasuredLoadLogicTest, TheAdmittanceIsReadAtTheLoadsOwnPoint) {
+    logic.setAdmittanceGrid(true);
+    logic.FullSCClick();
+    std::vector<std::string> labels;
+    for (const auto& c : SC.of("Print"))
+        if (c.foreColor == orbisk::kAdmittanceText) {
+            labels.push_back(c.text);
+            const double g = std::stod(c.text), x = (1 - g) / (1 + g);
+            EXPECT_LT(c.currentX, x) << c.text << ": left of where its circle meets the axis";
+            EXPECT_GT(c.currentX, x - 0.2) << c.text;
+            EXPECT_GT(c.currentY, 0) << c.text << ": above the axis, clear of the resistance labels";
+        }
+    EXPECT_EQ(labels, (std::vector<std::string>{"0.1", "0.2", "0.5", "1", "2", "5"}));
+    SC.calls.clear();
+    form.setText(orbisk::id::Realvalue, "25");
+    form.setText(orbisk::id::Imagvalue, "40");
+    logic.PlotClick();
+    const auto g = orbisk::reflectionOf(25, 40, 50);
+    for (const auto& d : SC.of("PSet")) {
+        EXPECT_FLOAT_EQ(d.args[0], float(g->re)) << "a dot only at the load's point";
+        EXPECT_FLOAT_EQ(d.args[1], float(g->im));
+    }
+    const auto prints = SC.of("Print");
+    const auto y = std::find_if(prints.begin(), prints.end(), [](const auto& c) { return c.text == "Y"; });
+    ASSERT_NE(y, prints.end());
+    EXPECT_NEAR(y->currentX, g->re, 0.1);
+    EXPECT_NEAR(y->currentY, g->im, 0.1);
+    EXPECT_EQ(prints.back().text, "Y = 11.24 - j17.98 mS");  // y = 1 / (0.5 + j0.8) = 0.562 - j0.899, over 50 ohms
+}
+
+}  // namespace

@@ -45,7 +45,8 @@ TEST_F(OrbiskLogicTest, LoadSetsTheChartCoordinatesAndDrawsNothing) {
 
 TEST_F(OrbiskLogicTest, ResistanceCheck) {
     const std::pair<const char*, const char*> cases[] = {
-        {"-10", "50"}, {"-0.001", "50"}, {"0", "0"}, {"75", "75"}, {"abc", "abc"}, {"", ""}};
+        {"-10", "50"}, {"-0.001", "50"}, {" -5", "50"}, {"0", "0"}, {"75", "75"}, {"abc", "abc"}, {"", ""},
+        {"1e308", "1e308"}};
     for (const auto& [typed, after] : cases) {
         form.setText(id::Realvalue, typed);
         logic.RealvalueLostFocus();
@@ -57,7 +58,8 @@ TEST_F(OrbiskLogicTest, ResistanceCheck) {
 TEST_F(OrbiskLogicTest, LengthCheckReducesIntoHalfAWavelength) {
     const std::pair<const char*, const char*> cases[] = {
         {"-0.3", " 0"}, {"0.75", " .25"}, {"0.5", " 0"}, {"1", " 0"}, {"0.49", " .49"},
-        {"", " 0"},     {"0", " 0"},      {"0.7", " .2"}, {"2.3", " .3"}};
+        {"", " 0"},     {"0", " 0"},      {"0.7", " .2"}, {"2.3", " .3"}, {"1e308", " 0"}, {"1E400", " 0"},
+        {"x", " 0"}};
     for (const auto& [typed, after] : cases) {
         form.setText(id::Length, typed);
         logic.LengthLostFocus();

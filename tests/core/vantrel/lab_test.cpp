@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -86,7 +89,9 @@ TEST(Sweep, MatchedLineHasNoExtremaAndTheCsvReadsAsTheReadouts) {
     std::vector<std::string> rows;
     while (std::getline(lines, line)) rows.push_back(line);
     ASSERT_EQ(rows.size(), 512u);
-    EXPECT_EQ(rows[0], "position_cm,voltage,swr");
+    // Each column named with its unit: the third is the SWR box against the reference, not the load's SWR.
+    EXPECT_EQ(rows[0], "position (cm),voltage (relative to incident amplitude 1),"
+                       "SWR box reading (stored reference / voltage)");
     EXPECT_EQ(rows[1], "2,0.4974,2.0106");
     EXPECT_EQ(rows[181], "20,1.1755,0.8507");  // the start's readouts, Emeas 1.1755 and VSWR 0.8507
     EXPECT_EQ(rows[231], "25,0.0001,10000.49");
@@ -100,6 +105,91 @@ TEST(Sweep, ReadingsNameTheMarksAndTheWavelength) {
     EXPECT_EQ(lines[1], "Minima (green) at 25, 50 cm");
     EXPECT_EQ(lines[2], "Spacing 25 cm, half a wavelength; the wavelength at 600 MHz is 50 cm");
     EXPECT_EQ(lines[3], "Highest 1.9999, lowest 0.0001: SWR (highest / lowest) 19999.98");
+}
+
+// A voltage that is only the rounding residue of a zero (a short's minimum
+// computes as about 1e-12) is no voltage in the lab: the SWR against it is
+// infinite, never a 13-digit number.
+TEST(Sweep, AShortsMinimumReadsInfinite) {
+    struct Case {
+        double reference, E;
+        double ratio;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {1, 0, inf},           {1, 8.27e-13, inf},  {0.9635, 9.99e-10, inf}, {1, 2e-9, 1 / 2e-9},
+        {1, 1e-4, 1e4},        {-1, 1e-13, -inf},
+    };
+    for (const Case& c : cases) EXPECT_EQ(labRatio(c.reference, c.E), c.ratio) << c.E;
+    EXPECT_TRUE(std::isnan(labRatio(0, 1e-12)));  // no voltage against no reference: MeterOff
+
+    const Sweep s = recordSweep(inputsFor("WN3"));
+    const SweepRow& atMinimum = *std::find_if(s.rows.begin(), s.rows.end(), [](const SweepRow& r) { return r.position == 16.2; });
+    ASSERT_GT(atMinimum.reading.E, 0) << "the residue this case is about";
+    ASSERT_LT(atMinimum.reading.E, kZeroVoltage);
+    std::istringstream csv(sweepCsv(s));
+    std::string line, row;
+    while (std::getline(csv, line))
+        if (line.rfind("16.2,", 0) == 0) row = line;
+    EXPECT_EQ(row, "16.2,0,Infinite");
+    EXPECT_EQ(sweepReadings(s).back(), "Highest 2, lowest 0: SWR (highest / lowest) Infinite");
+
+    // Read off and handed on as Infinite: Orbisk takes it as a pure reactance, here the short itself.
+    common::FormModel form(loadform::kControls);
+    MeasureLoadLogic logic(form);
+    logic.fromSweep(s);
+    EXPECT_EQ(form.text(loadform::id::SwrAtMinimum), "Infinite");
+    EXPECT_EQ(form.text(loadform::id::MinimumZ), "0");
+    ASSERT_TRUE(logic.reading());
+    EXPECT_EQ(handOverLine(*logic.reading()), "--vswr Infinite --min 0");
+    EXPECT_TRUE(form.enabled(loadform::id::HandOver));
+}
+
+// A plateau (two neighbouring steps with equal voltages, the Max lamp lit at
+// both) is one extremum, at its first step. A short a hair below 64.05 cm
+// puts a maximum half-way between 51.5 and 51.6 cm, where the two voltages
+// come out equal to the last bit.
+TEST(Sweep, APlateauIsOneExtremum) {
+    const Sweep s = recordSweep({20, 64.04999999999923, 0, 0, 600, 1});
+    const auto at = [&](double p) {
+        return *std::find_if(s.rows.begin(), s.rows.end(), [p](const SweepRow& r) { return r.position == p; });
+    };
+    const SweepRow a = at(51.5), b = at(51.6);
+    ASSERT_EQ(a.reading.E, b.reading.E);
+    ASSERT_TRUE(a.reading.peak && b.reading.peak);
+    EXPECT_EQ(std::count(s.maxima.begin(), s.maxima.end(), 51.5), 1);
+    EXPECT_EQ(std::count(s.maxima.begin(), s.maxima.end(), 51.6), 0);
+    EXPECT_NEAR(s.spacing, 25, 0.1 + 1e-9);  // within a step: the plateau counts at its first
+}
+
+TEST(MeasureLoad, AMatchedLinesSweepLeavesNothingOfTheLastReading) {
+    common::FormModel form(loadform::kControls);
+    MeasureLoadLogic logic(form);
+    namespace id = loadform::id;
+    logic.fromSweep(recordSweep(inputsFor("WN3")));
+    ASSERT_TRUE(form.enabled(id::HandOver));
+    logic.fromSweep(recordSweep(inputsFor("50 Ohm")));
+    EXPECT_EQ(form.text(id::HandOverStatus), "The sweep shows no voltage minimum: nothing to read off.");
+    for (common::ControlId c : {id::SwrAtMinimum, id::MinimumAt, id::DistanceCm, id::WavelengthCm, id::DistanceWl,
+                                id::MinimumZ})
+        EXPECT_EQ(form.text(c), "") << loadform::kControls[c.index].name;
+    EXPECT_EQ(form.text(id::LoadAt), "66.3");
+    EXPECT_FALSE(form.enabled(id::HandOver));
+    EXPECT_FALSE(logic.reading());
+}
+
+TEST(MeasureLoad, TheSwrFieldTakesANumberOrInfinite) {
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"4.7633", 4.7633}, {" 4.7633", 4.7633}, {"Infinite", inf}, {"infinite ", inf}, {"INF", inf},
+        {"", std::nullopt}, {"MeterOff", std::nullopt}, {"-Infinite", std::nullopt},
+        {std::string(400, '9'), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(swrNumber(c.text), c.value) << c.text;
 }
 
 TEST(MeasureLoad, TheWorkedCaseFromASweep) {
@@ -298,6 +388,55 @@ TEST(Exercise, TheSecondAnswerShowsTheTrueLoad) {
     EXPECT_TRUE(e.revealed(1));
     // The distance on the chart: the same ohms matter near a short, hardly near an open.
     EXPECT_GT(answerDistance({3, 0}, {1, 0}), 4 * answerDistance({3000, 0}, {2000, 0}));
+}
+
+// An answer the chart cannot show (parts beyond the doubles, too large to
+// keep their digits, or a negative resistance outside the rim) is refused as
+// any text that is no impedance, and costs no attempt.
+TEST(Exercise, AnAnswerBeyondTheChartIsRefusedAndCostsNothing) {
+    const std::string ones(400, '1');
+    const char* refusedTexts[] = {"1000000000000000", "1+1000000000000000j", "-5+1j", "-0.5"};
+    std::vector<std::string> refused{ones + "+j1", "1+j" + ones, ones};
+    for (const char* t : refusedTexts) refused.emplace_back(t);
+    for (const std::string& text : refused) {
+        Exercise e(42);
+        EXPECT_FALSE(answerImpedance(text)) << text;
+        EXPECT_EQ(e.answer(0, text), "'" + text + "' is no impedance: type it in ohms, as 95+110j or 95-j110.");
+        EXPECT_EQ(e.answers(0), 0) << text;
+    }
+    // The largest values still taken, and the open end as the catalogue writes it.
+    for (const char* text : {"999999999999999", "999999", "0-999999999999999j", "-30j", "0"}) {
+        EXPECT_TRUE(answerImpedance(text)) << text;
+        Exercise e(42);
+        const std::string message = e.answer(0, text);
+        EXPECT_NE(message.find(" from the true load on the chart"), std::string::npos) << message;
+        EXPECT_EQ(message.find("Infinite"), std::string::npos) << message;
+        EXPECT_EQ(e.answers(0), 1);
+    }
+}
+
+// The distance is printed with the digits its verdict was judged on: below
+// 0.02 "very close", below 0.05 "close", below 0.15 "near" (0.0195 once
+// printed as 0.02 "very close").
+TEST(Exercise, TheDistancePrintedAgreesWithTheVerdict) {
+    const std::complex<double> truth = Exercise(42).loads()[2].z;  // 231 ohms
+    int seen[4] = {};
+    for (double r = 100; r <= 1000; r *= 1.0005) {
+        Exercise e(42);
+        const std::string text = num::plainNumberText(num::roundHalfUp(r, 2));
+        const std::string message = e.answer(2, text);
+        const size_t at = message.find(" lies ");
+        ASSERT_NE(at, std::string::npos) << message;
+        const double printed = std::stod(message.substr(at + 6));
+        const double d = answerDistance({num::fieldNumber(text), 0}, truth);
+        EXPECT_NEAR(printed, d, 0.00005 + 1e-12) << message;
+        const char* verdict = printed < 0.02 ? "very close" : printed < 0.05 ? "close" : printed < 0.15 ? "near, not there yet" : "far off";
+        EXPECT_NE(message.find(std::string(": ") + verdict + "."), std::string::npos) << message;
+        ++seen[printed < 0.02 ? 0 : printed < 0.05 ? 1 : printed < 0.15 ? 2 : 3];
+    }
+    for (int n : seen) EXPECT_GT(n, 0);
+    // The two cases as found: a distance just below a threshold keeps its digits.
+    EXPECT_EQ(num::plainNumberText(num::roundHalfUp(0.0195, 4)), "0.0195");
 }
 
 TEST(Exercise, TheSheetAgreesWithASweepOfEachLoad) {

@@ -220,7 +220,8 @@ TEST_F(VantrelLogicTest, ProbeStepsAndTheirGuards) {
 TEST_F(VantrelLogicTest, PositionCheckMakesAWholeNumberFromTwoToFiftyThreeAndDrawsNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"20.7", " 20"}, {"1", "2"},    {"-3", "2"},      {"abc", "2"}, {"", "2"},
-        {"60", "53"},    {"53.9", " 53"}, {"2.5", " 2"}, {"-0.5", "2"}};
+        {"60", "53"},    {"53.9", " 53"}, {"2.5", " 2"}, {"-0.5", "2"}, {"54", "53"}, {"54.5", "53"},
+        {"53", " 53"},   {"1e308", "53"}, {"-1e308", "2"}, {"&H20", " 32"}};
     for (const auto& [typed, after] : cases) {
         form.setText(id::PositionVar, typed);
         logic.PositionVarLostFocus();
@@ -277,6 +278,45 @@ TEST_F(VantrelLogicTest, MeterNeedleAndOffScale) {
 TEST_F(VantrelLogicTest, ExitEndsTheProgram) {
     logic.cmdExitClick();
     EXPECT_EQ(shell.ends, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// "Take the reading" takes the place the probe was measured at: a position
+// cut by the field's check since (which measures nothing) is not where the
+// SWR box's reading was made.
+TEST_F(VantrelLogicTest, TheReadingIsWhereTheProbeWasMeasured) {
+    const vantrel::ProbeReading before = logic.probeReading();
+    EXPECT_EQ(before.swr, "MeterOff");
+    EXPECT_FALSE(before.atMinimum);
+
+    choose("Load 17");
+    form.setText(id::PositionVar, "39");
+    logic.incMMClick();  // 39.1, a maximum
+    logic.StoreRefClick();
+    form.setText(id::PositionVar, "26");
+    for (int i = 0; i < 6; ++i) logic.incMMClick();  // 26.6, the minimum
+    ASSERT_EQ(form.fill(id::ValleyLight), colors::Red);
+    const std::string swr = text(id::VSWR);
+    logic.PositionVarLostFocus();  // 26.6 cut to 26, nothing measured
+    ASSERT_EQ(text(id::PositionVar), " 26");
+
+    const vantrel::ProbeReading r = logic.probeReading();
+    EXPECT_EQ(r.probe, 26.6);
+    EXPECT_EQ(r.swr, swr);
+    EXPECT_TRUE(r.atMinimum);
+    EXPECT_EQ(r.load, 66.2);
+    EXPECT_EQ(r.frequency, 600);
+
+    // The short's minimum: the box shows the ratio to a residue of a voltage, the lab reads Infinite.
+    choose("WN3");
+    form.setText(id::PositionVar, "16");
+    for (int i = 0; i < 2; ++i) logic.incMMClick();  // 16.2
+    ASSERT_EQ(form.fill(id::ValleyLight), colors::Red);
+    EXPECT_NE(text(id::VSWR).find_first_of("123456789"), std::string::npos) << text(id::VSWR);
+    EXPECT_EQ(logic.probeReading().swr, "Infinite");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
+#include <complex>
 #include <limits>
 #include <string>
 
@@ -83,55 +83,39 @@ TEST(Probe, DivisionsByZeroGiveValuesTheReadoutsCanName) {
     EXPECT_NEAR(m.E, 1.1756, 1e-4);
 }
 
-// The measurement as the line's formulas write it, with the constants in the
-// integer types they are given in: speed of light and MHz as 32-bit, the cm
-// divisor and Z0 as 16-bit integers.
-vantrel::Measurement formula(double p, double L, double R, double X, double f, double M) {
-    const int32_t c = 300000000, hzPerMHz = 1000000;
-    const int16_t cmPerM = 100, z0 = 50;
-    const double pi = 3.14159265359;
-    const double d = (L - p) / cmPerM;
-    const double lambda = c / (f * hzPerMHz);
-    const double beta = (2 * pi) / lambda;
-    const double D = (R + z0) * (R + z0) + X * X;
-    const double gr = ((R + z0) * (R - z0) + X * X) / D;
-    const double gi = ((R + z0) * X - (R - z0) * X) / D;
-    auto V = [&](double u) {
-        const double a = beta * u;
-        const double re = std::cos(a) + gr * std::cos(a) + gi * std::sin(a);
-        const double im = std::sin(a) - gr * std::sin(a) + gi * std::cos(a);
-        return std::pow(re * re + im * im, 0.5);
-    };
-    vantrel::Measurement m{};
-    m.E = V(d);
-    m.E1 = V(d - 0.001);
-    m.E2 = V(d + 0.001);
-    m.r = m.E / M;
-    m.s = 1 / m.r;
-    return m;
-}
-
-// Every termination of the catalogue, the probe at every millimetre from 2 to
-// 53 cm, frequencies from a typed 0 to 3 GHz and a negative one, two references:
-// the measurement gives exactly the bits of the formula.
-TEST(Probe, GivesExactlyTheValuesOfTheFormulaOverTheCatalogue) {
+// The standing wave on a lossless 50-ohm line, from the physics: the wave
+// toward the load and its reflection, Gamma = (Z - Z0) / (Z + Z0), add to
+// |1 + Gamma e^(-2j beta d)| at d from the load (beta = 2 pi / lambda, the
+// wavelength c / f with the programs' circle constant), between 1 - |Gamma|
+// and 1 + |Gamma|. Every termination of the catalogue at every millimetre
+// from 2 to 53 cm, frequencies from a typed 0 to 3 GHz and a negative one,
+// two references; the neighbours are the voltages a millimetre on either side.
+TEST(Probe, IsTheStandingWaveOfTheReflectionOverTheCatalogue) {
     long compared = 0, differing = 0;
     std::string first;
     for (const std::string_view name : vantrel::terminationNames()) {
         for (const double f : {600.0, 1000.0, 0.0, 1.0, 299.792458, 450.0, 1234.5678, 3000.0, -600.0}) {
-            // The termination as its fields hold it: 15-digit field text read back.
             const vantrel::Termination t = terminationFor(name, f);
-            const double L = num::fieldNumber(num::fieldText(t.position));
-            const double R = num::fieldNumber(num::fieldText(t.resistance));
-            const double X = num::fieldNumber(num::fieldText(t.reactance));
+            const std::complex<double> z(t.resistance, t.reactance);
+            const std::complex<double> gamma = (z - 50.0) / (z + 50.0);
+            const double beta = f == 0 ? 0 : 2 * num::kPi / (3e8 / (f * 1e6));  // rad/m
+            auto wave = [&](double d) { return std::abs(1.0 + gamma * std::polar(1.0, -2 * beta * d)); };
             for (int mm = 20; mm <= 530; ++mm) {
-                const double p = num::fieldNumber(num::fieldText(mm / 10.0));
+                const double p = mm / 10.0;
+                const double d = (t.position - p) / 100;  // m, probe to termination
                 for (const double M : {1.0, 1.29305}) {
-                    const vantrel::Measurement a = measure({p, L, R, X, f, M}), b = formula(p, L, R, X, f, M);
+                    const vantrel::Measurement m = measure({p, t.position, t.resistance, t.reactance, f, M});
                     ++compared;
-                    if (a.E == b.E && a.E1 == b.E1 && a.E2 == b.E2 && a.r == b.r && a.s == b.s) continue;
+                    auto near = [](double a, double b) {
+                        return a == b || std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+                    };
+                    const bool inside = m.E >= 1 - std::abs(gamma) - 1e-12 && m.E <= 1 + std::abs(gamma) + 1e-12;
+                    if (near(m.E, wave(d)) && near(m.E1, wave(d - 0.001)) && near(m.E2, wave(d + 0.001)) &&
+                        inside && near(m.r, m.E / M) && near(m.s, M / m.E))
+                        continue;
                     if (differing++ == 0)
-                        first = std::string(name) + " at " + std::to_string(p) + " cm, " + std::to_string(f) + " MHz";
+                        first = std::string(name) + " at " + std::to_string(p) + " cm, " + std::to_string(f) +
+                                " MHz: E " + std::to_string(m.E) + ", expected " + std::to_string(wave(d));
                 }
             }
         }

@@ -1,9 +1,10 @@
 // The window menu, its boxes, picture names and kept settings as the core
 // gives them to both shells.
-#include "dialogs.h"
-#include "menu_model.h"
-#include "pictures_model.h"
-#include "settings_keys.h"
+#include "midend/dialogs.h"
+#include "midend/menu_model.h"
+#include "midend/pictures_model.h"
+#include "midend/settings_keys.h"
+#include "midend/zoom_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST(WindowMenu, ZoomEntriesSetTheStepTheyNameWithinTheScreen) {
         EXPECT_EQ(find(menu, "Zoom out").enabled, c.out) << at;
         EXPECT_EQ(find(menu, "Zoom out").value, c.outTo) << at;
         EXPECT_EQ(find(menu, "Fit to screen").value, c.fitting) << at;
-        for (int step : midend::kMenuZoomSteps) {
+        for (int step : common::kZoomSteps) {
             const MenuEntry& e = find(menu, std::to_string(step) + " %");
             EXPECT_EQ(e.command, Command::Zoom);
             EXPECT_EQ(e.value, step);
@@ -227,10 +228,11 @@ TEST(Pictures, TheMainDrawingIsTheLargestVisibleSurfaceOfTheTable) {
 }
 
 TEST(Settings, AKeptZoomIsExactlyTheDigitsOfAStepAndALayerIsOnOnlyForOne) {
-    EXPECT_EQ(midend::zoomStepOf("150"), 150);
-    EXPECT_EQ(midend::zoomStepOf("300"), 300);
+    // The zoom key's check is the zoom steps' own (midend/zoom_layout.h).
+    EXPECT_EQ(common::zoomStepOf("150"), 150);
+    EXPECT_EQ(common::zoomStepOf("300"), 300);
     for (const char* refused : {"", "0150", "150 ", " 150", "2e2", "7", "175", "-150", "100000", "150150"})
-        EXPECT_EQ(midend::zoomStepOf(refused), std::nullopt) << '"' << refused << '"';
+        EXPECT_EQ(common::zoomStepOf(refused), 0) << '"' << refused << '"';
     EXPECT_TRUE(midend::settingOn(std::string("1")));
     for (const std::optional<std::string>& off : {std::optional<std::string>(), std::optional<std::string>("0"),
                                                    std::optional<std::string>("true"), std::optional<std::string>("1 ")})

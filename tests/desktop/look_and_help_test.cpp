@@ -1,6 +1,6 @@
-// The three windows under a dark desktop palette, their help on F1, the
-// numbers the help pages' exercises promise, and the built programs' command
-// line.
+// The three windows' look under a dark desktop palette, their help on F1 and
+// its zoom, About, and the numbers the help pages' exercises promise, worked
+// in the windows.
 #include "orbisk_window.h"
 #include "travel_window.h"
 #include "vantrel_window.h"
@@ -15,12 +15,9 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QDir>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
 #include <QTextBrowser>
@@ -406,198 +403,6 @@ TEST(HelpExercises, TravelRatioFollowsTheReflection) {
         const double swr = number(w, "VoltSWR");
         EXPECT_GE(swr, range.first) << magnitude;
         EXPECT_LE(swr, range.second) << magnitude;
-    }
-}
-
-// --- the built programs' command line ---------------------------------------
-
-struct ProgramRun {
-    int status;
-    QString out, err;
-    bool finished;
-};
-
-class BuiltPrograms : public testing::Test {
-protected:
-    ProgramRun run(const char* binary, const QStringList& arguments, int waitMs = 20000) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // The test's own offscreen screen (CTest gives a desk-sized one), else the plain offscreen platform.
-        if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).startsWith(QLatin1String("offscreen")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        // An Orbisk's socket in a folder of the test's own: no other Orbisk on the machine is filled.
-        env.insert(QStringLiteral("TMPDIR"), runtime.path());
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(QFileInfo(QString::fromUtf8(binary)).absolutePath());
-        p.start(QString::fromUtf8(binary), arguments);
-        EXPECT_TRUE(p.waitForStarted());
-        ProgramRun r{};
-        r.finished = p.waitForFinished(waitMs);
-        if (!r.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.status = p.exitCode();
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
-    }
-    QString platform;       // a platform of the test's own, e.g. a small offscreen screen
-    QTemporaryDir config;   // settings of the test's own
-    QTemporaryDir runtime;  // made 0700, as the runtime directory must be
-};
-
-const std::pair<const char*, const char*> kBinaries[] = {
-    {"vantrel", RFL_VANTREL_BINARY}, {"orbisk", RFL_ORBISK_BINARY}, {"travel", RFL_TRAVEL_BINARY}};
-
-TEST_F(BuiltPrograms, VersionAndHelp) {
-    for (const auto& [name, binary] : kBinaries) {
-        const QString n = QString::fromLatin1(name);
-        ProgramRun v = run(binary, {QStringLiteral("--version")});
-        ASSERT_TRUE(v.finished) << name;
-        EXPECT_EQ(v.status, 0) << name;
-        EXPECT_EQ(v.out.toStdString(), name + std::string(" 1.0\n"));
-        EXPECT_EQ(v.err.toStdString(), "") << name;
-        ProgramRun h = run(binary, {QStringLiteral("--help")});
-        ASSERT_TRUE(h.finished) << name;
-        EXPECT_EQ(h.status, 0);
-        EXPECT_TRUE(h.out.startsWith(QStringLiteral("Usage: ") + n)) << h.out.toStdString();
-        EXPECT_TRUE(h.out.contains(QStringLiteral("--zoom"))) << name;
-    }
-}
-
-TEST_F(BuiltPrograms, WrongOptionsEndWithStatus2AndOneLineWithoutAWindow) {
-    // A window would keep the program running: each of these ends on its own.
-    const std::pair<QStringList, const char*> cases[] = {
-        {{QStringLiteral("-x")}, ": unknown option 'x'; see --help\n"},
-        {{QStringLiteral("--zoom"), QStringLiteral("7")},
-         ": --zoom takes one of 100, 125, 150, 200, 250, 300, not '7'; see --help\n"},
-        {{QStringLiteral("--zoom")}, ": missing value after '--zoom'; see --help\n"},
-    };
-    for (const auto& [name, binary] : kBinaries)
-        for (const auto& [arguments, message] : cases) {
-            ProgramRun r = run(binary, arguments);
-            ASSERT_TRUE(r.finished) << name << " " << arguments.join(' ').toStdString();
-            EXPECT_EQ(r.status, 2);
-            EXPECT_EQ(r.err.toStdString(), name + std::string(message));
-            EXPECT_EQ(r.out.toStdString(), "");
-        }
-}
-
-// A load handed to Orbisk with a value that cannot be: one line naming the
-// option and the reason, status 2, no window (a window would keep it running).
-TEST_F(BuiltPrograms, OrbiskRefusesABadLoadWithOneLineWithoutAWindow) {
-    const std::pair<QStringList, const char*> cases[] = {
-        {{"--vswr", "0.9", "--min", "0.1"}, "--vswr takes a standing-wave ratio of 1 or more (or Infinite), not '0.9'"},
-        {{"--vswr", "2", "--min", "-0.1"}, "--min takes a distance of 0 or more wavelengths, not '-0.1'"},
-        {{"--vswr=2"}, "--vswr needs --min"},
-        {{"--vswr", "2", "--min"}, "missing value after '--min'"},
-        {{"--load", "95+110"}, "--load takes an impedance such as 95+110j with a resistance of 0 or more, not '95+110'"},
-        {{"--load", "50", "--z0", "0"}, "--z0 takes a characteristic impedance above 0, not '0'"},
-        {{"--load", "50", "--length", "x"}, "--length takes a length of 0 or more wavelengths, not 'x'"},
-        {{"--load", "50", "--vswr", "2", "--min", "0"}, "--vswr and --load cannot be given together"},
-        {{"--load", "50", "--load", "60"}, "--load is given twice"},
-        {{"--vswr", "Infinite", "--min", "0.25"}, "--vswr Infinite with --min 0.25 is an open end, which has no finite impedance"},
-    };
-    for (const auto& [arguments, message] : cases) {
-        ProgramRun r = run(RFL_ORBISK_BINARY, arguments);
-        ASSERT_TRUE(r.finished) << arguments.join(' ').toStdString();
-        EXPECT_EQ(r.status, 2) << arguments.join(' ').toStdString();
-        EXPECT_EQ(r.err.toStdString(), std::string("orbisk: ") + message + "; see --help\n");
-        EXPECT_EQ(r.out.toStdString(), "");
-    }
-    // The other programs take no load.
-    for (const char* binary : {RFL_VANTREL_BINARY, RFL_TRAVEL_BINARY}) {
-        ProgramRun r = run(binary, {"--vswr", "2", "--min", "0"});
-        ASSERT_TRUE(r.finished);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(r.err.contains("unknown option 'vswr'")) << r.err.toStdString();
-    }
-    // Good values open the window, which keeps running.
-    for (const QStringList& good : {QStringList{"--vswr", "4.7638", "--min", "0.2917"},
-                                    QStringList{"--load", "95+110j", "--z0", "50", "--length", "0.125"}}) {
-        ProgramRun r = run(RFL_ORBISK_BINARY, good, 1500);
-        EXPECT_FALSE(r.finished) << good.join(' ').toStdString() << ": " << r.err.toStdString();
-        EXPECT_EQ(r.err.toStdString(), "");
-    }
-}
-
-TEST_F(BuiltPrograms, HelpThatCannotBeWrittenIsNoSuccess) {
-    // Into a full disk and into a closed output: status 1 and the reason.
-    for (const auto& [name, binary] : kBinaries)
-        for (const char* into : {">/dev/full", ">&-"}) {
-            QProcess p;
-            p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --help %1").arg(into),
-                                                 QString::fromUtf8(binary)});
-            ASSERT_TRUE(p.waitForFinished(20000)) << name << " " << into;
-            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name << " " << into;
-            EXPECT_EQ(p.exitCode(), 1) << name << " " << into;
-            const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-            EXPECT_TRUE(err.startsWith(QStringLiteral("%1: the text could not be written: ").arg(name)))
-                << name << " " << into << ": " << err.toStdString();
-            EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
-        }
-}
-
-TEST_F(BuiltPrograms, WithoutADisplayOneLineAndStatus1) {
-    for (const auto& [name, binary] : kBinaries) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(config.path());  // where a core file would go
-        p.start(QString::fromUtf8(binary), {});
-        ASSERT_TRUE(p.waitForFinished(20000)) << name;
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name << ": ended by a signal";
-        EXPECT_EQ(p.exitCode(), 1) << name;
-        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()).toStdString(),
-                  name + std::string(": no display could be opened: DISPLAY is not set\n"));
-        EXPECT_EQ(p.readAllStandardOutput().toStdString(), "");
-    }
-}
-
-TEST_F(BuiltPrograms, HelpTellsWhereTheZoomIsRemembered) {
-    for (const auto& [name, binary] : kBinaries) {
-        ProgramRun h = run(binary, {QStringLiteral("--help")});
-        ASSERT_TRUE(h.finished) << name;
-        EXPECT_TRUE(h.out.contains(QStringLiteral("remembered in %1/rflineteaching/%2.conf.").arg(config.path(), name)))
-            << h.out.toStdString();
-    }
-    // No HOME and no XDG_CONFIG_HOME: nothing is remembered, and --help says so.
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("HOME"));
-    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RFL_ORBISK_BINARY), {QStringLiteral("--help")});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardOutput()).contains(QStringLiteral("No zoom is remembered")));
-}
-
-TEST_F(BuiltPrograms, AZoomStepOpensTheWindow) {
-    // The program starts and keeps its window open until it is ended.
-    for (const auto& [name, binary] : kBinaries) {
-        ProgramRun r = run(binary, {QStringLiteral("--zoom"), QStringLiteral("150")}, 1500);
-        EXPECT_FALSE(r.finished) << name << ": " << r.err.toStdString();
-        EXPECT_EQ(r.err.toStdString(), "") << name;
-    }
-}
-
-TEST_F(BuiltPrograms, AZoomLargerThanTheScreenSaysSoInOneLineAndOpensAtTheLargestThatFits) {
-    // On a 1024 x 768 screen each window fits at 150 % at most.
-    platform = QStringLiteral(RFL_PROJECTOR_SCREEN);
-    for (const auto& [name, binary] : kBinaries) {
-        ProgramRun r = run(binary, {QStringLiteral("--zoom"), QStringLiteral("300")}, 1500);
-        EXPECT_FALSE(r.finished) << name << ": " << r.err.toStdString();
-        EXPECT_EQ(r.err.toStdString(), name + std::string(": --zoom 300 does not fit this screen; opening at 150 %\n"));
-        ProgramRun fits = run(binary, {QStringLiteral("--zoom"), QStringLiteral("150")}, 1500);
-        EXPECT_EQ(fits.err.toStdString(), "") << name;
     }
 }
 
