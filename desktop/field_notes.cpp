@@ -1,6 +1,5 @@
 #include "field_notes.h"
 
-#include "form.h"
 #include "zoom.h"
 
 #include <QFontMetrics>
@@ -19,7 +18,7 @@ constexpr QRgb kNoteText = qRgb(0, 0, 0);
 FieldNotes::FieldNotes(QWidget* window, const WindowRow& form, std::span<const ControlRow> controls)
     : window_(window), form_(form), controls_(controls), notes_(controls.size()) {}
 
-void FieldNotes::show(ControlId field, const FieldNote& note) {
+void FieldNotes::show(ControlId field, const FieldNote& note, const QFont& measure, const QFont& font) {
     Shown& s = notes_[static_cast<size_t>(field.index)];
     if (note.empty()) {
         if (s.label) s.label->hide();
@@ -36,8 +35,7 @@ void FieldNotes::show(ControlId field, const FieldNote& note) {
         s.label->setFocusPolicy(Qt::NoFocus);
         s.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    // The note's lines measured in the window's font at 100 %.
-    const QFontMetrics fm(controlFont(0));
+    const QFontMetrics fm(measure);
     int widths[3];
     for (int lines = 1; lines <= 3; ++lines) {
         int widest = 0;
@@ -48,21 +46,21 @@ void FieldNotes::show(ControlId field, const FieldNote& note) {
     s.place = notePlace(controls_, form_, field, widths, fm.height());
     s.label->setText(QString::fromStdString(note.lines(s.place.lines)));
     s.label->setAccessibleName(QString::fromStdString(note.text()));
-    placeOne(s);
+    placeOne(s, font);
     s.label->show();
     s.label->raise();
 }
 
-void FieldNotes::place(int zoomPercent) {
+void FieldNotes::place(int zoomPercent, const QFont& font) {
     zoom_ = zoomPercent;
     for (Shown& s : notes_)
-        if (s.label) placeOne(s);
+        if (s.label) placeOne(s, font);
 }
 
-void FieldNotes::placeOne(Shown& s) const {
+void FieldNotes::placeOne(Shown& s, const QFont& font) const {
     const TwipBox& b = s.place.box;
     s.label->setGeometry(zoomedRect(b.left, b.top, b.width, b.height, zoom_));
-    s.label->setFont(controlFont(0, zoom_));
+    s.label->setFont(font);
 }
 
 }  // namespace common

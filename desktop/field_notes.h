@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "midend/field_entry.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QWidget>
 
@@ -18,17 +19,18 @@ class FieldNotes {
 public:
     // The notes of the fields of a table, shown on the window.
     FieldNotes(QWidget* window, const WindowRow& form, std::span<const ControlRow> controls);
-    // A field's note as it stands now (an empty note hides it).
-    void show(ControlId field, const FieldNote& note);
-    // The shown notes placed again at a zoom in percent.
-    void place(int zoomPercent);
+    // A field's note as it stands now (an empty note hides it), measured in
+    // the window's font at 100 % and shown in its font at the zoom.
+    void show(ControlId field, const FieldNote& note, const QFont& measure, const QFont& font);
+    // The notes placed again at a zoom in percent, in the window's font there.
+    void place(int zoomPercent, const QFont& font);
 
 private:
     struct Shown {
         QLabel* label = nullptr;
         NotePlace place;
     };
-    void placeOne(Shown& s) const;
+    void placeOne(Shown& s, const QFont& font) const;
 
     QWidget* window_;
     WindowRow form_;

@@ -233,7 +233,7 @@ Form::Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget*
     if (form_.centered) center();
     addShortcuts();
     bindModel();
-    events_.onNote([this](ControlId id) { notes_.show(id, events_.note(id)); });
+    events_.onNote([this](ControlId id) { notes_.show(id, events_.note(id), controlFont(0), controlFont(0, zoom_)); });
 }
 
 Form::~Form() {
@@ -383,7 +383,7 @@ void Form::placeControls() {
             list->setZoom(zoom_);
         }
     }
-    notes_.place(zoom_);
+    notes_.place(zoom_, controlFont(0, zoom_));
     setFixedSize(zoomedPixels(form_.width, zoom_), zoomedPixels(form_.height, zoom_));
 }
 
