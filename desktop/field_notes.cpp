@@ -43,7 +43,11 @@ void FieldNotes::show(ControlId field, const FieldNote& note, const QFont& measu
             widest = std::max(widest, fm.horizontalAdvance(line));
         widths[lines - 1] = widest;
     }
-    s.place = notePlace(controls_, form_, field, widths, fm.height());
+    // Clear of the notes that stand beside other fields.
+    std::vector<TwipBox> others;
+    for (const Shown& o : notes_)
+        if (&o != &s && o.label && !o.label->isHidden()) others.push_back(o.place.box);
+    s.place = notePlace(controls_, form_, field, widths, fm.height(), others);
     s.label->setText(QString::fromStdString(note.lines(s.place.lines)));
     s.label->setAccessibleName(QString::fromStdString(note.text()));
     placeOne(s, font);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace web {
 namespace {
@@ -46,7 +47,12 @@ void PageProgram::noteChanged(int window, common::ControlId id) {
             widths[lines - 1] = static_cast<int>(widest + 0.999);
         }
         const int line = static_cast<int>(js::lineHeight(0, kFontPixels) + 0.999);
-        w.notes[static_cast<size_t>(id.index)] = common::notePlace(w.controls, w.row, id, widths, line);
+        // Clear of the notes that stand beside other fields.
+        std::vector<common::TwipBox> others;
+        for (size_t i = 0; i < w.notes.size(); ++i)
+            if (static_cast<int>(i) != id.index && !w.events->note(common::ControlId{static_cast<int>(i)}).empty())
+                others.push_back(w.notes[i].box);
+        w.notes[static_cast<size_t>(id.index)] = common::notePlace(w.controls, w.row, id, widths, line, others);
     }
     js::noted(w.base + id.index);
 }

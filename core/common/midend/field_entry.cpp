@@ -16,16 +16,21 @@ constexpr int twips(int pixels) { return pixels * 15; }
 // The room between a note and its field, twips.
 constexpr int kGap = twips(2);
 
-bool overlaps(const TwipBox& a, const ControlRow& c) {
+template <class Box>
+bool overlaps(const TwipBox& a, const Box& c) {
     return a.left < c.left + c.width && c.left < a.left + a.width && a.top < c.top + c.height &&
            c.top < a.top + a.height;
 }
 
-bool clear(std::span<const ControlRow> rows, const WindowRow& window, ControlId field, const TwipBox& b) {
+bool clear(std::span<const ControlRow> rows, std::span<const TwipBox> others, const WindowRow& window,
+           const TwipBox& b) {
     if (b.left < 0 || b.top < 0 || b.left + b.width > window.width || b.top + b.height > window.height)
         return false;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (static_cast<int>(i) != field.index && overlaps(b, rows[i])) return false;
+    // The field itself included: the note never covers what it speaks of.
+    for (const ControlRow& c : rows)
+        if (overlaps(b, c)) return false;
+    for (const TwipBox& o : others)
+        if (overlaps(b, o)) return false;
     return true;
 }
 
@@ -71,7 +76,7 @@ std::string FieldNote::lines(int count) const {
 }
 
 NotePlace notePlace(std::span<const ControlRow> rows, const WindowRow& window, ControlId field,
-                    std::span<const int, 3> widths, int lineHeight) {
+                    std::span<const int, 3> widths, int lineHeight, std::span<const TwipBox> others) {
     const ControlRow& f = rows[static_cast<size_t>(field.index)];
     const int right = f.left + f.width, bottom = f.top + f.height;
     // A pixel more than the text on each side: the shells' fonts differ a little.
@@ -89,7 +94,7 @@ NotePlace notePlace(std::span<const ControlRow> rows, const WindowRow& window, C
             {f.left - kGap - w, middle, w, h},     // left of it
         }};
         for (const TwipBox& b : sides)
-            if (clear(rows, window, field, b)) return {b, lines};
+            if (clear(rows, others, window, b)) return {b, lines};
     }
     // The nearest free place, fewer lines first among places as near, in steps of two pixels.
     NotePlace best{{right + kGap, f.top, width(1), height(1)}, 1};
@@ -102,7 +107,7 @@ NotePlace notePlace(std::span<const ControlRow> rows, const WindowRow& window, C
                 const long long dx = std::max({0, b.left - right, f.left - (b.left + w)});
                 const long long dy = std::max({0, b.top - bottom, f.top - (b.top + h)});
                 const long long d = dx * dx + dy * dy;
-                if ((nearest < 0 || d < nearest) && clear(rows, window, field, b)) {
+                if ((nearest < 0 || d < nearest) && clear(rows, others, window, b)) {
                     nearest = d;
                     best = {b, lines};
                 }

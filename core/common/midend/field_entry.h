@@ -63,11 +63,12 @@ struct NotePlace {
 };
 // Where a note stands beside a field of a window: right of it, else below,
 // above or left of it, on one line or else on two or three, within the
-// window and clear of every other control of the table; in a window too
-// full for that, at the nearest free place. The sizes are the shell's
-// measures of the note's text at 100 %, pixels: the widest line of the note
-// on one, two and three lines, and a line's height.
+// window and clear of every control of the table and of the notes that
+// stand already (others); in a window too full for that, at the nearest
+// free place. The sizes are the shell's measures of the note's text at
+// 100 %, pixels: the widest line of the note on one, two and three lines,
+// and a line's height.
 NotePlace notePlace(std::span<const ControlRow> rows, const WindowRow& window, ControlId field,
-                    std::span<const int, 3> widths, int lineHeight);
+                    std::span<const int, 3> widths, int lineHeight, std::span<const TwipBox> others = {});
 
 }  // namespace common

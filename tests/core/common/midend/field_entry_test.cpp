@@ -131,8 +131,7 @@ TEST(NotePlace, BesideEveryNumberFieldClearOfTheOthers) {
             EXPECT_GE(b.top, 0);
             EXPECT_LE(b.left + b.width, w.row.width);
             EXPECT_LE(b.top + b.height, w.row.height);
-            for (size_t k = 0; k < w.controls.size(); ++k)
-                EXPECT_TRUE(k == i || !overlaps(b, w.controls[k])) << w.controls[k].name;
+            for (const ControlRow& c : w.controls) EXPECT_FALSE(overlaps(b, c)) << c.name;
             if (std::string(w.name) != "Travel") continue;
             const int near = 4 * common::kTwipsPerPixel;
             EXPECT_TRUE(b.left < f.left + f.width + near && f.left - near < b.left + b.width &&
@@ -151,6 +150,11 @@ TEST(NotePlace, RightOfTheFieldWhereThereIsRoom) {
     // 2 px right, centred on the field's height, one line.
     EXPECT_EQ(common::notePlace(rows, window, ControlId{0}, widths, 13),
               (common::NotePlace{{930, 195, 1530, 195}, 1}));
+    // Another note standing there already, and no room below the field
+    // before the button: at the field's upper right corner, over the other note.
+    const common::TwipBox standing[] = {{930, 195, 1530, 195}};
+    EXPECT_EQ(common::notePlace(rows, window, ControlId{0}, widths, 13, standing).box,
+              (common::TwipBox{900, 0, 1530, 195}));
 }
 
 // The note stands from the field's leaving until it is next left without a
