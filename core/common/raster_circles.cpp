@@ -19,9 +19,25 @@ struct Px {
 
 int chebyshev(Px a, Px b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
-// Rounding to the nearest whole number, a tie going down or up.
-int nearestTieDown(double v) { return int(std::ceil(v - 0.5)); }
-int nearestTieUp(double v) { return int(std::floor(v + 0.5)); }
+// Rounding to the nearest whole number, a tie going down or up (for values
+// well within int; the truncation and a correction cost less than floor and
+// ceil where the processor has no rounding instruction).
+int wholeFloor(double v) {
+    const int i = int(v);
+    return i - (double(i) > v);
+}
+int wholeCeil(double v) {
+    const int i = int(v);
+    return i + (double(i) < v);
+}
+int nearestTieDown(double v) { return wholeCeil(v - 0.5); }
+int nearestTieUp(double v) { return wholeFloor(v + 0.5); }
+
+// The whole numbers from ceil(from) to floor(to), cut to [0, size): first > last when none.
+void wholeWithin(double from, double to, int size, int& first, int& last) {
+    first = int(std::clamp(std::ceil(from), 0.0, double(size)));
+    last = int(std::clamp(std::floor(to), -1.0, double(size - 1)));
+}
 
 // Whether a circle (or ring) of that centre and outer reach can touch the
 // buffer; false too for values that are not finite.
@@ -31,9 +47,30 @@ bool reaches(const PixelBuffer& b, double cx, double cy, double r, double reach)
     return cx + out >= 0 && cy + out >= 0 && cx - out <= b.width() && cy - out <= b.height();
 }
 
-// The one-pixel outline of the circle, counter-clockwise on the screen from
-// its rightmost point: eight octants, each walked along its major axis.
-void outlineChain(double cx, double cy, double r, std::vector<Px>& chain) {
+// The pixel beside both a and b (two pixels apart) that is nearest the curve.
+Px bridge(Px a, Px b, double cx, double cy, double r) {
+    Px best{};
+    double bestError = INFINITY;
+    for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
+        for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x) {
+            const Px m{x, y};
+            if (chebyshev(m, a) > 1 || chebyshev(m, b) > 1) continue;
+            if (const double e = std::fabs(std::hypot(x - cx, y - cy) - r); e < bestError) best = m, bestError = e;
+        }
+    return best;
+}
+
+// The window of pixels an outline is worked out in: the buffer and two
+// pixels round it, so that the joins below see the neighbours of every
+// pixel inside.
+struct Window {
+    int left, top, right, bottom;
+};
+
+// The one-pixel outline of the circle within the window, counter-clockwise
+// on the screen from its rightmost point: eight octants, each walked along
+// its major axis.
+void outlineChain(double cx, double cy, double r, const Window& win, std::vector<Px>& chain) {
     chain.clear();
     if (r < 0.5) {
         chain.push_back({nearestTieUp(cx), nearestTieUp(cy)});
@@ -41,60 +78,82 @@ void outlineChain(double cx, double cy, double r, std::vector<Px>& chain) {
     }
     const double a = r / std::numbers::sqrt2, rr = r * r;
     auto across = [&](double d) { return std::sqrt(std::max(rr - d * d, 0.0)); };
-    // Rows with |v| < a on the sides, columns with |u| <= a on top and bottom.
-    const int upperRow = int(std::floor(cy - a)) + 1, midRow = int(std::floor(cy));
-    const int lowerRow = int(std::ceil(cy + a)) - 1;
-    const int leftCol = int(std::ceil(cx - a)), midCol = int(std::ceil(cx)), rightCol = int(std::floor(cx + a));
-    chain.reserve(size_t(8 * a) + 16);
+    // Rows with |v| < a on the sides, columns with |u| <= a on top and bottom,
+    // cut to the window.
+    const int upperRow = std::max(int(std::floor(cy - a)) + 1, win.top), midRow = int(std::floor(cy));
+    const int lowerRow = std::min(int(std::ceil(cy + a)) - 1, win.bottom);
+    const int leftCol = std::max(int(std::ceil(cx - a)), win.left), midCol = int(std::ceil(cx));
+    const int rightCol = std::min(int(std::floor(cx + a)), win.right);
+    // Whether each side's band of the curve crosses the window at all.
+    const bool right = cx + a <= win.right + 1 && cx + r >= win.left - 1;
+    const bool left = cx - r <= win.right + 1 && cx - a >= win.left - 1;
+    const bool top = cy - r <= win.bottom + 1 && cy - a >= win.top - 1;
+    const bool bottom = cy + a <= win.bottom + 1 && cy + r >= win.top - 1;
+    const int upperEnd = std::min(midRow, win.bottom), lowerStart = std::max(midRow + 1, win.top);
+    const int leftEnd = std::min(midCol - 1, win.right), rightStart = std::max(midCol, win.left);
+    // Each pixel of the walk joins the chain: the same pixel twice in a row
+    // (where two octants meet) once, a gap of one pixel bridged by the pixel
+    // beside both that is nearest the curve, and a pixel whose neighbours in
+    // the chain touch each other left out. Inside an octant none of that
+    // happens; it mends the joins.
+    Px last{};  // the walk's last pixel, before any was left out
+    bool started = false;
+    size_t segment = 0;  // where the octant being walked began in the chain
+    auto join = [&](Px p) {
+        while (chain.size() >= 2 && chebyshev(chain[chain.size() - 2], p) <= 1) chain.pop_back();
+        chain.push_back(p);
+    };
+    auto mend = [&](Px p) {
+        if (!started || p != last) {
+            if (started && chebyshev(last, p) == 2) join(bridge(last, p, cx, cy, r));
+            join(p);
+        }
+        last = p, started = true;
+    };
+    auto emit = [&](Px p) {
+        // Two of this octant's own pixels before it: a step to a neighbour
+        // that leaves no pixel to spare.
+        if (chain.size() >= segment + 2) chain.push_back(p), last = p;
+        else mend(p);
+    };
+    chain.reserve(size_t(2 * std::max(rightCol - leftCol + 1, 0) + 2 * std::max(lowerRow - upperRow + 1, 0) + 16));
     // Right side, going up; a tie toward the centre is the smaller x.
-    for (int j = midRow; j >= upperRow; --j) chain.push_back({nearestTieDown(cx + across(j - cy)), j});
+    if (right) {
+        segment = chain.size();
+        for (int j = upperEnd; j >= upperRow; --j) emit({nearestTieDown(cx + across(j - cy)), j});
+    }
     // Top, going left; toward the centre is the larger y.
-    for (int i = rightCol; i >= midCol; --i) chain.push_back({i, nearestTieUp(cy - across(i - cx))});
-    for (int i = midCol - 1; i >= leftCol; --i) chain.push_back({i, nearestTieUp(cy - across(i - cx))});
+    if (top) {
+        segment = chain.size();
+        for (int i = rightCol; i >= rightStart; --i) emit({i, nearestTieUp(cy - across(i - cx))});
+        segment = chain.size();
+        for (int i = leftEnd; i >= leftCol; --i) emit({i, nearestTieUp(cy - across(i - cx))});
+    }
     // Left side, going down.
-    for (int j = upperRow; j <= midRow; ++j) chain.push_back({nearestTieUp(cx - across(j - cy)), j});
-    for (int j = midRow + 1; j <= lowerRow; ++j) chain.push_back({nearestTieUp(cx - across(j - cy)), j});
+    if (left) {
+        segment = chain.size();
+        for (int j = upperRow; j <= upperEnd; ++j) emit({nearestTieUp(cx - across(j - cy)), j});
+        segment = chain.size();
+        for (int j = lowerStart; j <= lowerRow; ++j) emit({nearestTieUp(cx - across(j - cy)), j});
+    }
     // Bottom, going right.
-    for (int i = leftCol; i < midCol; ++i) chain.push_back({i, nearestTieDown(cy + across(i - cx))});
-    for (int i = midCol; i <= rightCol; ++i) chain.push_back({i, nearestTieDown(cy + across(i - cx))});
+    if (bottom) {
+        segment = chain.size();
+        for (int i = leftCol; i <= leftEnd; ++i) emit({i, nearestTieDown(cy + across(i - cx))});
+        segment = chain.size();
+        for (int i = rightStart; i <= rightCol; ++i) emit({i, nearestTieDown(cy + across(i - cx))});
+    }
     // Right side, going up to the start.
-    for (int j = lowerRow; j > midRow; --j) chain.push_back({nearestTieDown(cx + across(j - cy)), j});
-    if (chain.empty()) {
+    if (right) {
+        segment = chain.size();
+        for (int j = lowerRow; j >= lowerStart; --j) emit({nearestTieDown(cx + across(j - cy)), j});
+    }
+    if (chain.empty() && r < 1) {
         // Less than a pixel across, between the pixels' centres.
         chain.push_back({nearestTieUp(cx), nearestTieUp(cy)});
         return;
     }
-
-    // The same pixel twice in a row (where two octants meet) once.
-    std::vector<Px> joined;
-    joined.reserve(chain.size() + 8);
-    auto error = [&](Px p) { return std::fabs(std::hypot(p.x - cx, p.y - cy) - r); };
-    for (size_t k = 0; k < chain.size(); ++k) {
-        const Px p = chain[k];
-        if (!joined.empty() && joined.back() == p) continue;
-        if (!joined.empty() && chebyshev(joined.back(), p) == 2) {
-            // A gap of one pixel: the pixel beside both that is nearest the curve.
-            const Px q = joined.back();
-            Px best{};
-            double bestError = INFINITY;
-            for (int y = std::min(p.y, q.y); y <= std::max(p.y, q.y); ++y)
-                for (int x = std::min(p.x, q.x); x <= std::max(p.x, q.x); ++x) {
-                    const Px m{x, y};
-                    if (chebyshev(m, p) > 1 || chebyshev(m, q) > 1) continue;
-                    if (const double e = error(m); e < bestError) best = m, bestError = e;
-                }
-            joined.push_back(best);
-        }
-        joined.push_back(p);
-    }
-    while (joined.size() > 1 && joined.back() == joined.front()) joined.pop_back();
-
-    // Pixels whose neighbours in the chain touch each other are left out.
-    chain.clear();
-    for (const Px p : joined) {
-        while (chain.size() >= 2 && chebyshev(chain[chain.size() - 2], p) <= 1) chain.pop_back();
-        chain.push_back(p);
-    }
+    while (chain.size() > 1 && chain.back() == chain.front()) chain.pop_back();
     // The same where the chain closes.
     for (int round = 0; round < 4 && chain.size() > 4; ++round) {
         const size_t n = chain.size();
@@ -146,8 +205,24 @@ Sector arcSector(double startDegrees, double sweepDegrees, double widen) {
 void writeOutline(PixelBuffer& b, double cx, double cy, double r, const Sector* sector, const double* ends,
                   Pixel word) {
     std::vector<Px> chain;
-    outlineChain(cx, cy, r, chain);
     const int W = b.width(), H = b.height();
+    Window win{-2, -2, W + 1, H + 1};
+    if (sector) {
+        // Only the arc's box is worked out: its ends and the points where it
+        // crosses the axes, a pixel and the joins' two more round them.
+        double l = std::min(ends[0], ends[2]), t = std::min(ends[1], ends[3]);
+        double rt = std::max(ends[0], ends[2]), bt = std::max(ends[1], ends[3]);
+        if (sector->holds(1, 0)) rt = cx + r;
+        if (sector->holds(0, -1)) t = cy - r;
+        if (sector->holds(-1, 0)) l = cx - r;
+        if (sector->holds(0, 1)) bt = cy + r;
+        win.left = std::max(win.left, int(std::floor(l)) - 3), win.top = std::max(win.top, int(std::floor(t)) - 3);
+        win.right = std::min(win.right, int(std::ceil(rt)) + 3);
+        win.bottom = std::min(win.bottom, int(std::ceil(bt)) + 3);
+        if (win.left > win.right || win.top > win.bottom) return;
+    }
+    outlineChain(cx, cy, r, win, chain);
+    if (chain.empty()) return;
     auto put = [&](Px p) {
         if (p.x >= 0 && p.y >= 0 && p.x < W && p.y < H) b.row(p.y)[p.x] = word;
     };
@@ -157,31 +232,37 @@ void writeOutline(PixelBuffer& b, double cx, double cy, double r, const Sector* 
     }
     Px nearest[2] = {chain[0], chain[0]};
     double best[2] = {INFINITY, INFINITY};
+    const int ex[2] = {int(std::lround(ends[0])), int(std::lround(ends[2]))};
+    const int ey[2] = {int(std::lround(ends[1])), int(std::lround(ends[3]))};
     for (const Px p : chain) {
         for (int k = 0; k < 2; ++k) {
+            if (std::abs(p.x - ex[k]) > 2 || std::abs(p.y - ey[k]) > 2) continue;
             const double dx = p.x - ends[2 * k], dy = p.y - ends[2 * k + 1], d = dx * dx + dy * dy;
             if (d < best[k]) best[k] = d, nearest[k] = p;
         }
         if (sector->holds(p.x - cx, p.y - cy)) put(p);
     }
-    put(nearest[0]);
-    put(nearest[1]);
+    // An end point off the window has no pixel of it near.
+    for (int k = 0; k < 2; ++k)
+        if (best[k] <= 2) put(nearest[k]);
 }
 
 // The pixels of each row whose centres lie more than inner (when positive)
 // and at most outer from the centre, within the sector when one is given.
 void writeRing(PixelBuffer& b, double cx, double cy, double inner, double outer, const Sector* sector, Pixel word) {
-    const int top = std::max(0, int(std::ceil(cy - outer))), bottom = std::min(b.height() - 1, int(std::floor(cy + outer)));
+    int top, bottom;
+    wholeWithin(cy - outer, cy + outer, b.height(), top, bottom);
     const int W = b.width();
     for (int j = top; j <= bottom; ++j) {
         const double v = j - cy, o2 = outer * outer - v * v;
         if (o2 < 0) continue;
         const double ho = std::sqrt(o2);
-        const int l = std::max(0, int(std::ceil(cx - ho))), r = std::min(W - 1, int(std::floor(cx + ho)));
+        int l, r;
+        wholeWithin(cx - ho, cx + ho, W, l, r);
         int holeL = r + 1, holeR = r;  // columns left out, inclusive
         if (inner > 0 && inner * inner - v * v >= 0) {
             const double hi = std::sqrt(inner * inner - v * v);
-            holeL = int(std::ceil(cx - hi)), holeR = int(std::floor(cx + hi));
+            wholeWithin(cx - hi, cx + hi, W, holeL, holeR);
         }
         Pixel* row = b.row(j);
         for (int i = l; i <= r; ++i) {
@@ -196,12 +277,15 @@ void writeRing(PixelBuffer& b, double cx, double cy, double inner, double outer,
 
 // The pixels whose centres lie strictly inside the circle.
 void writeDisc(PixelBuffer& b, double cx, double cy, double r, Pixel word) {
-    const int top = std::max(0, int(std::floor(cy - r)) + 1), bottom = std::min(b.height() - 1, int(std::ceil(cy + r)) - 1);
+    // Strictly inside: the whole numbers after cy - r and before cy + r.
+    int top, bottom;
+    wholeWithin(std::floor(cy - r) + 1, std::ceil(cy + r) - 1, b.height(), top, bottom);
     for (int j = top; j <= bottom; ++j) {
         const double v = j - cy, h2 = r * r - v * v;
         if (h2 <= 0) continue;
         const double h = std::sqrt(h2);
-        const int l = std::max(0, int(std::floor(cx - h)) + 1), rr = std::min(b.width() - 1, int(std::ceil(cx + h)) - 1);
+        int l, rr;
+        wholeWithin(std::floor(cx - h) + 1, std::ceil(cx + h) - 1, b.width(), l, rr);
         if (l <= rr) fillPixels(b.row(j) + l, size_t(rr - l + 1), word);
     }
 }

@@ -17,16 +17,19 @@ constexpr int kSamples = 8;
 // The device pixels [first, last] whose centres lie in [from, to) of a scaled
 // picture's coordinate, clipped to [0, size).
 void centresWithin(double from, double to, int size, int& first, int& last) {
-    first = std::max(0, int(std::ceil(from - 0.5)));
-    last = std::min(size - 1, int(std::ceil(to - 0.5)) - 1);
+    first = int(std::clamp(std::ceil(from - 0.5), 0.0, double(size)));
+    last = int(std::clamp(std::ceil(to - 0.5), 0.0, double(size))) - 1;
 }
 
 // The same for centres in (from, to]: a box's centre on its upper or left
 // edge lies outside it.
 void centresAfter(double from, double to, int size, int& first, int& last) {
-    first = std::max(0, int(std::floor(from - 0.5)) + 1);
-    last = std::min(size - 1, int(std::floor(to - 0.5)));
+    first = int(std::clamp(std::floor(from - 0.5) + 1, 0.0, double(size)));
+    last = int(std::clamp(std::floor(to - 0.5), -1.0, double(size - 1)));
 }
+
+// The picture pixel under a device pixel's centre, of a picture size pixels long.
+int under(int device, double scale, int size) { return int(std::min((device + 0.5) / scale, double(size - 1))); }
 
 // Black laid over the word in proportion covered / kSamples^2.
 Pixel darken(Pixel word, int covered) {
@@ -41,8 +44,8 @@ Pixel darken(Pixel word, int covered) {
 void writeEllipse(PixelBuffer& buffer, double l, double t, double r, double b, int w, int h) {
     const double cx = (l + r) / 2, cy = (t + b) / 2, ax = (r - l) / 2, ay = (b - t) / 2;
     if (!(ax > 0 && ay > 0)) return;
-    const int left = std::max(0, int(std::floor(l))), right = std::min(w - 1, int(std::ceil(r)) - 1);
-    const int top = std::max(0, int(std::floor(t))), bottom = std::min(h - 1, int(std::ceil(b)) - 1);
+    const int left = int(std::clamp(std::floor(l), 0.0, double(w))), right = int(std::clamp(std::ceil(r), 0.0, double(w))) - 1;
+    const int top = int(std::clamp(std::floor(t), 0.0, double(h))), bottom = int(std::clamp(std::ceil(b), 0.0, double(h))) - 1;
     if (left > right) return;
     std::vector<int> covered(size_t(right - left + 1));
     for (int y = top; y <= bottom; ++y) {
@@ -50,7 +53,8 @@ void writeEllipse(PixelBuffer& buffer, double l, double t, double r, double b, i
         for (int s = 0; s < kSamples; ++s) {
             const double k = (y + (s + 0.5) / kSamples - cy) / ay;
             if (k * k >= 1) continue;
-            const double half = ax * std::sqrt(1 - k * k), from = cx - half, to = cx + half;
+            const double half = ax * std::sqrt(1 - k * k);
+            const double from = std::max(cx - half, left - 1.0), to = std::min(cx + half, right + 2.0);
             // Samples at x + (i + 0.5) / kSamples within [from, to).
             const int first = std::max(left, int(std::floor(from))), last = std::min(right, int(std::ceil(to)) - 1);
             for (int x = first; x <= last; ++x) {
@@ -93,10 +97,10 @@ bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride,
     if (w < 0 || h < 0) return true;
     // The picture column under each device column's centre, once.
     std::vector<int> column(size_t(w) + 1);
-    for (int x = 0; x <= w; ++x) column[size_t(x)] = std::min(width - 1, int((x + 0.5) / scale));
+    for (int x = 0; x <= w; ++x) column[size_t(x)] = under(x, scale, width);
     withPacking(b, [&](auto pack) {
         for (int y = 0; y <= h; ++y) {
-            const Pixel* from = rows + std::ptrdiff_t(std::min(height - 1, int((y + 0.5) / scale))) * stride;
+            const Pixel* from = rows + std::ptrdiff_t(under(y, scale, height)) * stride;
             Pixel* to = b.row(y);
             for (int x = 0; x <= w; ++x) to[x] = pack(from[column[size_t(x)]]);
         }
