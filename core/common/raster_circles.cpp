@@ -34,7 +34,7 @@ int nearestTieDown(double v) { return wholeCeil(v - 0.5); }
 int nearestTieUp(double v) { return wholeFloor(v + 0.5); }
 
 // The whole numbers from ceil(from) to floor(to), cut to [0, size): first > last when none.
-void wholeWithin(double from, double to, int size, int& first, int& last) {
+inline void wholeWithin(double from, double to, int size, int& first, int& last) {
     first = int(std::clamp(std::ceil(from), 0.0, double(size)));
     last = int(std::clamp(std::floor(to), -1.0, double(size - 1)));
 }
@@ -98,10 +98,13 @@ void outlineChain(double cx, double cy, double r, const Window& win, std::vector
     // happens; it mends the joins.
     Px last{};  // the walk's last pixel, before any was left out
     bool started = false;
-    size_t segment = 0;  // where the octant being walked began in the chain
+    // Each walked pixel adds one pixel at most, each join a bridge more.
+    chain.resize(size_t(2 * std::max(rightCol - leftCol + 1, 0) + 2 * std::max(lowerRow - upperRow + 1, 0) + 16));
+    Px* const out = chain.data();
+    size_t n = 0, segment = 0;  // the chain's length, and where the octant being walked began in it
     auto join = [&](Px p) {
-        while (chain.size() >= 2 && chebyshev(chain[chain.size() - 2], p) <= 1) chain.pop_back();
-        chain.push_back(p);
+        while (n >= 2 && chebyshev(out[n - 2], p) <= 1) --n;
+        out[n++] = p;
     };
     auto mend = [&](Px p) {
         if (!started || p != last) {
@@ -110,44 +113,44 @@ void outlineChain(double cx, double cy, double r, const Window& win, std::vector
         }
         last = p, started = true;
     };
-    auto emit = [&](Px p) {
+    auto emit = [&](Px p) __attribute__((always_inline)) {
         // Two of this octant's own pixels before it: a step to a neighbour
         // that leaves no pixel to spare.
-        if (chain.size() >= segment + 2) chain.push_back(p), last = p;
+        if (n >= segment + 2) out[n++] = p, last = p;
         else mend(p);
     };
-    chain.reserve(size_t(2 * std::max(rightCol - leftCol + 1, 0) + 2 * std::max(lowerRow - upperRow + 1, 0) + 16));
     // Right side, going up; a tie toward the centre is the smaller x.
     if (right) {
-        segment = chain.size();
+        segment = n;
         for (int j = upperEnd; j >= upperRow; --j) emit({nearestTieDown(cx + across(j - cy)), j});
     }
     // Top, going left; toward the centre is the larger y.
     if (top) {
-        segment = chain.size();
+        segment = n;
         for (int i = rightCol; i >= rightStart; --i) emit({i, nearestTieUp(cy - across(i - cx))});
-        segment = chain.size();
+        segment = n;
         for (int i = leftEnd; i >= leftCol; --i) emit({i, nearestTieUp(cy - across(i - cx))});
     }
     // Left side, going down.
     if (left) {
-        segment = chain.size();
+        segment = n;
         for (int j = upperRow; j <= upperEnd; ++j) emit({nearestTieUp(cx - across(j - cy)), j});
-        segment = chain.size();
+        segment = n;
         for (int j = lowerStart; j <= lowerRow; ++j) emit({nearestTieUp(cx - across(j - cy)), j});
     }
     // Bottom, going right.
     if (bottom) {
-        segment = chain.size();
+        segment = n;
         for (int i = leftCol; i <= leftEnd; ++i) emit({i, nearestTieDown(cy + across(i - cx))});
-        segment = chain.size();
+        segment = n;
         for (int i = rightStart; i <= rightCol; ++i) emit({i, nearestTieDown(cy + across(i - cx))});
     }
     // Right side, going up to the start.
     if (right) {
-        segment = chain.size();
+        segment = n;
         for (int j = lowerRow; j >= lowerStart; --j) emit({nearestTieDown(cx + across(j - cy)), j});
     }
+    chain.resize(n);
     if (chain.empty() && r < 1) {
         // Less than a pixel across, between the pixels' centres.
         chain.push_back({nearestTieUp(cx), nearestTieUp(cy)});
@@ -247,11 +250,12 @@ void writeOutline(PixelBuffer& b, double cx, double cy, double r, const Sector* 
         if (best[k] <= 2) put(nearest[k]);
 }
 
-// The pixels of each row whose centres lie more than inner (when positive)
+// The pixels of each row (from above to below when given) whose centres lie more than inner (when positive)
 // and at most outer from the centre, within the sector when one is given.
-void writeRing(PixelBuffer& b, double cx, double cy, double inner, double outer, const Sector* sector, Pixel word) {
+void writeRing(PixelBuffer& b, double cx, double cy, double inner, double outer, const Sector* sector, Pixel word,
+               double above = -INFINITY, double below = INFINITY) {
     int top, bottom;
-    wholeWithin(cy - outer, cy + outer, b.height(), top, bottom);
+    wholeWithin(std::max(cy - outer, above), std::min(cy + outer, below), b.height(), top, bottom);
     const int W = b.width();
     for (int j = top; j <= bottom; ++j) {
         const double v = j - cy, o2 = outer * outer - v * v;
@@ -313,7 +317,17 @@ void drawArcShape(PixelBuffer& b, double cx, double cy, double r, double startDe
         writeOutline(b, cx, cy, r, sector.full() ? nullptr : &sector, ends, b.pack(color));
     } else {
         const Sector sector = arcSector(startDegrees, sweepDegrees, 0);
-        writeRing(b, cx, cy, r - pen / 2.0, r + pen / 2.0, sector.full() ? nullptr : &sector, b.pack(color));
+        const double inner = r - pen / 2.0, outer = r + pen / 2.0;
+        if (sector.full()) return writeRing(b, cx, cy, inner, outer, nullptr, b.pack(color));
+        // Only the rows the arc's ends and its top or bottom reach.
+        constexpr double toRad = std::numbers::pi / 180;
+        const double sa = std::sin(startDegrees * toRad), se = std::sin((startDegrees + sweepDegrees) * toRad);
+        const double near = std::max(inner, 0.0);
+        double above = cy - std::max({outer * sa, outer * se, near * sa, near * se});
+        double below = cy - std::min({outer * sa, outer * se, near * sa, near * se});
+        if (sector.holds(0, -1)) above = cy - outer;
+        if (sector.holds(0, 1)) below = cy + outer;
+        writeRing(b, cx, cy, inner, outer, &sector, b.pack(color), std::floor(above) - 1, std::ceil(below) + 1);
     }
 }
 

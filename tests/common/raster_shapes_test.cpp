@@ -236,8 +236,8 @@ bool within(const Ring& s, double x, double y, double slack) {
     return d <= span + 2 * slack;
 }
 
-// An arc is the part of its circle within its angles; its first and last
-// pixels are the outline's pixels at its start and end points.
+// An arc is the part of its circle within its angles, all of it; its first
+// and last pixels are the outline's pixels at its start and end points.
 TEST(RasterArcs, AnArcIsItsCirclesPixelsFromStartToEnd) {
     std::vector<Ring> rings = seededRings(5, 2000, 200, true);
     std::vector<Ring> wide = seededRings(6, 1000, 200, false);
@@ -266,6 +266,9 @@ TEST(RasterArcs, AnArcIsItsCirclesPixelsFromStartToEnd) {
             if (x == s.cx && y == s.cy) continue;  // the centre has no direction
             ASSERT_TRUE(within(s, x, y, 1e-9)) << describe(s) << ": " << x << ", " << y << " beyond its ends";
         }
+        for (const auto& [x, y] : whole)
+            if (!(x == s.cx && y == s.cy) && within(s, x, y, -1e-6))
+                ASSERT_TRUE(a.count({x, y})) << describe(s) << ": " << x << ", " << y << " missing inside the angles";
     }
 }
 
@@ -279,6 +282,25 @@ TEST(RasterArcs, AFullTurnIsTheCircle) {
             t.pen = 1;
             EXPECT_EQ(arc(t, 160, 160), circle(t, 160, 160)) << describe(t);
         }
+}
+
+// Cut by the buffer's edges, a circle or arc keeps its pixels inside: the
+// same as the middle of a larger buffer holding the whole shape.
+TEST(RasterArcs, ShapesAcrossTheEdgesKeepTheirPixelsInside) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 3000; ++i) {
+        const Ring s{unit(rng) * 140 - 20, unit(rng) * 140 - 20, 1 + std::pow(unit(rng), 2) * 150, 1 + int(rng() % 4),
+                     unit(rng) * 360, (rng() % 2 ? 1 : -1) * unit(rng) * 400};
+        const Ring moved{s.cx + 400, s.cy + 400, s.r, s.pen, s.start, s.sweep};
+        const bool full = rng() % 2;
+        const Pixels cut = full ? circle(s, 100, 100) : arc(s, 100, 100);
+        const Pixels whole = full ? circle(moved, 900, 900) : arc(moved, 900, 900);
+        Pixels inside;
+        for (const auto& [x, y] : whole)
+            if (x >= 400 && y >= 400 && x < 500 && y < 500) inside.insert({x - 400, y - 400});
+        ASSERT_EQ(cut, inside) << (full ? "circle " : "arc ") << describe(s);
+    }
 }
 
 // A straight line pen pixels wide: the rectangle about it, its ends half the

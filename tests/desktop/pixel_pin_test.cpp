@@ -103,7 +103,7 @@ const Pin kPins[] = {
 // rows, taken before the table's there.
 #ifndef __OPTIMIZE__
 const Pin kUnoptimisedPins[] = {
-    {"orbisk", 150, 2, "SC", 0x1224cd3d849bc1bbull},
+    {"orbisk", 150, 2, "SC", 0x4e0af0635c326020ull},
 };
 #else
 const std::span<const Pin> kUnoptimisedPins;
