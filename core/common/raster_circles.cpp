@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -60,6 +61,18 @@ Px bridge(Px a, Px b, double cx, double cy, double r) {
     return best;
 }
 
+// An outline's pixels in order: storage for as many as a walk may give,
+// left unset until walked, and the part of it that holds the outline.
+struct Chain {
+    std::unique_ptr<Px[]> px;
+    size_t from = 0, to = 0;
+    const Px* begin() const { return px.get() + from; }
+    const Px* end() const { return px.get() + to; }
+    bool empty() const { return from == to; }
+    size_t size() const { return to - from; }
+    const Px& operator[](size_t k) const { return px[from + k]; }
+};
+
 // The window of pixels an outline is worked out in: the buffer and two
 // pixels round it, so that the joins below see the neighbours of every
 // pixel inside.
@@ -70,10 +83,10 @@ struct Window {
 // The one-pixel outline of the circle within the window, counter-clockwise
 // on the screen from its rightmost point: eight octants, each walked along
 // its major axis.
-void outlineChain(double cx, double cy, double r, const Window& win, std::vector<Px>& chain) {
-    chain.clear();
+void outlineChain(double cx, double cy, double r, const Window& win, Chain& chain) {
     if (r < 0.5) {
-        chain.push_back({nearestTieUp(cx), nearestTieUp(cy)});
+        chain.px.reset(new Px[1]{{nearestTieUp(cx), nearestTieUp(cy)}});
+        chain.from = 0, chain.to = 1;
         return;
     }
     const double a = r / std::numbers::sqrt2, rr = r * r;
@@ -99,8 +112,8 @@ void outlineChain(double cx, double cy, double r, const Window& win, std::vector
     Px last{};  // the walk's last pixel, before any was left out
     bool started = false;
     // Each walked pixel adds one pixel at most, each join a bridge more.
-    chain.resize(size_t(2 * std::max(rightCol - leftCol + 1, 0) + 2 * std::max(lowerRow - upperRow + 1, 0) + 16));
-    Px* const out = chain.data();
+    chain.px.reset(new Px[size_t(2 * std::max(rightCol - leftCol + 1, 0) + 2 * std::max(lowerRow - upperRow + 1, 0) + 16)]);
+    Px* const out = chain.px.get();
     size_t n = 0, segment = 0;  // the chain's length, and where the octant being walked began in it
     auto join = [&](Px p) {
         while (n >= 2 && chebyshev(out[n - 2], p) <= 1) --n;
@@ -150,18 +163,19 @@ void outlineChain(double cx, double cy, double r, const Window& win, std::vector
         segment = n;
         for (int j = lowerRow; j >= lowerStart; --j) emit({nearestTieDown(cx + across(j - cy)), j});
     }
-    chain.resize(n);
-    if (chain.empty() && r < 1) {
+    chain.from = 0, chain.to = n;
+    if (n == 0 && r < 1) {
         // Less than a pixel across, between the pixels' centres.
-        chain.push_back({nearestTieUp(cx), nearestTieUp(cy)});
+        out[0] = {nearestTieUp(cx), nearestTieUp(cy)};
+        chain.to = 1;
         return;
     }
-    while (chain.size() > 1 && chain.back() == chain.front()) chain.pop_back();
+    while (chain.size() > 1 && chain[chain.size() - 1] == chain[0]) --chain.to;
     // The same where the chain closes.
     for (int round = 0; round < 4 && chain.size() > 4; ++round) {
-        const size_t n = chain.size();
-        if (chebyshev(chain[n - 2], chain[0]) <= 1) chain.pop_back();
-        else if (chebyshev(chain[n - 1], chain[1]) <= 1) chain.erase(chain.begin());
+        const size_t k = chain.size();
+        if (chebyshev(chain[k - 2], chain[0]) <= 1) --chain.to;
+        else if (chebyshev(chain[k - 1], chain[1]) <= 1) ++chain.from;
         else break;
     }
 }
@@ -207,7 +221,7 @@ Sector arcSector(double startDegrees, double sweepDegrees, double widen) {
 // each of the arc's end points (ends: x, y of the start, then of the end).
 void writeOutline(PixelBuffer& b, double cx, double cy, double r, const Sector* sector, const double* ends,
                   Pixel word) {
-    std::vector<Px> chain;
+    Chain chain;
     const int W = b.width(), H = b.height();
     Window win{-2, -2, W + 1, H + 1};
     if (sector) {
@@ -233,7 +247,7 @@ void writeOutline(PixelBuffer& b, double cx, double cy, double r, const Sector* 
         for (const Px p : chain) put(p);
         return;
     }
-    Px nearest[2] = {chain[0], chain[0]};
+    Px nearest[2] = {chain[0], chain[0]};  // (from a chain of at least one pixel)
     double best[2] = {INFINITY, INFINITY};
     const int ex[2] = {int(std::lround(ends[0])), int(std::lround(ends[2]))};
     const int ey[2] = {int(std::lround(ends[1])), int(std::lround(ends[3]))};
