@@ -14,6 +14,7 @@
 #include "form_model.h"
 #include "menu.h"
 #include "midend/events.h"
+#include "midend/speech.h"
 #include "midend/zoom_layout.h"
 #include "program_info.h"
 #include "raster_canvas.h"
@@ -249,6 +250,9 @@ protected:
     void offerFile(std::string name, std::string type, std::string content);
     // What a screen reader says a control of a window shows, from now on.
     void describeControl(int window, common::ControlId id, const std::string& text);
+    // A window's readouts announced in the page's live region when a handler
+    // changes them, and its drawings described by describe, from now on.
+    void speak(int window, std::span<const common::SpokenReadout> readouts, common::Describer describe = {});
     // A drawing of a window offered for download as PNG.
     void savePicture(int window, common::ControlId id);
     // A drawing printed by the browser on A4, fitted to the page (SVG).
@@ -284,7 +288,10 @@ private:
         std::vector<int> surfaceOf;                  // per control: its surface, -1 for none
         bool shown = false;
         std::vector<Shown> texts;                    // per control: what the page shows
+        std::unique_ptr<common::Speech> speech;      // what a screen reader hears of it; none: nothing
     };
+    // The announcements and descriptions of every window that speaks, as requests to the page.
+    void speakChanges();
     // True when a control's new text is to be sent to the page, which is then taken to show it.
     bool showsAnew(Window& w, common::ControlId id);
     int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,

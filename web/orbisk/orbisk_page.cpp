@@ -4,6 +4,7 @@
 #include "orbisk_controls.h"
 #include "orbisk_logic.h"
 #include "orbisk_program.h"
+#include "orbisk_spoken.h"
 #include "page.h"
 
 #include <optional>
@@ -25,6 +26,7 @@ public:
     OrbiskPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::SC), *this) {
         logic_.FormLoad();
         bindHandlers(logic_, kHandlers);
+        speak(0, kSpokenReadouts, [this](common::ControlId id) { return logic_.describe(id); });
         makeMeasuredWindow();
     }
 

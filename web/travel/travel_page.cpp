@@ -5,6 +5,7 @@
 #include "travel_controls.h"
 #include "travel_logic.h"
 #include "travel_program.h"
+#include "travel_spoken.h"
 
 namespace travel {
 namespace {
@@ -18,6 +19,7 @@ public:
     TravelPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::Plotbox), *this) {
         onClick(id::cmdPlot, [this] { plot(); });
         bindHandlers(logic_, kHandlers);
+        speak(0, kSpokenReadouts, [this](common::ControlId id) { return logic_.describe(id); });
     }
 
     bool busy() const override { return logic_.running(); }

@@ -8,6 +8,7 @@
 #include "vantrel_controls.h"
 #include "vantrel_logic.h"
 #include "vantrel_program.h"
+#include "vantrel_spoken.h"
 
 #include <array>
 #include <optional>
@@ -28,6 +29,8 @@ public:
         bindHandlers(logic_, kHandlers);
         makeSweepWindow();
         makeMeasureWindow();
+        speak(0, kSpokenReadouts, [this](common::ControlId id) { return logic_.describe(id); });
+        speak(measureWindow_, kMeasureSpokenReadouts);
     }
     void activate() override { logic_.FormActivate(); }
     void End() override { PageProgram::End(); }
