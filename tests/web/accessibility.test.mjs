@@ -1,6 +1,6 @@
 // The pages as a screen reader and a keyboard meet them, in Chromium: axe-core
-// finds no serious or critical fault on any page, in any of its boxes (help,
-// About, the licence, a question, the end) or lab windows; each readout a
+// finds no serious or critical fault on any page, in its menu, in any of its
+// boxes (help, About, the licence, a question, the end) or lab windows; each readout a
 // handler changes reaches the page's polite live region in the core's words,
 // and what the student types is not read back; the drawings' descriptions
 // follow what they show; the keyboard's focus ring is 2 px and shows only for
@@ -54,6 +54,15 @@ for (const program of ['vantrel', 'orbisk', 'travel']) {
     it('finds nothing serious on the page as it opens', async () => {
       const { page } = await open(browser, program);
       try {
+        assert.deepEqual(await serious(page), []);
+      } finally {
+        await page.close();
+      }
+    });
+    it('finds nothing serious in the window\'s menu', async () => {
+      const { page } = await open(browser, program);
+      try {
+        await openMenu(page);
         assert.deepEqual(await serious(page), []);
       } finally {
         await page.close();
