@@ -16,4 +16,11 @@ inline constexpr common::SpokenReadout kSpokenReadouts[] = {
     {"Endmarker", "Ending marker"},
 };
 
+// "Load from VSWR and minimum": what it computes from the student's values, and its note.
+inline constexpr common::SpokenReadout kMeasuredSpokenReadouts[] = {
+    {"MeasMinimum", "Minimum to load, wavelengths"},
+    {"MeasZmin", "Impedance at the minimum (ohms)"},
+    {"MeasMessage", "Note:"},
+};
+
 }  // namespace orbisk

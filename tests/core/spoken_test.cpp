@@ -3,6 +3,7 @@
 // the drawings' descriptions of the three programs in a few states.
 #include "midend/speech.h"
 
+#include "measured_load_dialog.h"
 #include "orbisk_logic.h"
 #include "orbisk_spoken.h"
 #include "recording_canvas.h"
@@ -124,6 +125,24 @@ TEST_F(OrbiskSpeech, AReadoutTheStudentTypesInIsNotAnnounced) {
     EXPECT_EQ(speech.announcement(), "") << "what the student typed is not read back when the field is left";
     form.setText(orbisk::id::ValVSWR, " 2.618");
     EXPECT_EQ(speech.announcement(), "VSWR 2.618");
+}
+
+TEST(OrbiskMeasuredSpeech, TheDialogSaysWhatItComputedAndItsNote) {
+    common::FormModel form{orbisk::kMeasuredLoadControls};
+    orbisk::MeasuredLoadDialogLogic dialog(form, 50);
+    common::Speech speech{orbisk::kMeasuredLoadControls, form, orbisk::kMeasuredSpokenReadouts};
+    speech.announcement();
+    form.setText(orbisk::measid::MeasVSWR, "4");
+    dialog.MeasVSWRLostFocus();
+    EXPECT_EQ(speech.announcement(), "Impedance at the minimum (ohms) 12.5");
+    form.setText(orbisk::measid::MeasCm, "10");
+    form.setText(orbisk::measid::MeasFreq, "600");
+    dialog.MeasCmLostFocus();
+    const std::string said = speech.announcement();
+    const std::string want = "Minimum to load, wavelengths " +
+                             common::spokenText(form.text(orbisk::measid::MeasMinimum)) + "; Note: " +
+                             form.text(orbisk::measid::MeasMessage);
+    EXPECT_EQ(said, want);
 }
 
 TEST(TravelSpeech, ThePlotSaysARunAndThenThePatternsRatio) {

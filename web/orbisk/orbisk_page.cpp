@@ -85,6 +85,7 @@ private:
         });
         onClick(measuredWindow_, measid::MeasCancel, [this] { hideWindow(measuredWindow_); });
         setDialogKeys(measuredWindow_, measid::MeasOK, measid::MeasCancel);
+        speak(measuredWindow_, kMeasuredSpokenReadouts);
     }
 
     // A blank chart for paper, drawn by the core on its A4 page apart from
