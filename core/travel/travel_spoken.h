@@ -5,11 +5,12 @@
 #pragma once
 
 #include "midend/speech.h"
+#include "travel_controls.h"
 
 namespace travel {
 
 inline constexpr common::SpokenReadout kSpokenReadouts[] = {
-    {"Plotbox", "Plot:"},
+    {id::Plotbox, "Plot:"},
 };
 
 }  // namespace travel

@@ -1,7 +1,5 @@
 #include "speech.h"
 
-#include <cstdlib>
-
 namespace common {
 
 std::string spokenText(std::string_view text) {
@@ -14,14 +12,10 @@ std::string spokenText(std::string_view text) {
 Speech::Speech(std::span<const ControlRow> rows, const FormModel& model, std::span<const SpokenReadout> readouts,
                Describer describe)
     : rows_(rows), model_(model), describe_(std::move(describe)) {
-    auto find = [&](std::string_view name) {
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (name == rows[i].name) return ControlId{static_cast<int>(i)};
-        // A table that names no such control is a fault of the program's tables.
-        std::abort();
-    };
     for (const SpokenReadout& r : readouts) {
-        readouts_.push_back(find(r.control));
+        // An id of another window's table is none of this one's.
+        if (r.control.index < 0 || static_cast<size_t>(r.control.index) >= rows.size()) continue;
+        readouts_.push_back(r.control);
         names_.push_back(r.name);
     }
     said_.resize(readouts_.size());

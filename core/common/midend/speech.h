@@ -12,16 +12,17 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace common {
 
-// A readout, lamp or drawing of a window whose new value is announced, by
-// its control's name, with the words it is announced by. A drawing's value
-// is its description.
+// A readout, lamp or drawing of a window whose new value is announced (its
+// control, found in the table while compiling), with the words it is
+// announced by. A drawing's value is its description.
 struct SpokenReadout {
-    const char* control;
+    ControlId control;
     const char* name;
 };
 
