@@ -10,7 +10,7 @@ namespace vantrel {
 
 std::string VantrelLogic::describe(common::ControlId drawing) const {
     if (drawing == id::Meter) {
-        if (!measured_) return "The needle rests at zero: nothing measured yet";
+        if (!measured_) return "Nothing measured yet: the meter shows no needle";
         const double r = measured_->m.r;
         if (needleFor(r).offScale) return "The needle is off scale, past full scale";
         // The reading as a share of full scale, whole percent.

@@ -68,7 +68,7 @@ TEST_F(VantrelSpeech, TheLampsAreSaidLitOrNot) {
 }
 
 TEST_F(VantrelSpeech, TheLineAndTheMeterAreDescribedAsDrawn) {
-    EXPECT_EQ(logic.describe(vantrel::id::Meter), "The needle rests at zero: nothing measured yet");
+    EXPECT_EQ(logic.describe(vantrel::id::Meter), "Nothing measured yet: the meter shows no needle");
     EXPECT_EQ(logic.describe(vantrel::id::Slide),
               "The probe carriage at 20 cm on the line's scale; termination Unterminated (the default) at 62.5 cm");
     choose("WN3");
