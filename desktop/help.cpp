@@ -1,6 +1,7 @@
 #include "help.h"
 
 #include "about.h"
+#include "midend/dialogs.h"
 #include "form.h"
 #include "palette.h"
 #include "program.h"
@@ -106,7 +107,7 @@ void showHelp(QWidget* window) {
     if (!help) {
         help = new QTextBrowser;
         help->setObjectName(QStringLiteral("help"));
-        help->setWindowTitle(QStringLiteral("%1 Help").arg(latin(info->title)));
+        help->setWindowTitle(QString::fromStdString(midend::helpTitle(info->title)));
         help->setWindowIcon(programIcon(*info));
         help->setPalette(lightPalette());
         help->setOpenExternalLinks(false);
@@ -142,7 +143,7 @@ void showAbout(QWidget* window) {
     if (!info) return;
     // Modal to its window only, and without a nested event loop: the window's
     // handlers and the event loop's end are not held up by it.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(latin(info->title)),
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(midend::aboutTitle(info->title)),
                                 aboutText(*info, window ? window->window()->windowTitle() : QString()),
                                 QMessageBox::Ok, window ? window->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,9 +1,13 @@
 #include "pictures.h"
 
-#include "program.h"
+#include "midend/dialogs.h"
 #include "form.h"
+#include "midend/picture_svg.h"
+#include "midend/pictures_model.h"
+#include "program.h"
 #include "safe_write.h"
 #include "surface.h"
+#include "svg_writer.h"
 
 #include <QAbstractScrollArea>
 #include <QBuffer>
@@ -12,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,7 +28,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -125,20 +129,30 @@ std::optional<QByteArray> pngBytes(const QImage& image) {
     return madeInMemory([&](QIODevice& out) { return !image.isNull() && image.save(&out, "PNG"); });
 }
 
+// The drawing as the core's SVG writer writes it for both shells, in the
+// surface's own font (Print's font at 100 %).
 std::optional<QByteArray> svgBytes(const Surface& s) {
-    return madeInMemory([&](QIODevice& out) {
-        const QSizeF size = baseSize(s);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&out);
-        svg.setSize(size.toSize());
-        svg.setViewBox(QRectF(QPointF(), size));
-        svg.setResolution(static_cast<int>(kScreenDpi));
-        svg.setTitle(s.window()->windowTitle());
-        QPainter p;
-        if (!p.begin(&svg)) return false;
-        paintDrawing(p, s);
-        return p.end();
-    });
+    const QSize size = baseSize(s).toSize();
+    const QFont font = printFont(s.font(), false, 1);
+    const QFontMetricsF metrics(font);
+    SvgShell shell;
+    shell.fontFamily = font.family().toStdString();
+    shell.fontPixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kScreenDpi / kPointsPerInch;
+    shell.lineHeight = metrics.height();
+    shell.ascent = metrics.ascent();
+    shell.textWidth = [&s](const TextOp& t) {
+        return QFontMetricsF(printFont(s.font(), t.bold, 1))
+            .horizontalAdvance(QString::fromUtf8(t.text.data(), qsizetype(t.text.size())));
+    };
+    // An image without a drawing of its own goes in whole, as PNG.
+    shell.picture = [](const RasterPicture& p) {
+        return midend::pictureSvg(p, [](const RasterPicture& image) {
+            const std::optional<QByteArray> png = pngBytes(static_cast<const QtPicture&>(image).image);
+            return png ? "data:image/png;base64," + png->toBase64().toStdString() : std::string();
+        });
+    };
+    shell.title = s.window()->windowTitle().toStdString();
+    return QByteArray::fromStdString(writeSvg(s.record(), size.width(), size.height(), s.backColor(), shell));
 }
 
 std::optional<QByteArray> pdfBytes(const Surface& s) {
@@ -160,7 +174,7 @@ std::optional<QByteArray> pdfBytes(const Surface& s) {
 
 bool written(const std::optional<QByteArray>& bytes, const QString& file, QString* error) {
     if (!bytes) {
-        if (error) *error = QStringLiteral("The picture could not be made.");
+        if (error) *error = QString::fromUtf8(midend::kPictureNotMade);
         return false;
     }
     return writeWholeFile(file, *bytes, error);
@@ -176,26 +190,31 @@ QString startFile(const QString& name) {
     return QDir(lastDirectory).filePath(name);
 }
 
-// The failure and its reason; an old file of that name is still there as it was.
-void warnNotSaved(QWidget* window, const QString& file, const QString& reason, bool existed,
-                  const QString& title = QStringLiteral("Picture not saved"),
-                  const QString& what = QStringLiteral("Could not save \"%1\".")) {
-    QString text = what.arg(QDir::toNativeSeparators(file)) + QLatin1Char('\n') + reason;
-    if (existed) text += QStringLiteral("\nThe file that was there is kept as it was.");
-    QMessageBox::warning(window, title, text);
+// A box of the core's texts over the window.
+void showWarning(QWidget* window, const midend::Dialog& d) {
+    QMessageBox::warning(window, QString::fromStdString(d.title), QString::fromStdString(d.text));
 }
 
-// Whether to replace a file that is there, asked for the very name that will
-// be written (the extension added): No is the default.
+// The failure and its reason; an old file of that name is still there as it was.
+void warnNotSaved(QWidget* window, const QString& file, const QString& reason, bool existed,
+                  midend::Failed what = midend::Failed::Picture) {
+    const std::string name = QDir::toNativeSeparators(file).toStdString();
+    showWarning(window, midend::notSaved(what, name, reason.toStdString(), existed));
+}
+
+}  // namespace
+
 bool askReplace(QWidget* window, const QString& file) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("File exists"),
-                    QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
+    const midend::Dialog d = midend::replaceQuestion(QFileInfo(file).fileName().toStdString());
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(d.title), QString::fromStdString(d.text),
                     QMessageBox::Yes | QMessageBox::No, window);
-    box.setObjectName(QStringLiteral("replaceQuestion"));
+    box.setObjectName(QString::fromStdString(d.name));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
+
+namespace {
 
 const char* extension(PictureFormat f) {
     switch (f) {
@@ -217,14 +236,11 @@ std::optional<PictureFormat> formatOfName(const QString& name) {
 }  // namespace
 
 Surface* mainSurface(const QWidget& window) {
-    Surface* best = nullptr;
-    qint64 bestArea = -1;
-    for (Surface* s : window.findChildren<Surface*>()) {
-        if (!s->isVisibleTo(&window)) continue;
-        const qint64 area = qint64(s->width()) * s->height();
-        if (area > bestArea) best = s, bestArea = area;
-    }
-    return best;
+    const QList<Surface*> surfaces = window.findChildren<Surface*>();
+    std::vector<long long> areas;
+    for (const Surface* s : surfaces) areas.push_back(s->isVisibleTo(&window) ? qint64(s->width()) * s->height() : -1);
+    const int main = midend::largestDrawing(areas);
+    return main < 0 ? nullptr : surfaces[main];
 }
 
 PictureFormat pictureFormat(const QString& file, const QString& filter) {
@@ -241,21 +257,12 @@ QString withExtension(const QString& file, PictureFormat format) {
 
 QString defaultFileName(const QWidget& drawingOrWindow, PictureFormat format) {
     const auto* surface = qobject_cast<const Surface*>(&drawingOrWindow);
-    const QString what = surface ? surface->pictureName() : QStringLiteral("window");
+    // A window beside the program's own (the sweep's) by its name, as the page names it.
+    const std::string what = surface ? surface->pictureName().toStdString()
+                                     : midend::windowPictureName(drawingOrWindow.objectName().toStdString());
     // A window of no program (a bare test window) is named after the drawing alone.
     const ProgramInfo* program = programOf(&drawingOrWindow);
-    QStringList parts;
-    if (program) parts << QLatin1String(program->name);
-    if (!what.isEmpty()) parts << what;
-    const QString title = parts.join(u'-');
-    QString name;
-    for (const QChar c : title.simplified()) {
-        const bool keep = c.isLetterOrNumber() || c == ' ' || c == '-' || c == '.' || c == '(' || c == ')' || c == ',';
-        name += keep ? c : QChar('_');
-    }
-    while (name.startsWith('.')) name.remove(0, 1);
-    if (name.isEmpty()) name = QStringLiteral("picture");
-    return name + QLatin1String(extension(format));
+    return QString::fromStdString(midend::pictureFileName(program ? program->name : "", what, extension(format)));
 }
 
 bool saveImage(const QImage& image, const QString& file, QString* error) {
@@ -419,7 +426,7 @@ bool printToFile(Form& window, const Surface* surface, const QPrinter& settings,
         return p.end();
     });
     if (!bytes) {
-        if (error) *error = QStringLiteral("The document could not be made.");
+        if (error) *error = QString::fromUtf8(midend::kDocumentNotMade);
         return false;
     }
     return writeWholeFile(file, *bytes, error);
@@ -459,12 +466,11 @@ void askPrint(Form& window, const Surface* surface, const std::optional<QPageSiz
         if (existed && askedAbout != QFileInfo(file).absoluteFilePath() && !askReplace(&window, file)) return;
         QString error;
         if (printToFile(window, surface, printer, file, &error)) lastDirectory = QFileInfo(file).absolutePath();
-        else warnNotSaved(&window, file, error, existed, QStringLiteral("Not printed"),
-                          QStringLiteral("Could not print to \"%1\"."));
+        else warnNotSaved(&window, file, error, existed, midend::Failed::Print);
         return;
     }
     const bool printed = surface ? printPicture(*surface, printer) : printWindow(window, printer);
-    if (!printed) QMessageBox::warning(&window, QStringLiteral("Not printed"), QStringLiteral("The printer could not be started."));
+    if (!printed) showWarning(&window, midend::notPrinted());
 }
 
 }  // namespace common

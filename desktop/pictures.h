@@ -79,6 +79,9 @@ bool printWindow(Form& window, QPrinter& printer);
 bool printToFile(Form& window, const Surface* surface, const QPrinter& settings, const QString& file, QString* error);
 
 // --- asking, for the menu and the shortcuts --------------------------------
+// Whether to replace a file that is there, asked for the very name that will
+// be written (the extension added): No is the default.
+bool askReplace(QWidget* window, const QString& file);
 // Asks for a file and saves the surface's picture; a file of the name that
 // will be written (with its extension) is replaced only when the teacher says
 // so, and a failure shows a warning naming the file and the reason.

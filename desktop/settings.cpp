@@ -1,7 +1,8 @@
 #include "settings.h"
 
 #include "safe_write.h"
-#include "zoom.h"
+#include "midend/settings_keys.h"
+#include "midend/zoom_layout.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -20,7 +21,7 @@ namespace common {
 namespace {
 
 constexpr const char* kFolderName = "rflineteaching";
-constexpr const char* kZoomKey = "zoom";
+using midend::kZoomKey;
 
 QString absoluteVariable(const char* name) {
     const QString value = qEnvironmentVariable(name);

@@ -1,5 +1,6 @@
 #include "surface.h"
 
+#include "midend/pictures_model.h"
 #include "midend/zoom_layout.h"
 #include "surface_vectors.h"
 
@@ -18,6 +19,11 @@ namespace {
 const QEvent::Type kPushEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 }  // namespace
+
+QString Surface::pictureName() const {
+    if (!pictureName_.isEmpty()) return pictureName_;
+    return QString::fromStdString(midend::pictureName(objectName().toStdString()));
+}
 
 Surface::Surface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -142,14 +148,14 @@ void Surface::paintFrame(QPainter& p) const {
     const int f = framePixels();
     const int w = width(), h = height();
     const int o = f / 2, i = f - o;  // outer and inner edge
-    p.fillRect(0, 0, w, o, QColor(128, 128, 128));
-    p.fillRect(0, 0, o, h, QColor(128, 128, 128));
-    p.fillRect(o, o, w - 2 * o, i, QColor(64, 64, 64));
-    p.fillRect(o, o, i, h - 2 * o, QColor(64, 64, 64));
-    p.fillRect(0, h - o, w, o, QColor(255, 255, 255));
-    p.fillRect(w - o, 0, o, h, QColor(255, 255, 255));
-    p.fillRect(o, h - f, w - 2 * o, i, QColor(212, 208, 200));
-    p.fillRect(w - f, o, i, h - 2 * o, QColor(212, 208, 200));
+    p.fillRect(0, 0, w, o, QColor::fromRgb(midend::kFrameOuterShadow));
+    p.fillRect(0, 0, o, h, QColor::fromRgb(midend::kFrameOuterShadow));
+    p.fillRect(o, o, w - 2 * o, i, QColor::fromRgb(midend::kFrameInnerShadow));
+    p.fillRect(o, o, i, h - 2 * o, QColor::fromRgb(midend::kFrameInnerShadow));
+    p.fillRect(0, h - o, w, o, QColor::fromRgb(midend::kFrameOuterLight));
+    p.fillRect(w - o, 0, o, h, QColor::fromRgb(midend::kFrameOuterLight));
+    p.fillRect(o, h - f, w - 2 * o, i, QColor::fromRgb(midend::kFrameInnerLight));
+    p.fillRect(w - f, o, i, h - 2 * o, QColor::fromRgb(midend::kFrameInnerLight));
 }
 
 }  // namespace common

@@ -66,9 +66,9 @@ public:
     void setZoom(double zoom);
     using RasterCanvas::zoom;
     // The drawing's short name in the names of its picture files
-    // ("orbisk-chart.png"); the objectName in lower case until one is given.
+    // ("orbisk-chart.png"); the core's name for its objectName until one is given.
     void setPictureName(const QString& name) { pictureName_ = name; }
-    QString pictureName() const { return pictureName_.isEmpty() ? objectName().toLower() : pictureName_; }
+    QString pictureName() const;
     // Draws what the surface shows, as vector operations where it can, onto a
     // painter in logical pixels of the user area at 100 % (for SVG, PDF, print);
     // the background in paper's color when one is given (white for print).

@@ -2,6 +2,7 @@
 
 #include "form.h"
 #include "help.h"
+#include "midend/menu_model.h"
 #include "pictures.h"
 #include "surface.h"
 #include "zoom.h"
@@ -14,7 +15,6 @@
 #include <QStyleFactory>
 
 #include <algorithm>
-#include <functional>
 
 namespace common {
 
@@ -28,13 +28,16 @@ void installWindowMenu(Form& window) {
         QObject::connect(a, &QAction::triggered, &window, run);
         window.addAction(a);
     };
-    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [&window] {
+    const auto keys = [](const char* text) {
+        return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText);
+    };
+    add(keys(midend::kCopyPictureKeys), [&window] {
         if (const Surface* s = mainSurface(window)) copyPicture(*s);
     });
-    add(QKeySequence(Qt::CTRL | Qt::Key_S), [&window] {
+    add(keys(midend::kSavePictureKeys), [&window] {
         if (const Surface* s = mainSurface(window)) askSavePicture(window, *s);
     });
-    add(QKeySequence(Qt::CTRL | Qt::Key_P), [&window] { askPrint(window, surfaceAt(window, QCursor::pos())); });
+    add(keys(midend::kPrintKeys), [&window] { askPrint(window, surfaceAt(window, QCursor::pos())); });
 }
 
 namespace {
@@ -71,63 +74,60 @@ void zoomMenu(QMenu& menu, int zoom) {
 
 void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
     Surface* picture = target ? target : mainSurface(window);
-    const bool isMain = picture && picture == mainSurface(window);
+    midend::MenuState state;
+    state.shell = midend::ShellKind::Desktop;
+    state.hasPicture = picture;
+    state.pictureIsMain = picture && picture == mainSurface(window);
+    state.own = window.menuItems();
+    state.zoom = window.zoom();
+    state.fittingZoom = window.fittingZoom();
+    // What the chosen entry does.
+    auto run = [&window, picture, target](const midend::MenuEntry& e) {
+        switch (e.command) {
+        case midend::Command::CopyPicture: copyPicture(*picture); break;
+        case midend::Command::SavePicture:
+        case midend::Command::SavePicturePng:
+        case midend::Command::SavePictureSvg: askSavePicture(window, *picture); break;
+        case midend::Command::SaveWindow: askSaveWindow(window); break;
+        case midend::Command::Print: askPrint(window, target); break;
+        case midend::Command::Program: window.menuChosen(e.value); break;
+        case midend::Command::Zoom: window.setZoom(e.value); break;
+        case midend::Command::Help: showHelp(&window); break;
+        case midend::Command::About: showAbout(&window); break;
+        // As Ctrl+Q and closing the window: the program ends.
+        case midend::Command::Quit: window.close(); break;
+        case midend::Command::None: break;
+        }
+    };
     QMenu menu(&window);
     zoomMenu(menu, window.zoom());
-    auto entry = [&](QMenu& m, const char* text, const std::function<void()>& run, QKeySequence keys = {}) {
-        QAction* a = m.addAction(QString::fromUtf8(text));
+    std::vector<QMenu*> into{&menu};
+    QActionGroup* group = nullptr;
+    for (const midend::MenuEntry& e : midend::windowMenu(state)) {
+        QMenu& m = *into.back();
+        switch (e.kind) {
+        case midend::MenuEntry::Kind::Separator: m.addSeparator(); continue;
+        case midend::MenuEntry::Kind::BeginSubmenu: {
+            QMenu* sub = m.addMenu(QString::fromUtf8(e.caption));
+            zoomMenu(*sub, window.zoom());
+            into.push_back(sub);
+            group = new QActionGroup(sub);
+            continue;
+        }
+        case midend::MenuEntry::Kind::EndSubmenu: into.pop_back(); continue;
+        case midend::MenuEntry::Kind::Entry: break;
+        }
+        QAction* a = m.addAction(QString::fromUtf8(e.caption));
         // The shortcut is shown where it does what the entry does, in this
         // context menu too (the desktop's default may hide it there).
-        a->setShortcut(keys);
+        a->setShortcut(QKeySequence::fromString(QString::fromStdString(e.keys), QKeySequence::PortableText));
         a->setShortcutVisibleInContextMenu(true);
-        QObject::connect(a, &QAction::triggered, &window, run);
-        return a;
-    };
-    entry(menu, kCopyPictureText, [picture] { copyPicture(*picture); },
-          isMain ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) : QKeySequence())->setEnabled(picture);
-    entry(menu, kSavePictureText, [&window, picture] { askSavePicture(window, *picture); },
-          isMain ? QKeySequence(Qt::CTRL | Qt::Key_S) : QKeySequence())->setEnabled(picture);
-    entry(menu, kSaveWindowText, [&window] { askSaveWindow(window); });
-    // Over a drawing Print prints that drawing, elsewhere the whole window:
-    // Ctrl+P does the same where the pointer is, so it is shown in both.
-    entry(menu, kPrintText, [&window, target] { askPrint(window, target); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-    menu.addSeparator();
-    // The program's own entries, a group of their own below the pictures:
-    // the shared entries keep their places.
-    const std::vector<MenuItem> own = window.menuItems();
-    for (const MenuItem& item : own) {
-        QAction* a = entry(menu, item.caption.c_str(), [&window, action = item.action] { window.menuChosen(action); });
-        a->setCheckable(item.checkable);
-        a->setChecked(item.checked);
-        a->setEnabled(item.enabled);
+        a->setCheckable(e.checkable);
+        a->setChecked(e.checked);
+        a->setEnabled(e.enabled);
+        if (e.exclusive && group) group->addAction(a);
+        QObject::connect(a, &QAction::triggered, &window, [run, e] { run(e); });
     }
-    if (!own.empty()) menu.addSeparator();
-    const int larger = std::min(nextZoomStep(window.zoom(), +1), window.fittingZoom());
-    entry(menu, kZoomInText, [&window] { window.zoomIn(); }, QKeySequence(Qt::CTRL | Qt::Key_Plus))
-        ->setEnabled(larger > window.zoom());
-    entry(menu, kZoomOutText, [&window] { window.zoomOut(); }, QKeySequence(Qt::CTRL | Qt::Key_Minus))
-        ->setEnabled(window.zoom() > kMinZoom);
-    QMenu* zoom = menu.addMenu(QString::fromUtf8(kZoomText));
-    zoomMenu(*zoom, window.zoom());
-    auto* steps = new QActionGroup(zoom);
-    for (int step : kZoomSteps) {
-        QAction* a = entry(*zoom, "", [&window, step] { window.setZoom(step); },
-                           step == 100 ? QKeySequence(Qt::CTRL | Qt::Key_0) : QKeySequence());
-        a->setText(QStringLiteral("%1 %").arg(step));
-        a->setCheckable(true);
-        a->setChecked(step == window.zoom());
-        // A step larger than the screen holds is there but cannot be chosen.
-        a->setEnabled(step <= window.fittingZoom());
-        steps->addAction(a);
-    }
-    zoom->addSeparator();
-    entry(*zoom, kFitToScreenText, [&window] { window.setZoom(window.fittingZoom()); });
-    menu.addSeparator();
-    entry(menu, kHelpText, [&window] { showHelp(&window); }, QKeySequence(Qt::Key_F1));
-    entry(menu, kAboutText, [&window] { showAbout(&window); });
-    menu.addSeparator();
-    // As Ctrl+Q and closing the window: the program ends.
-    entry(menu, kQuitText, [&window] { window.close(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
     menu.exec(globalPos);
 }
 

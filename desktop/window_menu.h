@@ -15,22 +15,10 @@ class Surface;
 // whole window.
 void installWindowMenu(Form& window);
 
-// The window's context menu at a global position; its picture entries are
-// for target, or for the window's main drawing when target is null. Each
-// entry shows its shortcut; at a zoom the menu's text grows with the window.
+// The window's context menu at a global position, as the core's menu model
+// gives it; its picture entries are for target, or for the window's main
+// drawing when target is null. Each entry shows its shortcut; at a zoom the
+// menu's text grows with the window.
 void execWindowMenu(Form& window, Surface* target, QPoint globalPos);
-
-// The menu's texts.
-inline constexpr const char* kCopyPictureText = "Copy picture";
-inline constexpr const char* kSavePictureText = "Save picture as\u2026";
-inline constexpr const char* kSaveWindowText = "Save window as\u2026";
-inline constexpr const char* kPrintText = "Print\u2026";
-inline constexpr const char* kZoomInText = "Zoom in";
-inline constexpr const char* kZoomOutText = "Zoom out";
-inline constexpr const char* kZoomText = "Zoom";
-inline constexpr const char* kFitToScreenText = "Fit to screen";
-inline constexpr const char* kHelpText = "Help";
-inline constexpr const char* kAboutText = "About";
-inline constexpr const char* kQuitText = "Quit";
 
 }  // namespace common

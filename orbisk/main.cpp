@@ -9,10 +9,6 @@
 
 namespace {
 
-// The layers' keys in the settings file, "1" for on.
-constexpr const char* kAdmittanceKey = "admittance";
-constexpr const char* kScalesKey = "scales";
-
 // The options that hand a load over; an open Orbisk takes the same on its socket.
 constexpr common::ProgramOption kOptions[] = {
     {"vswr", "V", "A measured standing-wave ratio (1 or more, or Infinite)"},
@@ -26,8 +22,6 @@ constexpr common::ProgramOption kOptions[] = {
      "                    With an Orbisk open already, these fill that window."},
 };
 static_assert(std::size(kOptions) == orbisk::kHandOverOptions.size());
-
-bool layerOn(const QString& file, const char* key) { return common::readSetting(file, key).value_or("0") == "1"; }
 
 }  // namespace
 
@@ -51,12 +45,13 @@ int main(int argc, char** argv) {
         const QStringList& arguments = line.programArguments;
         auto& window = static_cast<orbisk::OrbiskWindow&>(form);
         const QString file = common::settingsFile(QString::fromLatin1(orbisk::kProgram.name));
-        window.logic().setAdmittanceGrid(layerOn(file, kAdmittanceKey));
-        window.logic().setWavelengthScales(layerOn(file, kScalesKey));
-        window.layersChanged = [&window, file] {
+        orbisk::applyLayerSettings(window.logic(), [&file](std::string_view key) -> std::optional<std::string> {
+            const std::optional<QByteArray> kept = common::readSetting(file, std::string(key).c_str());
+            return kept ? std::optional<std::string>(kept->toStdString()) : std::nullopt;
+        });
+        window.keepSetting = [file](const char* key, const char* value) {
             // Not kept is no fault of the window: nothing is shown.
-            common::writeSetting(file, kAdmittanceKey, window.logic().admittanceGrid() ? "1" : "0");
-            common::writeSetting(file, kScalesKey, window.logic().wavelengthScales() ? "1" : "0");
+            common::writeSetting(file, key, value);
         };
         if (!arguments.isEmpty()) window.takeArguments(arguments);
         window.listenForArguments(common::instanceName(orbisk::kProgram.name));

@@ -1,5 +1,6 @@
 #include "orbisk_window.h"
 
+#include "drawing_descriptions.h"
 #include "hand_over.h"
 #include "instance.h"
 #include "orbisk_controls.h"
@@ -10,18 +11,6 @@
 #include <QPageSize>
 
 namespace orbisk {
-namespace {
-
-constexpr common::AccessibleText kMeasuredAccessible[] = {
-    {"MeasVSWR", "VSWR"},
-    {"MeasMinimum", "Minimum to load, wavelengths"},
-    {"MeasCm", "or in centimetres"},
-    {"MeasFreq", "at the frequency, MHz"},
-    {"MeasZmin", "Z at the minimum, ohms"},
-};
-
-}  // namespace
-
 std::vector<std::string> handOverTokens(const QStringList& tokens) {
     std::vector<std::string> out;
     for (const QString& t : tokens) out.push_back(t.toStdString());
@@ -32,9 +21,7 @@ MeasuredLoadWindow::MeasuredLoadWindow(double Zo)
     : common::Form(kMeasuredLoadWindow, kMeasuredLoadControls), logic_(model(), Zo) {
     setObjectName(QStringLiteral("MeasuredLoad"));
     describe(kMeasuredAccessible);
-    onLostFocus(measid::MeasVSWR, [this] { logic_.MeasVSWRLostFocus(); });
-    onLostFocus(measid::MeasCm, [this] { logic_.MeasCmLostFocus(); });
-    onLostFocus(measid::MeasFreq, [this] { logic_.MeasFreqLostFocus(); });
+    bindHandlers(logic_, kMeasuredLoadHandlers);
     onClick(measid::MeasOK, [this] {
         const std::optional<MeasuredLoad> m = logic_.MeasOKClick();
         if (!m) return;
@@ -56,38 +43,26 @@ OrbiskWindow::OrbiskWindow(QWidget* parent)
       SC_(&widget<common::Surface>(id::SC)),
       logic_(model(), *SC_, *this) {
     describe(kAccessible);
-    SC_->setPictureName(QStringLiteral("chart"));  // orbisk-chart.png
     logic_.FormLoad();
 
     bindHandlers(logic_, kHandlers);
+    // The drawings' descriptions follow what they show, in the core's words.
+    new common::DrawingDescriptions(*this, kControls, [this](common::ControlId id) { return logic_.describe(id); });
 }
 
 OrbiskWindow::~OrbiskWindow() = default;
 
-void OrbiskWindow::menuChosen(int action) {
-    const auto chosen = static_cast<MenuAction>(action);
-    switch (chosen) {
-        case MenuAction::LoadFromMeasurement: askMeasuredLoad(); return;
-        case MenuAction::PrintBlankChart: printBlankChart(); return;
-        case MenuAction::AdmittanceGrid:
-        case MenuAction::WavelengthScales:
-            logic_.menuAction(chosen);
-            if (layersChanged) layersChanged();
-            return;
-    }
-}
-
-void OrbiskWindow::askMeasuredLoad() {
-    const double Zo = model().number(id::Zo);
-    // One window, which keeps what was typed for the next time.
+MeasuredLoadDialogLogic& OrbiskWindow::measuredLoad() {
     if (!measured_) {
-        measured_ = std::make_unique<MeasuredLoadWindow>(Zo);
+        measured_ = std::make_unique<MeasuredLoadWindow>(model().number(id::Zo));
         measured_->setParent(this, Qt::Dialog);
         measured_->setWindowModality(Qt::WindowModal);
         measured_->accepted = [this](const MeasuredLoad& m) { logic_.LoadFromMeasurement(m); };
     }
-    // The chart's Zo as it is now.
-    measured_->logic().setZo(Zo);
+    return measured_->logic();
+}
+
+void OrbiskWindow::showMeasuredLoad() {
     if (measured_->zoom() != zoom()) measured_->setZoom(zoom());
     measured_->move(geometry().center() - measured_->rect().center());
     measured_->show();
@@ -98,7 +73,6 @@ void OrbiskWindow::askMeasuredLoad() {
 std::unique_ptr<common::Surface> OrbiskWindow::blankChart() const {
     auto blank = std::make_unique<common::Surface>();
     blank->setObjectName(QStringLiteral("BlankChart"));
-    blank->setPictureName(QStringLiteral("blank-chart"));  // orbisk-blank-chart.pdf
     blank->setFont(SC_->font());
     blank->resize(kBlankPage.width / 15, kBlankPage.height / 15);  // twips to pixels at 100 %
     blank->setBackColor(qRgb(255, 255, 255));
@@ -113,7 +87,7 @@ void OrbiskWindow::printBlankChart() {
 
 QString OrbiskWindow::takeArguments(const QStringList& tokens) {
     const HandOver h = parseHandOver(handOverTokens(tokens));
-    if (!h.ok()) return QStringLiteral("orbisk: %1").arg(QString::fromStdString(h.error));
+    if (!h.ok()) return QString::fromStdString(handOverRefusal(h.error));
     logic_.applyHandOver(h);
     // An open window a load was handed to comes to the front.
     if (isVisible()) {

@@ -7,6 +7,7 @@
 #include "form.h"
 #include "measured_load_dialog.h"
 #include "orbisk_logic.h"
+#include "orbisk_menu.h"
 
 #include <functional>
 #include <memory>
@@ -35,7 +36,7 @@ private:
     MeasuredLoadDialogLogic logic_;
 };
 
-class OrbiskWindow : public common::Form, private common::Shell {
+class OrbiskWindow : public common::Form, private common::Shell, private OrbiskMenuShell {
     Q_OBJECT
 public:
     explicit OrbiskWindow(QWidget* parent = nullptr);
@@ -48,22 +49,19 @@ public:
     // Closes the window and ends the program at once.
     void End() override { Form::End(); }
 
-    // The menu's own entries and what they do.
+    // The menu's own entries; the core runs them (orbisk_menu.h), this
+    // window opens what they ask for.
     std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
-    void menuChosen(int action) override;
-    // Runs when a layer was turned on or off (the program remembers it).
-    std::function<void()> layersChanged;
+    void menuChosen(int action) override { chooseMenuEntry(logic_, model(), action, *this); }
+    // Keeps a setting the menu changed (a layer turned on or off) for the next start.
+    std::function<void(const char* key, const char* value)> keepSetting;
 
-    // Opens the window that asks for a measurement (one kept while this window lives).
-    void askMeasuredLoad();
     // That window, null until first asked.
     MeasuredLoadWindow* measuredLoadWindow() const { return measured_.get(); }
     // A blank chart for paper, an A4 page with the chart in its middle at the
     // chart's scale at 100 % (kBlankPage): the full grid, both wavelength
     // scales, and the admittance grid when that layer is on.
     std::unique_ptr<common::Surface> blankChart() const;
-    // Asks for a printer and prints the blank chart on A4.
-    void printBlankChart();
 
     // Options handed over (--vswr, --min, --z0, --load, --length as tokens):
     // applied to the window, or the reason they are refused (nothing changes).
@@ -73,6 +71,16 @@ public:
     bool listenForArguments(const QString& name);
 
 private:
+    // What the menu's entries ask for: the window that asks for a
+    // measurement (one kept while this window lives), the blank chart
+    // printed on A4, a setting kept.
+    MeasuredLoadDialogLogic& measuredLoad() override;
+    void showMeasuredLoad() override;
+    void printBlankChart() override;
+    void store(const char* key, const char* value) override {
+        if (keepSetting) keepSetting(key, value);
+    }
+
     common::Surface* SC_;
     OrbiskLogic logic_;
     std::unique_ptr<MeasuredLoadWindow> measured_;

@@ -1,5 +1,6 @@
 #include "travel_window.h"
 
+#include "drawing_descriptions.h"
 #include "input_hold.h"
 #include "surface.h"
 #include "travel_controls.h"
@@ -14,12 +15,13 @@ TravelWindow::TravelWindow(QWidget* parent)
       logic_(model(), *Plotbox_, *this),
       pacing_(logic_) {
     describe(kAccessible);
-    Plotbox_->setPictureName(QStringLiteral("waves"));  // travel-waves.png
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &TravelWindow::nextFrame);
 
     bindHandlers(logic_, kHandlers);
+    // The drawings' descriptions follow what they show, in the core's words.
+    new common::DrawingDescriptions(*this, kControls, [this](common::ControlId id) { return logic_.describe(id); });
     onClick(id::cmdPlot, [this] { cmdPlotClick(); });
 }
 

@@ -1,5 +1,6 @@
 #include "lab_windows.h"
 
+#include "midend/dialogs.h"
 #include "hand_over.h"
 #include "pictures.h"
 #include "safe_write.h"
@@ -17,7 +18,7 @@ namespace vantrel {
 
 SweepWindow::SweepWindow(QWidget* parent) : common::Form(sweepform::kWindow, sweepform::kControls, parent) {
     setWindowFlag(Qt::Window);
-    plot().setPictureName(QStringLiteral("sweep"));  // vantrel-sweep.png
+    setObjectName(QStringLiteral("SweepWindow"));  // vantrel-sweepwindow.png
     plot().ForeColor = colors::Black;
     describe(sweepform::kAccessible);
     onClick(sweepform::id::SaveCsv, [this] { askSaveCsv(); });
@@ -30,9 +31,7 @@ SweepWindow::SweepWindow(QWidget* parent) : common::Form(sweepform::kWindow, swe
 void SweepWindow::showSweep(const Sweep& sweep) {
     sweep_ = sweep;
     drawSweep(plot(), sweep_);
-    QStringList lines;
-    for (const std::string& line : sweepReadings(sweep_)) lines << QString::fromStdString(line);
-        plot().setAccessibleDescription(lines.join(QLatin1Char('\n')));
+    plot().setAccessibleDescription(QString::fromStdString(sweepDescription(sweep_)));
     common::Form::show();
     raise();
 }
@@ -47,54 +46,48 @@ void SweepWindow::askSaveCsv() {
     static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save the sweep as CSV"),
-                                                QDir(folder).filePath(QStringLiteral("vantrel-sweep.csv")),
+                                                QDir(folder).filePath(QString::fromLatin1(kSweepCsvFile)),
                                                 QStringLiteral("CSV table (*.csv)"), nullptr,
                                                 QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".csv");
     // Asked for the very name that is written, the extension added; No is the default.
-    if (QFileInfo::exists(file)) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("File exists"),
-                        QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setObjectName(QStringLiteral("replaceQuestion"));
-        box.setDefaultButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes) return;
-    }
+    if (QFileInfo::exists(file) && !common::askReplace(this, file)) return;
     QString error;
-    if (saveCsv(file, &error)) folder = QFileInfo(file).absolutePath();
-    else QMessageBox::warning(this, QStringLiteral("Sweep not saved"),
-                              QStringLiteral("Could not save \"%1\".\n%2").arg(QDir::toNativeSeparators(file), error));
+    if (saveCsv(file, &error)) {
+        folder = QFileInfo(file).absolutePath();
+        return;
+    }
+    const midend::Dialog failed = midend::notSaved(midend::Failed::Sweep, QDir::toNativeSeparators(file).toStdString(),
+                                                   error.toStdString(), false);
+    QMessageBox::warning(this, QString::fromStdString(failed.title), QString::fromStdString(failed.text));
 }
 
 MeasureWindow::MeasureWindow(const VantrelLogic& simulator, QWidget* parent)
-    : common::Form(loadform::kWindow, loadform::kControls, parent), simulator_(simulator), logic_(model()) {
+    : common::Form(loadform::kWindow, loadform::kControls, parent), logic_(model(), simulator) {
     setWindowFlag(Qt::Window);
+    setObjectName(QStringLiteral("MeasureWindow"));
     describe(loadform::kAccessible);
-    namespace field = loadform::id;
-    onClick(field::TakeReading, [this] { logic_.takeReading(simulator_.probeReading()); });
-    onClick(field::FromSweep, [this] { logic_.fromSweep(simulator_.sweep()); });
-    for (common::ControlId field : {field::SwrAtMinimum, field::MinimumAt, field::LoadAt, field::FrequencyAt})
-        onLostFocus(field, [this] { logic_.compute(); });
-    onClick(field::HandOver, [this] { handOver(); });
-    onClick(field::CloseMeasure, [this] { close(); });
-    logic_.takeReading(simulator_.probeReading());
+    bindHandlers(logic_, kMeasureHandlers);
+    onClick(loadform::id::HandOver, [this] { handOver(); });
+    onClick(loadform::id::CloseMeasure, [this] { close(); });
+    logic_.TakeReadingClick();
 }
 
 void MeasureWindow::closeEvent(QCloseEvent* e) { e->accept(); }
 
 void MeasureWindow::handOver() {
-    const std::optional<LoadReading> r = logic_.reading();
+    const std::optional<LoadReading> r = logic().reading();
     if (!r) return;
     QStringList arguments;
     for (const std::string& a : handOverArguments(*r)) arguments << QString::fromStdString(a);
     // One hand-over at a time; the window goes on meanwhile and shows the outcome.
     if (handingOver_) return;
     handingOver_ = true;
-    logic_.setStatus("Handing the reading to Orbisk…");
+    logic().setStatus("Handing the reading to Orbisk…");
     handToOrbisk(arguments, this, [this](const HandOverResult& result) {
         handingOver_ = false;
-        logic_.setStatus(result.message.toStdString());
+        logic().setStatus(result.message.toStdString());
     });
 }
 

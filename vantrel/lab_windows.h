@@ -3,6 +3,7 @@
 #pragma once
 
 #include "form.h"
+#include "lab_window_logic.h"
 #include "measure_load.h"
 #include "surface.h"
 #include "sweep.h"
@@ -41,15 +42,14 @@ class MeasureWindow : public common::Form {
 public:
     // simulator gives what the probe shows and a sweep at the moment asked.
     MeasureWindow(const VantrelLogic& simulator, QWidget* parent = nullptr);
-    MeasureLoadLogic& logic() { return logic_; }
+    MeasureLoadLogic& logic() { return logic_.logic(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void handOver();
-    const VantrelLogic& simulator_;
-    MeasureLoadLogic logic_;
+    MeasureWindowLogic logic_;
     bool handingOver_ = false;  // an exchange with Orbisk is under way
 };
 

@@ -1,5 +1,6 @@
 #include "vantrel_window.h"
 
+#include "drawing_descriptions.h"
 #include "lab_windows.h"
 #include "line_figure_drawing.h"
 #include "vantrel_program.h"
@@ -67,12 +68,13 @@ VantrelWindow::VantrelWindow(QWidget* parent)
       Meter_(&widget<common::Surface>(id::Meter)),
       logic_(model(), *Slide_, *Meter_, *this) {
     describe(kAccessible);
-    Slide_->setPictureName(QStringLiteral("line"));  // vantrel-line.png, vantrel-meter.png
     logic_.start();
     // The figure itself as the start picture.
     Slide_->Picture(builtInFigure(), figureDrawing(), figure::figureShapes());
 
     bindHandlers(logic_, kHandlers);
+    // The drawings' descriptions follow what they show, in the core's words.
+    new common::DrawingDescriptions(*this, kControls, [this](common::ControlId id) { return logic_.describe(id); });
 }
 
 namespace {
@@ -120,17 +122,6 @@ const common::ProgramOptions& programOptions() {
 
 VantrelWindow::~VantrelWindow() = default;
 
-void VantrelWindow::menuChosen(int action) {
-    switch (action) {
-    case RecordSweep: recordSweep(); break;
-    case MeasureLoad: measureLoad(); break;
-    case StartExercise: askExercise(); break;
-    case AnswerLoad: askAnswer(); break;
-    case RevealLoad: showTrueLoad(); break;
-    default: break;
-    }
-}
-
 void VantrelWindow::placeBeside(QWidget& other) {
     // Right of this window, else below, left or above it, where the screen
     // has room for it; else below it, kept on the screen.
@@ -148,57 +139,41 @@ void VantrelWindow::placeBeside(QWidget& other) {
                std::max(area.top(), area.bottom() + 1 - size.height()));
 }
 
-void VantrelWindow::recordSweep() {
+void VantrelWindow::showSweep(const Sweep& sweep) {
     if (!sweep_) {
         sweep_ = std::make_unique<SweepWindow>();
         sweep_->setZoom(zoom());  // as large as the window it belongs to, on a projector too
         placeBeside(*sweep_);
     }
-    sweep_->showSweep(logic_.sweep());
+    sweep_->showSweep(sweep);
 }
 
-void VantrelWindow::measureLoad() {
+MeasureLoadLogic& VantrelWindow::measureLoad() {
     if (!measure_) {
         measure_ = std::make_unique<MeasureWindow>(logic_);
         measure_->setZoom(zoom());
         placeBeside(*measure_);
-    } else {
-        measure_->logic().takeReading(logic_.probeReading());
     }
+    return measure_->logic();
+}
+
+void VantrelWindow::showMeasureLoad() {
     measure_->show();
     measure_->raise();
 }
 
-void VantrelWindow::askExercise() {
+void VantrelWindow::ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) {
     QInputDialog ask(this);
-    ask.setObjectName(QStringLiteral("seedQuestion"));
-    ask.setWindowTitle(QString::fromUtf8(kExerciseText).chopped(1));
-    ask.setLabelText(QStringLiteral("The seed your teacher gave (a whole number):"));
-    if (ask.exec() != QDialog::Accepted) return;
-    const std::string text = ask.textValue().toStdString();
-    if (const std::optional<std::uint64_t> seed = parseSeed(text)) logic_.startExercise(*seed);
-    else tell(QStringLiteral("No exercise"), "No exercise started: " + seedRefusal(text) + ".");
+    ask.setObjectName(QString::fromStdString(question.name));
+    ask.setWindowTitle(QString::fromStdString(question.title));
+    ask.setLabelText(QString::fromStdString(question.text));
+    if (ask.exec() == QDialog::Accepted) answered(ask.textValue().toStdString());
 }
 
-void VantrelWindow::askAnswer() {
-    const int hidden = logic_.chosenHidden();
-    if (hidden < 0) return;
-    QInputDialog ask(this);
-    ask.setObjectName(QStringLiteral("answerQuestion"));
-    ask.setWindowTitle(QString::fromUtf8(kAnswerText).chopped(1));
-    ask.setLabelText(QStringLiteral("The impedance of %1 in ohms (as 95+110j):").arg(QString::fromStdString(hiddenName(hidden))));
-    if (ask.exec() != QDialog::Accepted) return;
-    tell(QString::fromStdString(hiddenName(hidden)), logic_.answer(ask.textValue().toStdString()));
-}
-
-void VantrelWindow::showTrueLoad() {
-    if (logic_.chosenHidden() < 0) return;
-    tell(QString::fromStdString(hiddenName(logic_.chosenHidden())), logic_.reveal());
-}
-
-void VantrelWindow::tell(const QString& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Information, title, QString::fromStdString(text), QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("exerciseMessage"));
+void VantrelWindow::tell(const midend::Dialog& message) {
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(message.title),
+                    QString::fromStdString(message.text), QMessageBox::Ok, this);
+    box.setObjectName(QString::fromStdString(message.name));
     box.exec();
 }
 

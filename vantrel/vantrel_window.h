@@ -6,6 +6,7 @@
 #include "form.h"
 #include "surface.h"
 #include "vantrel_logic.h"
+#include "vantrel_menu.h"
 
 #include <QImage>
 #include <QString>
@@ -32,7 +33,7 @@ const common::ProgramOptions& programOptions();
 class SweepWindow;
 class MeasureWindow;
 
-class VantrelWindow : public common::Form, private VantrelShell {
+class VantrelWindow : public common::Form, private VantrelShell, private VantrelMenuShell {
     Q_OBJECT
 public:
     explicit VantrelWindow(QWidget* parent = nullptr);
@@ -43,19 +44,10 @@ public:
     // Closes the window and ends the program at once.
     void End() override { Form::End(); }
 
-    // The menu's lab entries: a sweep, "Measure the load", an exercise.
+    // The menu's lab entries: a sweep, "Measure the load", an exercise; the
+    // core runs them (vantrel_menu.h), this window opens what they ask for.
     std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
-    void menuChosen(int action) override;
-    // Records a sweep and shows it beside the window.
-    void recordSweep();
-    // Opens "Measure the load" with the probe's reading.
-    void measureLoad();
-    // Asks for a seed and starts the exercise with it.
-    void askExercise();
-    // Asks for an answer for the hidden load chosen and tells how close it is.
-    void askAnswer();
-    // Tells the hidden load chosen.
-    void showTrueLoad();
+    void menuChosen(int action) override { chooseMenuEntry(logic_, action, *this); }
     // The lab's windows, null until first opened.
     SweepWindow* sweepWindow() const { return sweep_.get(); }
     MeasureWindow* measureWindow() const { return measure_.get(); }
@@ -70,10 +62,16 @@ private:
     // The pause: what Slide shows so far goes to the screen now.
     void DoEvents() override;
 
+    // What the menu's entries ask for: the lab's windows beside this one,
+    // the exercise's boxes named for tests.
+    void showSweep(const Sweep& sweep) override;
+    MeasureLoadLogic& measureLoad() override;
+    void showMeasureLoad() override;
+    void tell(const midend::Dialog& message) override;
+    void ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) override;
+
     // Puts a window of the lab beside this one, on the same screen.
     void placeBeside(QWidget& other);
-    // The exercise's messages, in a box named for tests.
-    void tell(const QString& title, const std::string& text);
 
     common::Surface* Slide_;
     common::Surface* Meter_;

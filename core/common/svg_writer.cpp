@@ -164,7 +164,9 @@ std::string writeSvg(const DrawingRecord& record, int width, int height, Rgb bac
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
            "\">\n<defs><clipPath id=\"area\"><rect width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\"/></clipPath></defs>\n<g clip-path=\"url(#area)\">\n";
+           std::to_string(height) + "\"/></clipPath></defs>\n";
+    if (!shell.title.empty()) out += "<title>" + escapedMarkup(shell.title) + "</title>\n";
+    out += "<g clip-path=\"url(#area)\">\n";
     SvgSink sink(out, width, height, background, shell);
     walkRecord(record, width, height, sink);
     out += "</g>\n</svg>\n";

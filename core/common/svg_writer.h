@@ -26,6 +26,8 @@ struct SvgShell {
     // A picture as SVG elements in its own pixels (the image's upper-left
     // corner at 0, 0); empty when it has none.
     std::function<std::string(const RasterPicture&)> picture;
+    // The document's title (the window's caption); none when empty.
+    std::string title;
 };
 
 // The SVG document of a drawing of width x height pixels at 100 % over its background.

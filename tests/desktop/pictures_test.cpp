@@ -41,6 +41,7 @@
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QSvgRenderer>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -532,6 +533,53 @@ TEST_P(WindowPictures, SavedPicturesHoldTheDrawing) {
     const QSize drawing = main->baseInnerSize();
     EXPECT_NEAR(page.captured(1).toDouble(), drawing.width() * 72.0 / 96.0, 1.0);
     EXPECT_NEAR(page.captured(2).toDouble(), drawing.height() * 72.0 / 96.0, 1.0);
+}
+
+// The SVG the core's writer makes (the page's too) draws what Qt's own SVG
+// of the drawing's vector picture draws, as the desktop saved it before:
+// shapes, pictures and text at the same places, both read back by Qt's
+// renderer and compared pixel by pixel.
+TEST_P(WindowPictures, TheSavedSvgDrawsWhatQtsSvgOfTheVectorPictureDraws) {
+    QTemporaryDir dir;
+    for (Surface* s : window->findChildren<Surface*>()) {
+        const std::string what = s->objectName().toStdString();
+        const QSize size = s->baseInnerSize();
+        const QString saved = dir.filePath(s->objectName() + ".svg"), qt = dir.filePath(s->objectName() + "-qt.svg");
+        QString error;
+        ASSERT_TRUE(common::savePicture(*s, saved, &error)) << error.toStdString();
+        {
+            QSvgGenerator generator;
+            generator.setFileName(qt);
+            generator.setSize(size);
+            generator.setViewBox(QRectF(QPointF(), QSizeF(size)));
+            generator.setResolution(96);
+            QPainter p(&generator);
+            p.setClipRect(QRect(QPoint(), size));
+            p.fillRect(QRect(QPoint(), size), QColor::fromRgb(s->backColor()));
+            s->render(p);
+        }
+        auto drawn = [&](const QString& file) {
+            QSvgRenderer renderer(file);
+            EXPECT_TRUE(renderer.isValid()) << file.toStdString();
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            QPainter p(&image);
+            renderer.render(&p, QRectF(QPointF(), size));
+            return image;
+        };
+        const QImage ours = drawn(saved), reference = drawn(qt);
+        const QRgb back = s->backColor() | 0xff000000u;
+        int differing = 0, inked = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = ours.pixel(x, y), b = reference.pixel(x, y);
+                inked += b != back;
+                // Smoothing at the edge of an arc may differ a little.
+                differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 120;
+            }
+        EXPECT_GT(inked, 0) << what << ": nothing drawn to compare";
+        EXPECT_LE(differing, 4) << what << ": " << differing << " of " << inked << " inked pixels differ";
+    }
 }
 
 TEST_P(WindowPictures, AFileThatCannotBeWrittenGivesTheReasonAndNoFile) {

@@ -9,7 +9,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { desktop, launch, pagePath, painted, programs } from './harness.mjs';
+import { desktop, launch, pagePath, painted, programs, type } from './harness.mjs';
 
 const devices = [
   { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
@@ -202,6 +202,16 @@ async function swipe(page, from, to, steps = 8) {
   await painted(page);
 }
 
+// Two fingers moving apart round a point (puppeteer's touch screen has one).
+async function pinch(page, at) {
+  const cdp = await page.createCDPSession();
+  const fingers = (d) => [{ x: at.x - d, y: at.y, id: 0 }, { x: at.x + d, y: at.y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
+  for (let d = 15; d <= 120; d += 5) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForFunction(() => window.visualViewport.scale > 1.5, { timeout: 5000 }).catch(() => {});
+}
+
 describe('a finger on the phone', () => {
   it("scrolls Vantrel's list and chooses nothing, where a tap chooses", async () => {
     const { page, errors } = await openOn(phone, 'vantrel');
@@ -226,25 +236,30 @@ describe('a finger on the phone', () => {
     }
   });
 
-  it("pans the page by a swipe that starts on Orbisk's chart when the page is larger than the screen", async () => {
+  // The menu offers no step larger than the screen holds: the page grows
+  // past the screen by the browser's own zoom, a pinch.
+  it("pans the page by a swipe that starts on Orbisk's chart when a pinch made it larger than the screen", async () => {
     const { page, errors } = await openOn(phone, 'orbisk');
     try {
-      // The window at 200 % by the menu's step: larger than the phone.
-      await page.$eval('#SC', (sc) => {
-        const r = sc.getBoundingClientRect();
-        sc.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: r.x + 10, clientY: r.y + 10 }));
+      const at = await page.$eval('#SC', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+      await pinch(page, at);
+      // A point of the chart on the screen now: the middle of the part of it
+      // the zoomed view shows, in the screen's CSS pixels.
+      const start = await page.$eval('#SC', (e) => {
+        const r = e.getBoundingClientRect(), v = visualViewport;
+        const left = Math.max(r.left, v.offsetLeft), right = Math.min(r.right, v.offsetLeft + v.width);
+        const top = Math.max(r.top, v.offsetTop), bottom = Math.min(r.bottom, v.offsetTop + v.height);
+        const x = (left + right) / 2, y = (top + bottom) / 2;
+        return { x: (x - v.offsetLeft) * v.scale, y: (y - v.offsetTop) * v.scale, on: document.elementFromPoint(x, y)?.id,
+          scale: v.scale };
       });
-      await page.$$eval('#menu .entry', (all) => all.find((e) => e.textContent.includes('200 %')).click());
-      await painted(page);
-      const sc = await page.$eval('#SC', (e) => {
-        const r = e.getBoundingClientRect();
-        return { x: Math.min(r.x + r.width / 2, innerWidth - 20), y: Math.min(r.y + r.height / 2, innerHeight - 20),
-          wider: document.documentElement.scrollWidth > document.documentElement.clientWidth };
-      });
-      assert.ok(sc.wider, 'the page is wider than the phone at 200 %');
-      await swipe(page, { x: sc.x, y: sc.y }, { x: sc.x - 150, y: sc.y });
-      const scrolled = await page.evaluate(() => window.scrollX + (window.visualViewport?.offsetLeft ?? 0));
-      assert.ok(scrolled > 50, `the page panned (${scrolled} px)`);
+      assert.ok(start.scale > 1.5, `the page zoomed (${start.scale})`);
+      assert.equal(start.on, 'SC', 'the finger starts on the chart');
+      const view = () => page.evaluate(() => window.scrollX + visualViewport.offsetLeft);
+      const before = await view();
+      await swipe(page, start, { x: start.x - 150, y: start.y });
+      const moved = (await view()) - before;
+      assert.ok(moved > 30, `the page panned (${moved} px)`);
       assert.deepEqual(errors, []);
     } finally {
       await page.close();
@@ -255,19 +270,13 @@ describe('a finger on the phone', () => {
     const { page, errors } = await openOn(phone, 'orbisk');
     try {
       const at = await page.$eval('#SC', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
-      // Two fingers moving apart (puppeteer's touch screen has one).
-      const cdp = await page.createCDPSession();
-      const fingers = (d) => [{ x: at.x - d, y: at.y, id: 0 }, { x: at.x + d, y: at.y, id: 1 }];
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
-      for (let d = 15; d <= 120; d += 5) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await pinch(page, at);
       // The page draws again once the pinch has rested.
       const drawn = () => page.evaluate(() => {
         const sc = document.getElementById('SC');
         return { scale: visualViewport.scale, width: sc.width,
           wanted: Math.round(sc.getBoundingClientRect().width * devicePixelRatio * visualViewport.scale) };
       });
-      await page.waitForFunction(() => window.visualViewport.scale > 1.5, { timeout: 5000 }).catch(() => {});
       await new Promise((done) => setTimeout(done, 400));
       const now = await drawn();
       assert.ok(now.scale > 1.5, `the page zoomed (${now.scale})`);
@@ -375,6 +384,130 @@ describe("a desktop browser's window made smaller", () => {
       await page.setViewport({ width: desk.width, height: desk.height, deviceScaleFactor: 1 });
       await painted(page);
       assert.equal(await width(), window.width);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+// The clicks of taps in a window kept from the program (so that Exit does
+// not end it), and the focus after them.
+async function keepClicks(page) {
+  await page.evaluate(() => {
+    window.tapped = [];
+    window.addEventListener('click', (e) => {
+      if (e.target.closest && e.target.closest('#Form1, .rfl-window')) {
+        window.tapped.push(e.target.id);
+        e.stopImmediatePropagation();
+        e.preventDefault();
+      }
+    }, { capture: true });
+  });
+}
+const tapped = (page) => page.evaluate(() => ({ tapped: window.tapped, focus: document.activeElement?.id || '' }));
+
+describe('taps where the page stands its elements in the tab order', () => {
+  // Vantrel's Exit stands over the probe's slide: its element comes before
+  // the slide's in the page (the tab order) and is drawn above it (the
+  // table's order), as a tap takes it.
+  it("a tap where two controls overlap hits the one drawn on top: Vantrel's Exit over the slide", async () => {
+    const { page, errors } = await openOn(phone, 'vantrel');
+    try {
+      await keepClicks(page);
+      const at = await page.evaluate(() => {
+        const ids = [...document.getElementById('Form1').children].map((e) => e.id);
+        const a = document.getElementById('cmdExit').getBoundingClientRect();
+        const b = document.getElementById('Slide').getBoundingClientRect();
+        const x = (Math.max(a.left, b.left) + Math.min(a.right, b.right)) / 2;
+        const y = (Math.max(a.top, b.top) + Math.min(a.bottom, b.bottom)) / 2;
+        return { x, y, overlap: a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom,
+          before: ids.indexOf('cmdExit') < ids.indexOf('Slide'), drawn: document.elementFromPoint(x, y)?.id };
+      });
+      assert.ok(at.overlap && at.before, 'Exit over the slide, its element before the slide\'s');
+      assert.equal(at.drawn, 'cmdExit', 'drawn on top');
+      await page.touchscreen.tap(at.x, at.y);
+      assert.deepEqual((await tapped(page)).tapped, ['cmdExit']);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // A field's note stands beside it once the field is left with a comma:
+  // a tap on the note goes where it would without the note.
+  it("a field's note takes no tap: a tap on Travel's note beside |Γ| hits the control nearest to it", async () => {
+    const { page, errors } = await openOn(phone, 'travel');
+    try {
+      await type(page, 'magGamma', '0,5', { touch: true });
+      const speed = await page.$eval('#Speed', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+      await page.touchscreen.tap(speed.x, speed.y);
+      await painted(page);
+      const note = await page.$eval('#magGammaNote', (n) => {
+        const r = n.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2, text: n.textContent, width: r.width };
+      });
+      assert.ok(note.text !== '' && note.width > 0, 'the note stands');
+      const targets = (await controlsOf(page)).filter((c) => c.kind !== 'other' && !c.disabled);
+      const near = targets.map((c) => ({ c, d: distance(c, note.x, note.y) })).filter((t) => t.d <= REACH)
+        .sort((a, b) => a.d - b.d);
+      assert.ok(near.length > 0 && (near.length === 1 || near[1].d > near[0].d + 0.5), 'one control nearest the note');
+      await keepClicks(page);
+      await page.evaluate(() => document.activeElement?.blur());
+      await page.touchscreen.tap(note.x, note.y);
+      const got = await tapped(page);
+      if (near[0].c.kind === 'button') assert.deepEqual(got.tapped, [near[0].c.name]);
+      else assert.equal(got.focus, near[0].c.name);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+// The page's menu zooms in the page's steps, below 100 % too, and offers
+// none the screen cannot hold; its Fit to screen is kept as a fit, which
+// fits again on the next visit, on any screen.
+describe("the page's zoom in its menu", () => {
+  it('offers the steps below 100 % on a phone and keeps Fit to screen as a fit', async () => {
+    const window = desktop('vantrel', 'window.json');
+    const { page, errors } = await openOn(phone, 'vantrel');
+    try {
+      const width = () => page.$eval('#Form1', (f) => f.offsetWidth);
+      const kept = () => page.evaluate(() => localStorage.getItem('rflineteaching.vantrel.zoom'));
+      const fitted = await width();
+      assert.ok(fitted < window.width * 0.67, `fitted below 67 % (${fitted} px)`);
+      const menu = async () => {
+        await page.$eval('#Form1', (f) => f.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 20, clientY: 20 })));
+        await page.waitForSelector('#menu:not([hidden])');
+        return page.$$eval('#menu .steps .entry', (es) => es.map((e) => `${e.querySelector('.text').textContent}|${e.disabled ? 'off' : 'on'}`));
+      };
+      assert.deepEqual(await menu(), ['50 %|on', '67 %|off', '75 %|off', '90 %|off', '100 %|off', '125 %|off', '150 %|off',
+        '200 %|off', '250 %|off', '300 %|off', 'Fit to screen|on']);
+      const choose = async (caption) => {
+        await page.$$eval('#menu .entry', (all, c) => all.find((e) => e.querySelector('.text').textContent === c).click(), caption);
+        await painted(page);
+      };
+      await choose('50 %');
+      assert.ok(Math.abs(await width() - window.width / 2) <= 1, 'at 50 %');
+      assert.equal(await kept(), '50');
+      await menu();
+      await choose('Fit to screen');
+      assert.equal(await width(), fitted, 'fitted again');
+      assert.equal(await kept(), 'fit', 'the choice kept, not a percent that names no step');
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForSelector('html[data-state="ready"]', { timeout: 10000 });
+      await painted(page);
+      assert.equal(await width(), fitted, 'the next visit fitted');
+      // On a desktop's screen the kept fit is the largest step that fits.
+      const desk = devices[5];
+      await setDevice(page, desk);
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForSelector('html[data-state="ready"]', { timeout: 10000 });
+      await painted(page);
+      const largest = Math.max(...STEPS.filter((p) => window.width * p / 100 + ROOM.width <= desk.width &&
+        window.height * p / 100 + ROOM.height <= desk.height));
+      assert.ok(Math.abs(await width() - window.width * largest / 100) <= 1, `fitted at ${largest} % on the desktop`);
       assert.deepEqual(errors, []);
     } finally {
       await page.close();

@@ -67,11 +67,13 @@ for (const program of programs) {
     it('goes through the controls with Tab and back with Shift+Tab in the desktop order', async () => {
       const { page } = await open(browser, program);
       try {
-        const order = window.tabOrder;
+        // After the window's last control the page's links, then the window again.
+        const order = [...window.tabOrder, 'help-link', 'about-link'];
+        const at = async () => (await focused(page)) || page.evaluate(() => document.activeElement.id);
         const forward = [];
         for (let i = 0; i < order.length; i++) {
           await key(page, 'Tab');
-          forward.push(await focused(page));
+          forward.push(await at());
         }
         // The window's order is a circle: where the first Tab of the page
         // lands, the desktop's order goes on from there.
@@ -82,7 +84,7 @@ for (const program of programs) {
         const back = [];
         for (let i = 1; i < order.length; i++) {
           await key(page, 'Shift+Tab');
-          back.push(await focused(page));
+          back.push(await at());
         }
         assert.deepEqual(back, circle.slice(0, -1).reverse(), 'Shift+Tab from the last control');
       } finally {

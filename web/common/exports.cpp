@@ -30,6 +30,9 @@ const common::FormModel* of(int control, common::ControlId& id) {
 
 }  // namespace
 
+web::PageProgram* web::runningProgram() { return program.get(); }
+const char* web::giveResult(std::string text) { return give(std::move(text)); }
+
 // Makes the program: its window's model, surfaces and handlers.
 RFL_EXPORT(rfl_init) void rfl_init() {
     if (!program) program = web::makeProgram();
@@ -127,22 +130,7 @@ RFL_EXPORT(rfl_svg) const char* rfl_svg(int s) {
 }
 
 // --- the program's own menu entries and its requests ---------------------------------------
-// The entries below the pictures, as JSON: caption, action, checkable, checked, enabled.
-RFL_EXPORT(rfl_menu) const char* rfl_menu() {
-    std::string out = "[";
-    for (const common::MenuItem& item : program->menuItems()) {
-        if (out.size() > 1) out += ',';
-        out += "{\"caption\":\"";
-        for (char c : item.caption) {
-            if (c == '"' || c == '\\') out += '\\';
-            out += c;
-        }
-        out += "\",\"action\":" + std::to_string(item.action) + ",\"checkable\":" + (item.checkable ? "true" : "false") +
-               ",\"checked\":" + (item.checked ? "true" : "false") + ",\"enabled\":" + (item.enabled ? "true" : "false") +
-               "}";
-    }
-    return give(out + "]");
-}
+// The program's own entry of that action chosen in the window's menu (rfl_window_menu).
 RFL_EXPORT(rfl_menu_choose) void rfl_menu_choose(int action) {
     if (!program->ended()) program->menuChosen(action);
 }
@@ -178,34 +166,22 @@ RFL_EXPORT(rfl_next_focus) int rfl_next_focus(int control, int backward) {
 RFL_EXPORT(rfl_can_focus) int rfl_can_focus(int control) { return program->canFocus(control) ? 1 : 0; }
 
 // --- the zoom ------------------------------------------------------------------------------
-// The page's zoom steps in percent (those below 100 % too), as a JSON array.
-RFL_EXPORT(rfl_zoom_steps) const char* rfl_zoom_steps() {
-    std::string out = "[";
-    for (int step : common::kPageZoomSteps) out += (out.size() > 1 ? "," : "") + std::to_string(step);
-    return give(out + "]");
-}
-// The next page step above (direction > 0) or below (direction < 0) a zoom.
-RFL_EXPORT(rfl_zoom_next) int rfl_zoom_next(int percent, int direction) {
-    return common::nextPageZoomStep(percent, direction);
-}
-// A zoom brought into the page's range.
-RFL_EXPORT(rfl_zoom_bounded) int rfl_zoom_bounded(int percent) { return common::pageBoundedZoom(percent); }
-// The page step a kept text names (the scratch room's first length bytes), 0 for none.
-RFL_EXPORT(rfl_zoom_step_of) int rfl_zoom_step_of(int length) {
-    if (length < 0 || static_cast<size_t>(length) > scratch.size()) return 0;
-    return common::pageZoomStepOf(std::string_view(scratch.data(), static_cast<size_t>(length)));
-}
 // The zoom at which the first window, with a frame of frameWidth x
 // frameHeight CSS pixels around it, fits an area of width x height: the
 // largest step, or below 100 % the largest whole percent that fits.
 RFL_EXPORT(rfl_fitting_zoom) int rfl_fitting_zoom(int frameWidth, int frameHeight, int width, int height) {
     return program->fittingZoom(frameWidth, frameHeight, width, height);
 }
-// The zoom wanted at the start (0: fit) from the kept step (0: none kept,
-// -1: a kept text naming no step) on a touch-first screen or not.
-RFL_EXPORT(rfl_wanted_zoom) int rfl_wanted_zoom(int stored, int touchFirst) {
-    return common::wantedZoom(stored, touchFirst != 0);
+// The zoom wanted at the start (0: fit) on a touch-first screen or not, from
+// the text the browser kept (the scratch room's first length bytes; length
+// below 0: nothing kept).
+RFL_EXPORT(rfl_wanted_zoom) int rfl_wanted_zoom(int touchFirst, int length) {
+    if (length < 0) return common::wantedZoom(std::nullopt, touchFirst != 0);
+    if (static_cast<size_t>(length) > scratch.size()) return common::wantedZoom("", touchFirst != 0);
+    return common::wantedZoom(std::string_view(scratch.data(), static_cast<size_t>(length)), touchFirst != 0);
 }
+// The text the browser keeps for a zoom the student chose (0: fit); "" for none.
+RFL_EXPORT(rfl_kept_zoom) const char* rfl_kept_zoom(int wanted) { return give(common::keptPageZoom(wanted)); }
 // The zoom shown for a wanted zoom (0: fit) when fit is the fitting zoom now.
 RFL_EXPORT(rfl_page_zoom) int rfl_page_zoom(int wanted, int fit) { return common::pageZoom(wanted, fit); }
 // 1 when the first window would show larger with the area turned sideways.
@@ -221,3 +197,9 @@ RFL_EXPORT(rfl_hit) int rfl_hit(int window, double x, double y, int percent) {
 }
 // 1 when a finger that moved by (dx, dy) CSS pixels made a tap.
 RFL_EXPORT(rfl_is_tap) int rfl_is_tap(double dx, double dy) { return common::isTap(dx, dy) ? 1 : 0; }
+
+// --- the fields ------------------------------------------------------------------------------
+// Where Enter in a field moves the focus (-1: nowhere, Enter has another meaning there).
+RFL_EXPORT(rfl_enter_moves) int rfl_enter_moves(int control) { return program->enterMoves(control); }
+// A field's note with its place at a zoom, JSON; "" when none stands.
+RFL_EXPORT(rfl_note) const char* rfl_note(int control, int percent) { return give(program->note(control, percent)); }

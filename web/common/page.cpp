@@ -3,7 +3,6 @@
 #include "about.h"
 #include "midend/tab_order.h"
 #include "page_pixels.h"
-#include "svg_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +76,8 @@ std::string simplified(std::string_view s) {
 }
 
 }  // namespace
+
+std::string jsonText(std::string_view text) { return quoted(text); }
 
 // --- the painter ----------------------------------------------------------------------
 
@@ -231,6 +232,8 @@ int PageProgram::makeWindow(std::string name, const common::WindowRow& window,
     // The focus starts on the first control of the tab order.
     w.model->setFocus(w.events->firstFocus());
     w.texts.resize(controls.size());
+    w.notes.resize(controls.size());
+    w.events->onNote([this, number](common::ControlId id) { noteChanged(number, id); });
     w.model->setListener([this, number](common::ControlId id, common::FormModel::Change change) {
         Window& at = windows_[static_cast<size_t>(number)];
         if (at.events->reporting()) return;  // what the page itself reported
@@ -279,6 +282,7 @@ bool PageProgram::showsAnew(Window& w, common::ControlId id) {
 
 void PageProgram::pushAll() {
     for (auto& s : surfaces_) s->pushPending();
+    speakChanges();
 }
 
 std::string PageProgram::describe() const {
@@ -349,6 +353,12 @@ void PageProgram::describeControls(std::string& out, const Window& w) const {
         out += (c.flags & common::Framed) ? "true" : "false";
         out += ",\"fill\":";
         color(out, model_.fill(id));
+        // What a touch keyboard offers for a field, and whether a note may stand beside it.
+        if (const char* mode = common::inputModeOf(c)) {
+            out += std::string(",\"inputmode\":\"") + mode + "\",\"enterkeyhint\":\"" +
+                   common::enterKeyHintOf(c, w.events->hasDefaultButton()) + "\",\"noted\":" +
+                   (common::fieldEntry(c) == common::FieldEntry::Number ? "true" : "false");
+        }
         out += ",\"surface\":" + std::to_string(w.surfaceOf[i]);
         const auto spoken = std::find_if(accessible_.begin(), accessible_.end(),
                                          [&](const common::AccessibleRow& a) { return std::string_view(a.control) == c.name; });
@@ -409,14 +419,14 @@ void PageProgram::request(std::initializer_list<std::pair<std::string_view, std:
     requests_ += '}';
 }
 
-void PageProgram::tell(std::string title, std::string text) {
-    request({{"tell", quoted(title)}, {"text", quoted(text)}});
+void PageProgram::tell(const midend::Dialog& message) {
+    request({{"tell", quoted(message.title)}, {"text", quoted(message.text)}});
 }
 
-void PageProgram::ask(std::string title, std::string label, std::function<void(const std::string&)> answered) {
+void PageProgram::ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) {
     const int id = nextAsk_++;
     asks_.emplace_back(id, std::move(answered));
-    request({{"ask", std::to_string(id)}, {"title", quoted(title)}, {"label", quoted(label)}});
+    request({{"ask", std::to_string(id)}, {"title", quoted(question.title)}, {"label", quoted(question.text)}});
 }
 
 void PageProgram::store(std::string key, std::string value) {
@@ -498,35 +508,6 @@ Settings settingLines(std::string_view lines) {
         lines.remove_prefix(std::min(end + 1, lines.size()));
     }
     return out;
-}
-
-std::string svgOf(const PageSurface& surface) {
-    common::SvgShell shell;
-    shell.fontPixels = kFontPixels;
-    shell.lineHeight = js::lineHeight(0, kFontPixels);
-    shell.ascent = js::ascent(0, kFontPixels);
-    shell.textWidth = [](const common::TextOp& t) {
-        return js::textWidth(t.text.data(), static_cast<int>(t.text.size()), t.bold ? 1 : 0, kFontPixels);
-    };
-    shell.picture = [](const common::RasterPicture& p) {
-        const auto& own = static_cast<const PagePicture&>(p);
-        if (!own.svg.empty()) return own.svg;
-        // An image without a drawing: its pixels as one rectangle a run of a row.
-        std::string out;
-        char buf[96];
-        for (int y = 0; y < p.height && p.rows; ++y)
-            for (int x = 0; x < p.width;) {
-                const std::uint32_t c = p.rows[y * p.stride + x];
-                int end = x + 1;
-                while (end < p.width && p.rows[y * p.stride + end] == c) ++end;
-                std::snprintf(buf, sizeof buf, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06x\"/>\n", x, y,
-                              end - x, c & 0xffffffu);
-                out += buf;
-                x = end;
-            }
-        return out;
-    };
-    return common::writeSvg(surface.record(), surface.baseWidth(), surface.baseHeight(), surface.background(), shell);
 }
 
 #ifndef RFL_VERSION

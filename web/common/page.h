@@ -13,7 +13,10 @@
 #include "controls.h"
 #include "form_model.h"
 #include "menu.h"
+#include "midend/dialogs.h"
 #include "midend/events.h"
+#include "midend/pictures_model.h"
+#include "midend/speech.h"
 #include "midend/zoom_layout.h"
 #include "program_info.h"
 #include "raster_canvas.h"
@@ -64,6 +67,8 @@ namespace js {
 [[clang::import_module("page"), clang::import_name("ascent")]] double ascent(int bold, double pixelSize);
 // The page's clock, milliseconds.
 [[clang::import_module("page"), clang::import_name("now")]] double now();
+// A field's note came, changed or went: the page asks for it (note).
+[[clang::import_module("page"), clang::import_name("noted")]] void noted(int control);
 // The program ended (Exit): the page says so.
 [[clang::import_module("page"), clang::import_name("ended")]] void ended();
 }  // namespace js
@@ -76,7 +81,6 @@ using common::kLargeFontPixels;
 // device pixel and, when it has one, its drawing at any other scale.
 struct PagePicture : common::RasterPicture {
     std::vector<std::uint32_t> pixels;  // width * height words
-    std::string svg;  // the drawing as SVG elements in the picture's pixels
 };
 
 // The shell's part of the raster: text by the page, pictures at other scales.
@@ -174,6 +178,12 @@ public:
     int nextFocus(int control, bool backward);
     // True when a control takes the focus now (a press on it gives it the focus).
     bool canFocus(int control);
+    // Where Enter in a field moves the focus on a touch keyboard, as Tab
+    // would; -1 where Enter has another meaning (a dialog's OK) or none.
+    int enterMoves(int control);
+    // A field's note and its place at a zoom in percent, CSS pixels, as
+    // JSON ({"text": one line, "lines": as shown, "box": [l, t, w, h]}); "" when none stands.
+    std::string note(int control, int percent);
     // The zoom at which the first window with a frame of frameWidth x
     // frameHeight pixels around it fits an area of width x height pixels:
     // the largest step, or below 100 % the largest whole percent that fits.
@@ -229,6 +239,19 @@ public:
         (void)settings;
         (void)fragment;
     }
+    // The window menu of a window (0 the program's) opened over the surface
+    // target (-1 over none), at a zoom with the largest that fits, as the
+    // core's model gives it, as JSON: the surface its picture entries mean
+    // and the entries (page_menu.cpp).
+    std::string windowMenu(int window, int target, int zoom, int fittingZoom) const;
+    // The surface a window's picture entries and keys mean: its largest
+    // visible one, -1 for none.
+    int mainSurface(int window) const;
+    // The name of a surface's picture files without the extension
+    // ("vantrel-line"), and of a whole window's picture ("vantrel-window").
+    std::string pictureFile(int surface) const;
+    std::string windowPictureFile(int window) const;
+
     // What the page is asked to do after the call, as a JSON array; the
     // requests are gone once taken.
     std::string takeRequests();
@@ -246,15 +269,18 @@ public:
 
 protected:
     // A message in a box of its own, with an OK button.
-    void tell(std::string title, std::string text);
+    void tell(const midend::Dialog& message);
     // A question with one line to type; answered runs with the text on OK.
-    void ask(std::string title, std::string label, std::function<void(const std::string&)> answered);
+    void ask(const midend::Dialog& question, std::function<void(const std::string&)> answered);
     // A value kept by the browser for the next start (localStorage).
     void store(std::string key, std::string value);
     // A file the browser offers for download.
     void offerFile(std::string name, std::string type, std::string content);
     // What a screen reader says a control of a window shows, from now on.
     void describeControl(int window, common::ControlId id, const std::string& text);
+    // A window's readouts announced in the page's live region when a handler
+    // changes them, and its drawings described by describe, from now on.
+    void speak(int window, std::span<const common::SpokenReadout> readouts, common::Describer describe = {});
     // A drawing of a window offered for download as PNG.
     void savePicture(int window, common::ControlId id);
     // A drawing printed by the browser on A4, fitted to the page (SVG).
@@ -266,10 +292,14 @@ protected:
     void onLostFocus(common::ControlId id, std::function<void()> handler) { onLostFocus(0, id, std::move(handler)); }
     void onClick(int window, common::ControlId id, std::function<void()> handler);
     void onLostFocus(int window, common::ControlId id, std::function<void()> handler);
-    // Runs each handler of a program's table on its control's event.
+    // Runs each handler of a program's table on its control's event, in a window (the first one's by default).
     template <class Logic, size_t N>
     void bindHandlers(Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
-        windows_[0].events->bindHandlers(logic, rows);
+        bindHandlers(0, logic, rows);
+    }
+    template <class Logic, size_t N>
+    void bindHandlers(int window, Logic& logic, const common::HandlerRow<Logic> (&rows)[N]) {
+        windows_[static_cast<size_t>(window)].events->bindHandlers(logic, rows);
     }
 
 private:
@@ -290,7 +320,13 @@ private:
         std::vector<int> surfaceOf;                  // per control: its surface, -1 for none
         bool shown = false;
         std::vector<Shown> texts;                    // per control: what the page shows
+        std::vector<common::NotePlace> notes;        // per control: where its note stands
+        std::unique_ptr<common::Speech> speech;      // what a screen reader hears of it; none: nothing
     };
+    // A field's note came, changed or went: its place is found and the page told.
+    void noteChanged(int window, common::ControlId id);
+    // The announcements and descriptions of every window that speaks, as requests to the page.
+    void speakChanges();
     // True when a control's new text is to be sent to the page, which is then taken to show it.
     bool showsAnew(Window& w, common::ControlId id);
     int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,
@@ -327,5 +363,12 @@ std::string svgOf(const PageSurface& surface);
 
 // The program of this module: each program's page file defines it.
 std::unique_ptr<PageProgram> makeProgram();
+// A UTF-8 text as a JSON string.
+std::string jsonText(std::string_view text);
+
+// The program the module runs, null before rfl_init.
+PageProgram* runningProgram();
+// Gives the page a text as an exported function's result (its length by rfl_result_length).
+const char* giveResult(std::string text);
 
 }  // namespace web

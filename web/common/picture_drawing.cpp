@@ -47,32 +47,6 @@ private:
     common::Pixel ink_;  // black, a word of the buffer
 };
 
-// The figure's shapes as SVG: the rectangles one path on the pixels' edges
-// (no smoothing: the lettering and the hatching stay crisp), the ellipses
-// smooth.
-class SvgFigure : public vantrel::figure::Canvas {
-public:
-    void fill(int left, int top, int right, int bottom) override {
-        boxes_ += "M" + std::to_string(left) + " " + std::to_string(top) + "h" + std::to_string(right - left + 1) +
-                  "v" + std::to_string(bottom - top + 1) + "h" + std::to_string(left - right - 1) + "z";
-    }
-    void fillEllipse(int left, int top, int right, int bottom) override {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"#000000\"/>\n",
-                      (left + right + 1) / 2.0, (top + bottom + 1) / 2.0, (right + 1 - left) / 2.0,
-                      (bottom + 1 - top) / 2.0);
-        ellipses_ += buf;
-    }
-    std::string svg() const {
-        return "<rect width=\"" + std::to_string(vantrel::figure::kWidth) + "\" height=\"" +
-               std::to_string(vantrel::figure::kHeight) + "\" fill=\"#ffffff\"/>\n<path fill=\"#000000\" d=\"" +
-               boxes_ + "\"/>\n" + ellipses_;
-    }
-
-private:
-    std::string boxes_, ellipses_;
-};
-
 void drawFigure(common::PixelBuffer& b, double scale) {
     // The figure's white, then its black shapes.
     const int w = std::min(b.width(), static_cast<int>(std::lround(vantrel::figure::kWidth * scale)));
@@ -99,9 +73,6 @@ const std::shared_ptr<const PagePicture>& lineFigure() {
         p->hasDrawing = true;
         p->bytes = p->pixels.size() * sizeof(std::uint32_t);
         p->shapes = vantrel::figure::figureShapes();
-        SvgFigure svg;
-        vantrel::figure::drawFigure(svg);
-        p->svg = svg.svg();
         return std::shared_ptr<const PagePicture>(std::move(p));
     }();
     return figure;

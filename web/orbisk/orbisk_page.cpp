@@ -3,7 +3,9 @@
 #include "measured_load_dialog.h"
 #include "orbisk_controls.h"
 #include "orbisk_logic.h"
+#include "orbisk_menu.h"
 #include "orbisk_program.h"
+#include "orbisk_spoken.h"
 #include "page.h"
 
 #include <optional>
@@ -11,70 +13,47 @@
 namespace orbisk {
 namespace {
 
-// Spoken names of the measurement's fields.
-constexpr common::AccessibleRow kMeasuredAccessible[] = {
-    {"MeasVSWR", "VSWR"},
-    {"MeasMinimum", "Minimum to load, wavelengths"},
-    {"MeasCm", "or in centimetres"},
-    {"MeasFreq", "at the frequency, MHz"},
-    {"MeasZmin", "Z at the minimum, ohms"},
-};
-
-class OrbiskPage : public web::PageProgram {
+class OrbiskPage : public web::PageProgram, private OrbiskMenuShell {
 public:
     OrbiskPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::SC), *this) {
         logic_.FormLoad();
         bindHandlers(logic_, kHandlers);
+        speak(0, kSpokenReadouts, [this](common::ControlId id) { return logic_.describe(id); });
         makeMeasuredWindow();
     }
 
     std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
-    void menuChosen(int action) override {
-        const auto chosen = static_cast<MenuAction>(action);
-        if (chosen == MenuAction::LoadFromMeasurement) {
-            // The chart's Zo as it is now; what was typed stays for the next time.
-            measured_->setZo(model().number(id::Zo));
-            showWindow(measuredWindow_);
-            return;
-        }
-        if (chosen == MenuAction::PrintBlankChart) {
-            printBlankChart();
-            return;
-        }
-        if (!logic_.menuAction(chosen)) return;
-        // The layers are kept for the next start, "1" for on.
-        store(kAdmittanceKey, logic_.admittanceGrid() ? "1" : "0");
-        store(kScalesKey, logic_.wavelengthScales() ? "1" : "0");
-    }
+    // The chart's entries, run by the core (orbisk_menu.h); the page opens what they ask for.
+    void menuChosen(int action) override { chooseMenuEntry(logic_, model(), action, *this); }
     // The layers as kept, then a load handed over in the address's fragment
     // ("#vswr=4.7633&min=0.292", "#load=95+110j&length=0.125"), read as the
     // same options on the command line; a value refused is said in the page.
     void started(const web::Settings& settings, std::string_view fragment) override {
-        auto on = [&](std::string_view key) {
+        applyLayerSettings(logic_, [&settings](std::string_view key) {
             // The last value kept for the key stands.
-            bool value = false;
+            std::optional<std::string> value;
             for (const auto& [k, v] : settings)
-                if (k == key) value = v == "1";
+                if (k == key) value = v;
             return value;
-        };
-        logic_.setAdmittanceGrid(on(kAdmittanceKey));
-        logic_.setWavelengthScales(on(kScalesKey));
+        });
         std::vector<std::string> tokens;
         for (const auto& [key, value] : web::fragmentPairs(fragment)) tokens.push_back("--" + key + "=" + value);
         if (tokens.empty()) return;
         const HandOver h = parseHandOver(tokens);
-        if (!h.ok()) tell(kProgram.title, std::string(kProgram.name) + ": " + h.error);
+        if (!h.ok()) tell(refusedHandOver(h.error));
         else logic_.applyHandOver(h);
     }
 
 private:
+    MeasuredLoadDialogLogic& measuredLoad() override { return *measured_; }
+    void showMeasuredLoad() override { showWindow(measuredWindow_); }
+    void store(const char* key, const char* value) override { PageProgram::store(key, value); }
+
     // "Load from VSWR and minimum": its OK fills R and X and draws the construction.
     void makeMeasuredWindow() {
         measuredWindow_ = addWindow("MeasuredLoad", kMeasuredLoadWindow, kMeasuredLoadControls, kMeasuredAccessible);
         measured_.emplace(model(measuredWindow_), model().number(id::Zo));
-        onLostFocus(measuredWindow_, measid::MeasVSWR, [this] { measured_->MeasVSWRLostFocus(); });
-        onLostFocus(measuredWindow_, measid::MeasCm, [this] { measured_->MeasCmLostFocus(); });
-        onLostFocus(measuredWindow_, measid::MeasFreq, [this] { measured_->MeasFreqLostFocus(); });
+        bindHandlers(measuredWindow_, *measured_, kMeasuredLoadHandlers);
         onClick(measuredWindow_, measid::MeasOK, [this] {
             const std::optional<MeasuredLoad> m = measured_->MeasOKClick();
             if (!m) return;
@@ -83,18 +62,17 @@ private:
         });
         onClick(measuredWindow_, measid::MeasCancel, [this] { hideWindow(measuredWindow_); });
         setDialogKeys(measuredWindow_, measid::MeasOK, measid::MeasCancel);
+        speak(measuredWindow_, kMeasuredSpokenReadouts);
     }
 
     // A blank chart for paper, drawn by the core on its A4 page apart from
     // the window (its pixels go to no canvas), printed as vectors on A4.
-    void printBlankChart() {
+    void printBlankChart() override {
         web::PageSurface blank(kBlankPage, -1);
         OrbiskLogic::drawBlankChart(blank, logic_.admittanceGrid());
         printDrawing(web::svgOf(blank), "Blank Smith chart");
     }
 
-    static constexpr const char* kAdmittanceKey = "admittance";
-    static constexpr const char* kScalesKey = "scales";
     OrbiskLogic logic_;
     int measuredWindow_ = 0;
     std::optional<MeasuredLoadDialogLogic> measured_;

@@ -10,7 +10,6 @@
 (() => {
   const page = window.RFL_PAGE;  // filled in by the page builder
   const FONT = 'Liberation Sans';
-  let ZOOM_STEPS = [100];  // the zoom steps in percent, as the module gives them at the start
   // The largest drawing buffer a surface gets, device pixels: a pinch far in
   // stops sharpening there instead of running out of memory.
   const MAX_BUFFER_PIXELS = 16 * 1024 * 1024;
@@ -272,6 +271,7 @@
     f.setAttribute('role', 'application');
     f.setAttribute('aria-label', desc.window.caption);
     desc.controls.forEach((row, index) => buildControl(row, index, f));
+    inTabOrder(f);
     // The windows beside the first, hidden until the program shows them: each
     // its client area (the element of its name) under a caption bar.
     (desc.windows || []).forEach((w) => {
@@ -291,7 +291,18 @@
       document.body.insertBefore(frame, document.getElementById('print'));
       windows.push({ desc: w, frame, el });
       w.controls.forEach((row, i) => buildControl(row, w.base + i, el));
+      inTabOrder(el);
     });
+  }
+  // A window's elements in the page in its tab order, the controls outside
+  // it after them, so that the keyboard order is the page's own order; each
+  // is painted and hit in its table's order as before (its z-index), so the
+  // window's pixels stay as they were.
+  function inTabOrder(f) {
+    const own = controls.filter((c) => c && c.form === f);
+    own.forEach((c, k) => { c.el.style.zIndex = String(k + 1); });
+    const rank = (c) => (c.row.tab > 0 ? c.row.tab : Infinity);
+    own.slice().sort((a, b) => rank(a) - rank(b) || a.index - b.index).forEach((c) => f.appendChild(c.el));
   }
   function buildControl(row, index, f) {
     {
@@ -362,7 +373,8 @@
       if (row.bold) el.classList.add('bold');
       if (row.fore) el.style.color = row.fore;
       el.style.textAlign = row.align;
-      if (row.tab > 0) el.tabIndex = row.tab;
+      // In the tab order by the elements' order in the page, no other.
+      if (row.kind !== 'label' && row.kind !== 'lamp') el.tabIndex = row.tab > 0 ? 0 : -1;
       if (row.label) el.setAttribute('aria-label', row.label);
       if (row.description) el.setAttribute('aria-description', row.description);
       el.hidden = !row.visible;
@@ -372,9 +384,37 @@
       controls[index] = c;
       controlOf.set(el, c);
       f.appendChild(el);
+      if (row.inputmode) buildField(c, f);
       if (row.kind === 'list') showEntries(c, row.entries), showSelection(c, row.selected);
       if (row.kind === 'lamp') showFill(c, parseInt((row.fill || '#ffffff').slice(1), 16));
     }
+  }
+  // A field's touch keyboard and Enter key as the module gives them, and the
+  // live region beside a number field where its note stands: empty, it
+  // draws nothing.
+  function buildField(c, f) {
+    c.el.inputMode = c.row.inputmode;
+    c.el.enterKeyHint = c.row.enterkeyhint;
+    if (!c.row.noted) return;
+    c.note = document.createElement('div');
+    c.note.className = 'note';
+    c.note.id = c.row.name + 'Note';
+    c.note.setAttribute('role', 'status');
+    c.note.setAttribute('aria-live', 'polite');
+    c.el.setAttribute('aria-describedby', c.note.id);
+    f.appendChild(c.note);
+  }
+  // A field's note shown where the module places it, or gone.
+  function showNote(c) {
+    if (!c || !c.note) return;
+    const json = callText('rfl_note', c.index, zoom);
+    const n = c.note, s = n.style;
+    if (!json) { n.textContent = ''; n.classList.remove('shown'); return; }
+    const { lines, box: [l, t, w, h] } = JSON.parse(json);
+    n.textContent = lines;
+    s.left = l + 'px'; s.top = t + 'px'; s.width = w + 'px'; s.height = h + 'px';
+    s.lineHeight = h / lines.split('\n').length + 'px';
+    n.classList.add('shown');
   }
   const windows = [];  // the windows beside the first: { desc, frame, el }
   const forms = () => [form(), ...windows.map((w) => w.el)];
@@ -410,6 +450,7 @@
     });
     fitCaptions();
     placeSurfaces();
+    controls.forEach((c) => c.note && c.note.classList.contains('shown') && showNote(c));
   }
 
   // The browser's text is a little wider than the desktop's hinted text: a
@@ -453,9 +494,9 @@
     settle();
   }
 
-  // The sunken border of a framed surface: dark outer and black inner edge at
-  // the top and left, white outer and light gray inner edge at the bottom and
-  // right, as the desktop draws it.
+  // The sunken border of a framed surface in the module's colors, as the desktop draws it.
+  let borderColors = null;
+  const frameColors = () => borderColors || (borderColors = callText('rfl_frame_colors').split(','));
   function drawFrame(s, w, h, f, r) {
     if (!f) return;
     const g = s.ctx, o = Math.floor(f / 2), i = f - o;
@@ -468,14 +509,15 @@
       const x0 = Math.round(x * r), y0 = Math.round(y * r);
       g.fillRect(x0, y0, Math.round((x + bw) * r) - x0, Math.round((y + bh) * r) - y0);
     };
-    box(0, 0, w, o, '#808080');
-    box(0, 0, o, h, '#808080');
-    box(o, o, w - 2 * o, i, '#404040');
-    box(o, o, i, h - 2 * o, '#404040');
-    box(0, h - o, w, o, '#ffffff');
-    box(w - o, 0, o, h, '#ffffff');
-    box(o, h - f, w - 2 * o, i, '#d4d0c8');
-    box(w - f, o, i, h - 2 * o, '#d4d0c8');
+    const [outerShadow, innerShadow, outerLight, innerLight] = frameColors();
+    box(0, 0, w, o, outerShadow);
+    box(0, 0, o, h, outerShadow);
+    box(o, o, w - 2 * o, i, innerShadow);
+    box(o, o, i, h - 2 * o, innerShadow);
+    box(0, h - o, w, o, outerLight);
+    box(w - o, 0, o, h, outerLight);
+    box(o, h - f, w - 2 * o, i, innerLight);
+    box(w - f, o, i, h - 2 * o, innerLight);
   }
 
   // A text the program writes is shown from its start, as the desktop shows
@@ -683,7 +725,8 @@
   function press(target) {
     const c = control(target);
     if (!c) return false;
-    if (focusable(c) && document.activeElement !== c.el) c.el.focus({ preventScroll: true });
+    // A press shows no keyboard focus ring, wherever the focus was before.
+    if (focusable(c) && document.activeElement !== c.el) c.el.focus({ preventScroll: true, focusVisible: false });
     if (c.row.kind === 'list') {
       const o = target.closest('.option');
       if (o) chooseEntry(c, c.options.indexOf(o));
@@ -712,7 +755,7 @@
       // elsewhere in the window the window's menu.
       if (fieldAt(e.target)) return;
       e.preventDefault();
-      openMenu(e.clientX, e.clientY, surfaceAt(e.target), f === form(), f);
+      openMenu(e.clientX, e.clientY, surfaceAt(e.target), f);
     });
   }
   function installPageInput() {
@@ -778,6 +821,7 @@
   }
 
   function onKey(e) {
+    if (keepFocusIn(e)) return;
     if (failed || ended) return;
     if (!document.getElementById('menu').hidden || !document.getElementById('dialog').hidden) {
       if (e.key === 'Escape') { closeMenu(); closeDialog(); e.preventDefault(); }
@@ -788,17 +832,18 @@
   // The window's keys; true when the key was one.
   function handleKey(k, e) {
     const c = control(document.activeElement);
-    if (k.key === 'F1') { openHelp(); return true; }
-    if (k.ctrl && k.shift && (k.key === 'C' || k.key === 'c')) { copyPicture(mainSurface()); return true; }
-    if (k.ctrl && !k.shift && (k.key === 's' || k.key === 'S')) { savePicture(mainSurface(), 'png'); return true; }
-    if (k.ctrl && !k.shift && (k.key === 'p' || k.key === 'P')) {
-      printTarget(surfaceAt(document.elementFromPoint(pointer.x, pointer.y)));
-      return true;
+    // The window's own keys, as the module's menu model names them; the
+    // pictures are the main drawing of the window the focus is in.
+    switch (windowKey(k)) {
+      case 'help': openHelp(); return true;
+      case 'copy': copyPicture(mainSurface(c ? c.form : form())); return true;
+      case 'savePng': savePicture(mainSurface(c ? c.form : form()), 'png'); return true;
+      case 'print': printTarget(surfaceAt(document.elementFromPoint(pointer.x, pointer.y))); return true;
     }
     if (k.key === 'Tab' && !k.ctrl && !k.alt) {
       // Tab and Shift+Tab go round the window's tab order, to the control the module names.
-      const next = controls[call('rfl_next_focus', c ? c.index : -1, k.shift ? 1 : 0)];
-      if (next) next.el.focus();
+      const next = tabStop(c, k.shift);
+      if (next) next.focus();
       return true;
     }
     if (c && c.row.kind === 'list' && !k.ctrl && !k.alt) {
@@ -825,21 +870,54 @@
     if (c && (k.key === 'Enter' || k.key === 'Escape') && !k.ctrl && !k.alt && !k.shift) {
       if (call('rfl_dialog_key', c.index, k.key === 'Enter' ? 1 : 2)) { afterHandler(); return true; }
     }
+    // Enter in a field moves on as Tab does (the field's check runs), where it means nothing else.
+    if (c && c.row.kind === 'field' && k.key === 'Enter' && !k.ctrl && !k.alt && !k.shift) {
+      const next = controls[call('rfl_enter_moves', c.index)];
+      if (next) next.el.focus();
+      return true;
+    }
     // Enter presses no button here, as on the desktop; Space does.
     if (c && c.row.kind === 'button' && (k.key === 'Enter')) return true;
     return false;
   }
 
-  // --- pictures, print, help, about --------------------------------------------------------
-  function mainSurface() {
-    let best = null, area = -1;
-    for (const s of surfaces) {
-      // The first window's drawings only: a window beside it has its own menu.
-      if (s.control.el.hidden || s.control.form !== form()) continue;
-      const a = s.baseWidth * s.baseHeight;
-      if (a > area) best = s, area = a;
+  // Where Tab (backward: Shift+Tab) goes from a control or a link: round
+  // the window's tab order, as the module gives it, but past the first
+  // window's last control on to the page's links, and from the last link
+  // back to the window's first control (Shift+Tab the other way round).
+  function tabStop(c, backward) {
+    const links = [...document.querySelectorAll('nav.links a')];
+    const at = links.indexOf(document.activeElement);
+    const step = (from) => controls[call('rfl_next_focus', from, backward ? 1 : 0)];
+    if (at >= 0) {
+      const to = links[at + (backward ? -1 : 1)];
+      if (to) return to;
+      const next = step(-1);
+      return next ? next.el : null;
     }
-    return best;
+    const next = step(c ? c.index : -1);
+    if (!next) return null;
+    const wrapped = backward ? next.row.tab >= c?.row.tab : next.row.tab <= c?.row.tab;
+    if (c && c.form === form() && wrapped && links.length) return backward ? links[links.length - 1] : links[0];
+    return next.el;
+  }
+
+  // --- pictures, print, help, about --------------------------------------------------------
+  // The window's number for the module: 0 the program's, then those beside it.
+  const windowIndex = (f) => (f === form() ? 0 : windows.findIndex((w) => w.el === f) + 1);
+  // The drawing a window's picture entries and keys mean.
+  function mainSurface(f = form()) {
+    const index = call('rfl_main_surface', windowIndex(f));
+    return index >= 0 ? surfaces[index] : null;
+  }
+  // What a key does in the window: a command of the menu's, or 'none'.
+  function windowKey(k) {
+    if (failed || !core) return 'none';
+    const bytes = encoder.encode(k.key);
+    const ptr = call('rfl_scratch', bytes.length);
+    if (ptr === undefined) return 'none';
+    new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
+    return callText('rfl_window_key', ptr, bytes.length, k.ctrl ? 1 : 0, k.shift ? 1 : 0, k.alt ? 1 : 0);
   }
   function fieldAt(target) {
     const c = control(target);
@@ -849,10 +927,7 @@
     const c = control(target);
     return c && c.row.kind === 'surface' ? surfaces[c.row.surface] : null;
   }
-  function pictureName(s) {
-    const names = { Slide: 'line', Meter: 'meter', SC: 'chart', Plotbox: 'waves', SweepPlot: 'sweep' };
-    return `${desc.program}-${names[s.control.row.name] || s.control.row.name.toLowerCase()}`;
-  }
+  function pictureName(s) { return callText('rfl_picture_file', s.control.row.surface); }
   // The drawing's pixels as the screen shows them, without the frame.
   function drawingCanvas(s) {
     const c = document.createElement('canvas');
@@ -947,8 +1022,8 @@
     return out;
   }
   function saveWindow(f = form()) {
-    const name = f === form() ? 'window' : f.id.toLowerCase();
-    windowCanvas(f).toBlob((b) => b && download(b, `${desc.program}-${name}.png`), 'image/png');
+    const name = callText('rfl_window_picture_file', windowIndex(f));
+    windowCanvas(f).toBlob((b) => b && download(b, `${name}.png`), 'image/png');
   }
   function svgOf(s) { return callText('rfl_svg', s.control.row.surface); }
   function savePicture(s, format) {
@@ -958,10 +1033,10 @@
   }
   function copyPicture(s) {
     if (!s) return;
-    if (!navigator.clipboard || !window.ClipboardItem) { notice('This browser does not let a page copy pictures; use Save picture as PNG.'); return; }
+    if (!navigator.clipboard || !window.ClipboardItem) { notice(callText('rfl_notice', 1)); return; }
     const png = new Promise((resolve) => drawingCanvas(s).toBlob(resolve, 'image/png'));
-    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })])
-      .catch(() => notice('The picture could not be copied here; use Save picture as PNG.'));
+    const failedNotice = callText('rfl_notice', 2);
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).catch(() => notice(failedNotice));
   }
   // Over a drawing Print prints that drawing, elsewhere the whole window,
   // fitted to the page.
@@ -1003,6 +1078,7 @@
   function openDialog(title, html, wide) {
     closeMenu();
     const d = document.getElementById('dialog');
+    rememberFocus(d);
     d.querySelector('.title').textContent = title;
     const body = d.querySelector('.body');
     body.innerHTML = html;
@@ -1011,6 +1087,49 @@
     d.querySelector('.close').focus();
   }
   let returnFocus = null;
+  // The modal box shown now (a message, the help, a failure), or null; the
+  // end's box stands in the page in place of the window, no modal box.
+  function openBox() {
+    for (const id of ['failure', 'ended', 'dialog']) {
+      const o = document.getElementById(id);
+      if (!o.hidden && !o.classList.contains('in-place')) return o.querySelector('.box');
+    }
+    return null;
+  }
+  const focusables = (box) => [...box.querySelectorAll('button, input, a[href], iframe, [tabindex="0"]')]
+    .filter((e) => !e.disabled && e.getClientRects().length);
+  // Tab and Shift+Tab go round the open box's controls and never leave it;
+  // true when the key was taken.
+  function keepFocusIn(e) {
+    const box = openBox();
+    if (!box || e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return false;
+    const stops = focusables(box);
+    e.preventDefault();
+    if (!stops.length) return true;
+    const at = stops.indexOf(document.activeElement);
+    const to = at < 0 ? (e.shiftKey ? stops.length - 1 : 0) : (at + (e.shiftKey ? stops.length - 1 : 1)) % stops.length;
+    stops[to].focus();
+    return true;
+  }
+  // A focus that lands outside the open box (from inside the help's frame,
+  // by a click) goes back into it.
+  document.addEventListener('focusin', (e) => {
+    const box = openBox();
+    if (box && !box.contains(e.target)) (focusables(box)[0] || box).focus();
+  });
+  // Called as a box opens: where the focus goes back when it closes, when
+  // nobody has said so: the element it is on (not the menu's entry that
+  // opened the box), or else the window's control that has the focus.
+  function rememberFocus(d) {
+    if (returnFocus) return;
+    const active = document.activeElement;
+    const menu = document.getElementById('menu');
+    if (active && active !== document.body && !menu.contains(active) && !d.contains(active)) returnFocus = active;
+    else {
+      const c = controls[call('rfl_focused')];
+      if (c) returnFocus = c.el;
+    }
+  }
   function closeDialog() {
     const d = document.getElementById('dialog');
     if (d.hidden) return;
@@ -1049,6 +1168,8 @@
           if (c && focusable(c)) c.el.focus({ preventScroll: true });
           w.frame.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         }
+      } else if ('announce' in r) {
+        announce(r.announce);
       } else if ('describe' in r) {
         if (controls[r.describe]) controls[r.describe].el.setAttribute('aria-description', r.text);
       } else if ('print' in r) {
@@ -1062,6 +1183,11 @@
       }
     }
     if (waiting.length && document.getElementById('dialog').hidden) showWaiting();
+  }
+  // The readouts that changed, said by a screen reader when it is free (a polite live region).
+  function announce(text) {
+    const region = document.getElementById('announce');
+    if (region) region.textContent = text;
   }
   function showWaiting() {
     if (!waiting.length || !document.getElementById('dialog').hidden) return;
@@ -1092,12 +1218,6 @@
       afterHandler();
     });
     input.focus();
-  }
-  // The program's own menu entries, as the module gives them now.
-  function programEntries() {
-    if (!core || !core.rfl_menu) return [];
-    const text = callText('rfl_menu');
-    return text ? JSON.parse(text) : [];
   }
   function chooseEntryOfMenu(action) {
     if (failed || ended) return;
@@ -1131,7 +1251,7 @@
   }
   function openHelp() {
     remember();
-    openDialog(`${desc.title} Help`, '<iframe class="help" title="Help"></iframe>', true);
+    openDialog(callText('rfl_dialog_title', 1), '<iframe class="help" title="Help"></iframe>', true);
     // In the programs' font where the browser has it, a sans serif else, as the desktop's help shows it.
     const frame = document.querySelector('#dialog iframe');
     // Escape closes the help from inside it too.
@@ -1147,7 +1267,7 @@
   }
   function openAbout() {
     remember();
-    openDialog(`About ${desc.title}`, callText('rfl_about') +
+    openDialog(callText('rfl_dialog_title', 2), callText('rfl_about') +
       '<p class="font-note">The text is drawn in Liberation Sans, under the SIL Open Font License: ' +
       '<a href="#" class="licence">the licence</a>.</p>');
     document.querySelector('#dialog .licence').addEventListener('click', (e) => { e.preventDefault(); openLicence(); });
@@ -1155,35 +1275,37 @@
   function openLicence() {
     const pre = document.createElement('pre');
     pre.textContent = page.fontLicence;
+    pre.tabIndex = 0;  // a long text the keyboard scrolls
     openDialog('Liberation Sans: licence', pre.outerHTML, true);
   }
 
   // --- zoom ---------------------------------------------------------------------------------
   const storeKey = () => `rflineteaching.${desc.program}.zoom`;
+  // The text the browser keeps for the zoom, null for none; the module
+  // reads it (openingZoom).
   function storedZoom() {
     try {
-      const v = window.localStorage.getItem(storeKey());
-      // The module's check: exactly the digits of a step; anything else is
-      // ignored (-1). 0: nothing kept.
-      return v === null ? 0 : callWithText('rfl_zoom_step_of', v) || -1;
+      return window.localStorage.getItem(storeKey());
     } catch (e) {
-      return 0;
+      return null;
     }
   }
-  function setZoom(percent) {
-    percent = call('rfl_zoom_bounded', percent);
-    if (percent === undefined) return;
-    chosenZoom(percent);
-    if (percent === zoom) return;
-    zoom = percent;
-    try { window.localStorage.setItem(storeKey(), String(zoom)); } catch (e) { /* not kept: no fault of the window */ }
+  // The zoom the menu chose (a step, or 0: fit): shown as far as the screen
+  // holds it, and kept in the module's words for it.
+  function setZoom(wanted) {
+    if (wanted === undefined) return;
+    chosenZoom(wanted);
+    const kept = callText('rfl_kept_zoom', wanted);
+    try { if (kept) window.localStorage.setItem(storeKey(), kept); } catch (e) { /* not kept: no fault of the window */ }
+    const z = fitNow();
+    if (z === zoom) return;
+    zoom = z;
     place();
   }
-  const nextStep = (dir) => call('rfl_zoom_next', zoom, dir);
 
-  // The largest step at which the whole window, with the page's room around
-  // it (its margins and the links below, 24 x 48 CSS pixels), fits the
-  // browser's window: its layout viewport, which a phone's browser does not
+  // The zoom at which the whole window, with the page's room around it (its
+  // margins and the links below, 24 x 48 CSS pixels), fits the browser's
+  // window: its layout viewport, which a phone's browser does not
   // widen to a page wider than the screen.
   function fittingZoom() {
     const view = document.documentElement;
@@ -1207,57 +1329,62 @@
   });
 
   // --- the window's menu ------------------------------------------------------------------
-  function openMenu(x, y, target, first = true, where = form()) {
+  // The window's menu as the module's menu model gives it: the page shows
+  // its entries and runs the command of the one chosen.
+  function openMenu(x, y, target, where = form()) {
     if (running || failed || ended) return;
-    const picture = target || mainSurface();
-    const isMain = picture && picture === mainSurface();
+    const menu = JSON.parse(callText('rfl_window_menu', windowIndex(where), target ? target.control.row.surface : -1,
+      zoom, fittingZoom()));
+    const picture = menu.picture >= 0 ? surfaces[menu.picture] : null;
     const m = document.getElementById('menu');
     m.textContent = '';
     // The menu grows with the window for the projector.
     m.style.setProperty('--menu-zoom', zoom / 100);
-    const entry = (parent, text, run, keys = '', enabled = true, checked = null) => {
+    const run = (e) => {
+      switch (e.command) {
+        case 'copy': copyPicture(picture); break;
+        case 'savePng': savePicture(picture, 'png'); break;
+        case 'saveSvg': savePicture(picture, 'svg'); break;
+        case 'saveWindow': saveWindow(where); break;
+        case 'print': printTarget(target); break;
+        case 'program': chooseEntryOfMenu(e.value); break;
+        case 'zoom': setZoom(e.value); break;
+        case 'help': openHelp(); break;
+        case 'about': openAbout(); break;
+        case 'quit': quit(); break;
+      }
+    };
+    const entry = (parent, e) => {
       const b = document.createElement('button');
       b.type = 'button';
       b.className = 'entry';
-      b.setAttribute('role', checked === null ? 'menuitem' : 'menuitemradio');
-      if (checked !== null) b.setAttribute('aria-checked', String(checked));
-      b.innerHTML = `<span class="check">${checked ? '\u2713' : ''}</span><span class="text"></span><span class="keys"></span>`;
-      b.querySelector('.text').textContent = text;
-      b.querySelector('.keys').textContent = keys;
-      b.disabled = !enabled;
-      b.addEventListener('click', () => { closeMenu(); run(); });
+      b.setAttribute('role', e.exclusive ? 'menuitemradio' : e.checkable ? 'menuitemcheckbox' : 'menuitem');
+      if (e.checkable) b.setAttribute('aria-checked', String(e.checked));
+      b.innerHTML = `<span class="check">${e.checked ? '\u2713' : ''}</span><span class="text"></span><span class="keys"></span>`;
+      b.querySelector('.text').textContent = e.caption;
+      b.querySelector('.keys').textContent = e.keys;
+      b.disabled = !e.enabled;
+      b.addEventListener('click', () => { closeMenu(); run(e); });
       parent.appendChild(b);
-      return b;
     };
-    const line = (parent) => { const hr = document.createElement('div'); hr.className = 'separator'; parent.appendChild(hr); };
-    entry(m, 'Copy picture', () => copyPicture(picture), isMain ? 'Ctrl+Shift+C' : '', !!picture);
-    entry(m, 'Save picture as PNG\u2026', () => savePicture(picture, 'png'), isMain ? 'Ctrl+S' : '', !!picture);
-    entry(m, 'Save picture as SVG\u2026', () => savePicture(picture, 'svg'), '', !!picture);
-    entry(m, 'Save window as PNG\u2026', () => saveWindow(where));
-    entry(m, 'Print\u2026', () => printTarget(target), 'Ctrl+P');
-    line(m);
-    // The program's own entries, a group of their own below the pictures.
-    const own = first ? programEntries() : [];
-    for (const item of own) {
-      entry(m, item.caption, () => chooseEntryOfMenu(item.action), '', item.enabled,
-        item.checkable ? item.checked : null).setAttribute('role', item.checkable ? 'menuitemcheckbox' : 'menuitem');
+    const into = [m];
+    for (const e of menu.entries) {
+      const parent = into[into.length - 1];
+      if (e.kind === 'separator') {
+        const hr = document.createElement('div'); hr.className = 'separator'; parent.appendChild(hr);
+      } else if (e.kind === 'begin') {
+        const sub = document.createElement('div');
+        sub.className = 'steps';
+        sub.setAttribute('role', 'group');
+        sub.setAttribute('aria-label', e.caption);
+        parent.appendChild(sub);
+        into.push(sub);
+      } else if (e.kind === 'end') {
+        into.pop();
+      } else {
+        entry(parent, e);
+      }
     }
-    if (own.length) line(m);
-    entry(m, 'Zoom in', () => setZoom(nextStep(+1)), '', zoom < ZOOM_STEPS[ZOOM_STEPS.length - 1]);
-    entry(m, 'Zoom out', () => setZoom(nextStep(-1)), '', zoom > ZOOM_STEPS[0]);
-    const sub = document.createElement('div');
-    sub.className = 'steps';
-    sub.setAttribute('role', 'group');
-    sub.setAttribute('aria-label', 'Zoom');
-    for (const step of ZOOM_STEPS) entry(sub, `${step} %`, () => setZoom(step), '', true, step === zoom);
-    line(sub);
-    entry(sub, 'Fit to window', () => setZoom(fittingZoom()));
-    m.appendChild(sub);
-    line(m);
-    entry(m, 'Help', () => openHelp(), 'F1');
-    entry(m, 'About', () => openAbout());
-    line(m);
-    entry(m, 'Quit', () => quit());
     m.hidden = false;
     document.addEventListener('pointerdown', pressOutsideMenu, { capture: true });
     const r = m.getBoundingClientRect();
@@ -1323,7 +1450,7 @@
     document.getElementById('about-link').addEventListener('click', (e) => { e.preventDefault(); openAbout(); });
     const imports = {
       page: {
-        showPixels, textInk, changed, ended: programEnded,
+        showPixels, textInk, changed, ended: programEnded, noted: (i) => showNote(controls[i]),
         lineHeight: (bold, size) => lineHeight(bold, size),
         textWidth: (ptr, len, bold, size) => textWidth(cstr(ptr, len), bold, size),
         ascent: (bold, size) => metrics(bold, size).ascent,
@@ -1340,7 +1467,6 @@
     call('_initialize');
     call('rfl_init');
     if (failed) return;
-    ZOOM_STEPS = JSON.parse(callText('rfl_zoom_steps'));
     build();
     zoom = openingZoom(storedZoom());
     place();
@@ -1349,7 +1475,8 @@
     installTouch();
     startProgram();
     const first = controls.find((c) => c.index === call('rfl_focused'));
-    if (first) first.el.focus({ preventScroll: true });
+    // The focus the window starts with came by no key: no ring until the keyboard moves it.
+    if (first) first.el.focus({ preventScroll: true, focusVisible: false });
     // The window's Activate runs once it is on the screen.
     requestAnimationFrame(() => {
       call('rfl_activate');

@@ -17,9 +17,10 @@
   // The zoom that fits now, with the page's room (fittingZoom in the script).
   const fitNow = () => call('rfl_page_zoom', wanted, fittingZoom()) || 100;
 
-  // The zoom at the start, from what the browser kept and the screen.
+  // The zoom at the start, from the text the browser kept (null: none) and the screen.
   function openingZoom(kept) {
-    wanted = call('rfl_wanted_zoom', kept, touchFirst() ? 1 : 0) ?? 100;
+    const touch = touchFirst() ? 1 : 0;
+    wanted = (kept === null ? call('rfl_wanted_zoom', touch, -1) : callWithText('rfl_wanted_zoom', kept, touch)) ?? 100;
     return fitNow();
   }
   // The student chose a zoom (the menu): kept until the screen turns or the

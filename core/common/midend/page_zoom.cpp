@@ -49,13 +49,20 @@ int pageFittingZoom(int widthTwips, int heightTwips, PixelSize frame, PixelSize 
     return kMinPageZoom;
 }
 
-int wantedZoom(int stored, bool touchFirst) {
-    if (stored > 0 && isPageZoomStep(stored)) return stored;
-    return stored == 0 && touchFirst ? 0 : kMinZoom;
+std::string keptPageZoom(int wanted) {
+    if (wanted == kFitZoom) return std::string(kKeptFit);
+    return isPageZoomStep(wanted) ? std::to_string(wanted) : std::string();
+}
+
+int wantedZoom(std::optional<std::string_view> kept, bool touchFirst) {
+    if (!kept) return touchFirst ? kFitZoom : kMinZoom;
+    if (*kept == kKeptFit) return kFitZoom;
+    const int step = pageZoomStepOf(*kept);
+    return step > 0 ? step : kMinZoom;
 }
 
 int pageZoom(int wanted, int fit) {
-    if (wanted <= 0) return fit;
+    if (wanted <= kFitZoom) return fit;
     return std::min(pageBoundedZoom(wanted), fit);
 }
 

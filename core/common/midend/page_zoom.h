@@ -8,6 +8,8 @@
 
 #include "zoom_layout.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -16,6 +18,12 @@ namespace common {
 inline constexpr int kPageZoomSteps[] = {50, 67, 75, 90, 100, 125, 150, 200, 250, 300};
 // The least zoom a page is fitted to, percent: below it no text is readable.
 inline constexpr int kMinPageZoom = 25;
+// The wanted zoom that means "fit": the window at whatever zoom fits the
+// screen now (the page's Fit to screen, and the opening zoom of a touch screen).
+inline constexpr int kFitZoom = 0;
+// What the browser keeps for a fit: a fit below 100 % is a whole percent
+// that names no step, so the choice is kept, not the percent it gave.
+inline constexpr std::string_view kKeptFit = "fit";
 
 // True for one of kPageZoomSteps.
 bool isPageZoomStep(int percent);
@@ -31,12 +39,16 @@ int nextPageZoomStep(int percent, int direction);
 // step of 100 % or more that fits, else the largest whole percent below 100
 // that fits, at least kMinPageZoom.
 int pageFittingZoom(int widthTwips, int heightTwips, PixelSize frame, PixelSize available);
-// The zoom a page opens at. stored: the step the browser kept (0: nothing
-// kept, -1: a kept text that names no step). A touch-first screen with
-// nothing kept opens fitted; anything else at the kept step or 100 %.
-// The result is wanted by pageZoom below: 0 means "fit".
-int wantedZoom(int stored, bool touchFirst);
-// The zoom shown for a wanted zoom (0: fit) where fit is the fitting zoom
+// The text the browser keeps for a zoom the student chose (kFitZoom: fit):
+// a step's digits, kKeptFit for a fit; empty (keep nothing) for a zoom that
+// is neither.
+std::string keptPageZoom(int wanted);
+// The zoom a page opens at, from the text the browser kept (nullopt:
+// nothing kept): a step kept exactly as its digits, a fit kept as kKeptFit,
+// else 100 %; a touch-first screen with nothing kept opens fitted. The
+// result is wanted by pageZoom below (kFitZoom: fit).
+int wantedZoom(std::optional<std::string_view> kept, bool touchFirst);
+// The zoom shown for a wanted zoom (kFitZoom: fit) where fit is the fitting zoom
 // now: never larger than fits, so that the whole window shows when the page
 // opens or the screen turns.
 int pageZoom(int wanted, int fit);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -153,17 +155,46 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<FitCase>);
 
 TEST(PageZoom, OpensFittedOnATouchScreenAndNeverLargerThanFits) {
-    EXPECT_EQ(common::wantedZoom(0, true), 0);     // nothing kept, touch: fit
-    EXPECT_EQ(common::wantedZoom(0, false), 100);  // nothing kept, a mouse: 100 %
-    EXPECT_EQ(common::wantedZoom(-1, true), 100);  // a broken kept text: 100 %
-    EXPECT_EQ(common::wantedZoom(150, true), 150);
-    EXPECT_EQ(common::wantedZoom(75, false), 75);
-    EXPECT_EQ(common::wantedZoom(7, false), 100);
+    const struct {
+        std::optional<std::string_view> kept;
+        bool touch;
+        int wanted;
+    } cases[] = {
+        {std::nullopt, true, common::kFitZoom},  // nothing kept, touch: fit
+        {std::nullopt, false, 100},              // nothing kept, a mouse: 100 %
+        {"abc", true, 100},                      // a broken kept text: 100 %
+        {"", true, 100},
+        {"150", true, 150},
+        {"75", false, 75},
+        {"7", false, 100},
+        {"53", false, 100},                      // a fitted percent names no step
+        {"fit", false, common::kFitZoom},
+        {"fit", true, common::kFitZoom},
+        {"fit ", true, 100},
+        {"FIT", false, 100},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::wantedZoom(c.kept, c.touch), c.wanted) << (c.kept ? std::string(*c.kept) : "(none)");
     EXPECT_EQ(common::pageZoom(0, 150), 150);
     EXPECT_EQ(common::pageZoom(0, 53), 53);
     EXPECT_EQ(common::pageZoom(100, 53), 53);
     EXPECT_EQ(common::pageZoom(125, 250), 125);
     EXPECT_EQ(common::pageZoom(100000, 400), 300);
+}
+
+// What the page keeps for a choice reads back as that choice: a step as
+// itself, a fit (at any percent it gave) as a fit.
+TEST(PageZoom, AKeptChoiceReadsBackAsTheSameChoice) {
+    for (int step : common::kPageZoomSteps) {
+        EXPECT_EQ(common::keptPageZoom(step), std::to_string(step));
+        EXPECT_EQ(common::wantedZoom(common::keptPageZoom(step), false), step);
+    }
+    EXPECT_EQ(common::keptPageZoom(common::kFitZoom), "fit");
+    const int back = common::wantedZoom(common::keptPageZoom(common::kFitZoom), false);
+    EXPECT_EQ(back, common::kFitZoom);
+    EXPECT_EQ(common::pageZoom(back, 53), 53) << "fitted again on a phone";
+    EXPECT_EQ(common::pageZoom(back, 250), 250) << "and on a desktop";
+    EXPECT_EQ(common::keptPageZoom(53), "") << "no percent that names no step";
 }
 
 TEST(PageZoom, StepsBelow100InThePageOnly) {

@@ -1,0 +1,68 @@
+#include "vantrel_menu.h"
+
+#include "lab.h"
+#include "measure_load.h"
+#include "vantrel_logic.h"
+#include "vantrel_program.h"
+
+namespace vantrel {
+
+midend::Dialog seedQuestion() {
+    return {midend::Dialog::Kind::Ask, "seedQuestion", midend::titleOf(kExerciseText),
+            "The seed your teacher gave (a whole number):"};
+}
+
+midend::Dialog noExercise(std::string_view typed) {
+    return {midend::Dialog::Kind::Tell, "exerciseMessage", "No exercise",
+            "No exercise started: " + seedRefusal(typed) + "."};
+}
+
+midend::Dialog answerQuestion(int hidden) {
+    return {midend::Dialog::Kind::Ask, "answerQuestion", midend::titleOf(kAnswerText),
+            "The impedance of " + hiddenName(hidden) + " in ohms (as 95+110j):"};
+}
+
+midend::Dialog refusedStartSeed(std::string_view typed) {
+    return {midend::Dialog::Kind::Tell, "exerciseMessage", kProgram.title,
+            std::string(kProgram.name) + ": --exercise: " + seedRefusal(typed)};
+}
+
+namespace {
+
+// A message about a hidden load, titled with its name.
+midend::Dialog aboutLoad(int hidden, std::string text) {
+    return {midend::Dialog::Kind::Tell, "exerciseMessage", hiddenName(hidden), std::move(text)};
+}
+
+}  // namespace
+
+void chooseMenuEntry(VantrelLogic& logic, int action, VantrelMenuShell& shell) {
+    switch (action) {
+    case RecordSweep: shell.showSweep(logic.sweep()); break;
+    case MeasureLoad:
+        shell.measureLoad().takeReading(logic.probeReading());
+        shell.showMeasureLoad();
+        break;
+    case StartExercise:
+        shell.ask(seedQuestion(), [&logic, &shell](const std::string& text) {
+            if (const std::optional<std::uint64_t> seed = parseSeed(text)) logic.startExercise(*seed);
+            else shell.tell(noExercise(text));
+        });
+        break;
+    case AnswerLoad: {
+        const int hidden = logic.chosenHidden();
+        if (hidden < 0) break;
+        shell.ask(answerQuestion(hidden), [&logic, &shell, hidden](const std::string& text) {
+            // The list's choice may have moved while the question was open.
+            if (logic.chosenHidden() == hidden) shell.tell(aboutLoad(hidden, logic.answer(text)));
+        });
+        break;
+    }
+    case RevealLoad:
+        if (logic.chosenHidden() >= 0) shell.tell(aboutLoad(logic.chosenHidden(), logic.reveal()));
+        break;
+    default: break;
+    }
+}
+
+}  // namespace vantrel
