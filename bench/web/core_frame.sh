@@ -12,8 +12,7 @@ cxx="${CXX:-c++}"
 rounds="${ROUNDS:-7}"
 jobs="${JOBS:-6}"
 mkdir -p "$out"
-includes=()
-for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
+includes=(-I "$root/core/common" -I "$root/core/travel")
 sources=("$root/bench/web/core_frame.cpp" "$root"/core/common/*.cpp "$root"/core/travel/*.cpp)
 
 # build NAME COMPILER FLAGS...: every source compiled in parallel, then linked.
