@@ -2,7 +2,9 @@
 // three of the project's handlers, written straight into a QImage's pixels and
 // shown with one repaint of a widget that draws that image. The project's
 // benchmarks are judged as a ratio to these (tools/bench-ratios.sh).
+#include "grid_dots.h"
 #include "picture.h"
+#include "raster.h"
 
 #include <QApplication>
 #include <QImage>
@@ -62,6 +64,32 @@ void BM_BaselineFullChart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BaselineFullChart)->Unit(benchmark::kMillisecond);
+
+// The tight limit of Full S.C.: the chart's own grid dots (its resistance
+// circles and reactance arcs, about 122,000) at their pixels on the 385 x 385
+// chart, the offsets worked out once and kept, written into the cleared image
+// and shown with one repaint.
+void BM_BaselineFullChartTight(benchmark::State& state) {
+    ImageView view(QSize(385, 385));
+    constexpr QRgb kBlue = 0xff8888ff;
+    // The chart's scale: -1.2 to 1.2 both ways, y upward.
+    const common::Mapping chart{-1.2, 1.2, 385 / 2.4, -385 / 2.4};
+    std::vector<qsizetype> offsets;
+    for (const auto* list : {&orbisk::resistanceCircleDots(), &orbisk::reactanceArcDots()})
+        for (const common::Dot& d : **list) {
+            int x, y;
+            if (common::dotPixel(chart, d, 385, 385, x, y))
+                offsets.push_back(y * view.image.bytesPerLine() + x * qsizetype(sizeof(QRgb)));
+        }
+    for (auto _ : state) {
+        view.image.fill(0xffffffff);
+        uchar* bits = view.image.bits();
+        for (qsizetype o : offsets) *reinterpret_cast<QRgb*>(bits + o) = kBlue;
+        view.repaint();
+    }
+    state.counters["dots"] = double(offsets.size());
+}
+BENCHMARK(BM_BaselineFullChartTight)->Unit(benchmark::kMillisecond);
 
 // One Travel frame: 501 one-pixel columns of 373 pixels written white, four
 // dots in each, and one repaint of the 637 x 373 plot.

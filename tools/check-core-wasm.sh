@@ -70,7 +70,7 @@ same_lines "$out/desktop.txt" "$out/wasm.txt" 100 "the field reader reads differ
 
 # The raster's pixels: one hash a drawing, the same lines from both builds.
 raster_probe="$root/tests/core/common/raster_probe.cpp"
-raster_sources=("$root/core/common/raster.cpp" "$root/core/common/raster_shapes.cpp"
+raster_sources=("$root/core/common/raster.cpp" "$root/core/common/raster_circles.cpp" "$root/core/common/raster_lines.cpp" "$root/core/common/raster_pictures.cpp"
   "$root/core/vantrel/line_figure_drawing.cpp")
 raster_includes=(-I "$root/core/common" -I "$root/core/vantrel")
 raster_objects=()

@@ -23,6 +23,12 @@ enum Flag : unsigned {
     Right = 1u << 4,
     Wrap = 1u << 5,       // a label that wraps within its width
     Framed = 1u << 6,     // a surface with a sunken border
+    // A field where any text may be typed (a "Y" or "N"), not a number.
+    TextEntry = 1u << 7,
+    // A number field whose text the field number rule does not read as
+    // typed: a readout the program writes, or a field whose own reader
+    // refuses what it cannot read and says so.
+    OwnReading = 1u << 8,
 };
 
 // No color given: the toolkit's own.

@@ -18,18 +18,6 @@ constexpr double kFarDots = 4.0;
 
 constexpr Pixel kOpaque = 0xff000000u;  // the alpha byte of every pixel
 
-// A line of no length: a dot on the pixel nearest to the point, a word of
-// the buffer's order.
-void thinDot(PixelBuffer& b, double x, double y, Pixel word) {
-    constexpr double kSubpixels = 64;          // the grid of the line's ends, per pixel
-    constexpr std::int64_t kHalfPixel = 32;    // in 1/64 pixel
-    constexpr double kFar = 1e9;               // pixels; beyond it a point is nowhere near the buffer
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kFar || std::fabs(y) > kFar) return;
-    const std::int64_t px = (std::int64_t(std::trunc(x * kSubpixels)) + kHalfPixel) >> 6;
-    const std::int64_t py = (std::int64_t(std::trunc(y * kSubpixels)) + kHalfPixel) >> 6;
-    if (px >= 0 && py >= 0 && px < b.width() && py < b.height()) b.row(int(py))[px] = word;
-}
-
 }  // namespace
 
 void fillPixels(Pixel* p, std::size_t n, Pixel word) {
@@ -96,7 +84,7 @@ PixelRect PixelBuffer::fillWords(int left, int top, int right, int bottom, Pixel
 }
 
 void PixelBuffer::drawThinLine(double x1, double y1, double x2, double y2, Pixel color, bool squareEnds) {
-    if (x1 == x2 && y1 == y2) thinDot(*this, x1, y1, pack(color));
+    if (x1 == x2 && y1 == y2) drawThinDot(*this, x1, y1, color);
     else drawThinSegment(*this, x1, y1, x2, y2, color, squareEnds);
 }
 
@@ -196,38 +184,8 @@ DotPlaces placeDots(std::shared_ptr<const std::vector<Dot>> list, const Mapping&
     return p;
 }
 
-bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride, int width, int height, int scale) {
-    constexpr double kLimit = 0x7fff;  // pixels; the 16.16 steps would overflow beyond
-    if (!rows || scale < 2 || width < 1 || height < 1 || (width == 1 && height == 1)) return false;
-    const double tw = double(width) * scale, th = double(height) * scale;
-    if (tw > kLimit || th > kLimit) return false;
-    // Source pixels a device pixel, 16 fraction bits.
-    const double sx = width / tw, sy = height / th;
-    const int ix = static_cast<int>(0x10000 * sx), iy = static_cast<int>(0x10000 * sy);
-    const auto nearest = [](double v) { return static_cast<int>(v + std::copysign(0.5, v)); };
-    const int right = std::min(nearest(tw) - 1, b.width() - 1), bottom = std::min(nearest(th) - 1, b.height() - 1);
-    if (right < 0 || bottom < 0) return true;
-    int w = right + 1, h = bottom + 1;
-    // The first device pixel's center, in the picture.
-    const std::uint32_t basex = static_cast<std::uint32_t>(static_cast<int>(std::ceil(0.5 * sx * 65536)) - 1);
-    std::uint32_t srcy = static_cast<std::uint32_t>(static_cast<int>(std::ceil(0.5 * sy * 65536)) - 1);
-    // Rounding may reach one pixel beyond the picture at the far edge.
-    const int yend = static_cast<int>((srcy + std::uint32_t(iy * (h - 1))) >> 16);
-    if (yend < 0 || yend >= height) --h;
-    const int xend = static_cast<int>((basex + std::uint32_t(ix * (w - 1))) >> 16);
-    if (xend < 0 || xend >= stride) --w;
-    withPacking(b, [&](auto pack) {
-        for (int y = 0; y < h; ++y, srcy += std::uint32_t(iy)) {
-            const Pixel* src = rows + std::ptrdiff_t(srcy >> 16) * stride;
-            Pixel* dst = b.row(y);
-            std::uint32_t srcx = basex;
-            for (int x = 0; x < w; ++x, srcx += std::uint32_t(ix)) dst[x] = pack(src[srcx >> 16]);
-        }
-    });
-    return true;
-}
-
-// Cohen-Sutherland.
+// Cohen-Sutherland: each end outside is moved onto the edge it lies beyond,
+// until both are inside or both lie beyond one same edge.
 bool clipSegment(double& x1, double& y1, double& x2, double& y2, double lox, double loy, double hix, double hiy) {
     auto code = [&](double x, double y) {
         return (x < lox ? 1 : 0) | (x > hix ? 2 : 0) | (y < loy ? 4 : 0) | (y > hiy ? 8 : 0);

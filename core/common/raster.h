@@ -1,13 +1,11 @@
 // The raster of the drawing surfaces in standard C++: a 32-bit pixel buffer
 // and what is written straight into it (dots, boxes, horizontal and vertical
 // lines, wipes, one-pixel diagonal lines, pictures at one image pixel per
-// device pixel), aliased, with the pixels the desktop surface has always
-// shown for them.
+// device pixel), aliased; the rules of the shapes are in raster_shapes.h.
 //
 // Coordinates are device pixels. A dot's pixel is the one that contains its
 // point; a line handed to drawThinLine is in the painter's convention, where
-// a point falls in the pixel whose corner nearest to it is the point rounded,
-// so callers shift their points by half a pixel to mean "the pixel that
+// pixel (i, j) has its centre at the whole point (i, j), so callers shift their points by half a pixel to mean "the pixel that
 // contains the point". Pen widths are whole device pixels.
 #pragma once
 
@@ -185,12 +183,11 @@ struct DotPlaces {
 DotPlaces placeDots(std::shared_ptr<const std::vector<Dot>> list, const Mapping& m, const PixelBuffer& b);
 
 // A picture of width x height colors 0xffRRGGBB (rows of stride words) from
-// the upper left corner at a whole scale of two or more: each picture pixel a
-// block of scale x scale device pixels, sampled at the device pixels' centers
-// as the desktop's painter does; clipped to the buffer. False when the scale
-// or the picture is not one this rule draws (a single pixel, beyond 32767
-// pixels).
-bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride, int width, int height, int scale);
+// the upper left corner at scale device pixels per picture pixel: each device
+// pixel whose centre the scaled picture covers takes the picture pixel under
+// that centre; clipped to the buffer. False when there is nothing to draw
+// from (no rows, no pixels, a scale that is not positive and finite).
+bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride, int width, int height, double scale);
 
 // Cuts the segment down to the box; false when nothing is left. A clipped end
 // is put exactly on the boundary, so segments from far outside (1e30 pixels)

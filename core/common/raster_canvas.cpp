@@ -216,8 +216,7 @@ void RasterCanvas::showPicture(const RasterPicture* picture) {
     } else if (picture && !picture->null) {
         // Whole steps: each image pixel a block; between them the shell smooths.
         const bool whole = scale == std::floor(scale) && scale <= INT_MAX;
-        if (!whole || !writeBlockPicture(buffer_, picture->rows, picture->stride, picture->width, picture->height,
-                                         static_cast<int>(scale)))
+        if (!whole || !writeBlockPicture(buffer_, picture->rows, picture->stride, picture->width, picture->height, scale))
             painter_->drawScaledPicture(buffer_, *picture, scale);
     }
     markDirty(0, 0, buffer_.width() - 1, buffer_.height() - 1);

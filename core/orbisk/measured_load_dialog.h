@@ -22,11 +22,16 @@ inline constexpr common::WindowRow kMeasuredLoadWindow{"Load from VSWR and minim
 
 // Name, kind, caption, left, top, width, height (twips), tab index, background, flags, text color.
 inline constexpr std::array<common::ControlRow, 14> kMeasuredLoadControls = {{
-    {"MeasVSWR", common::Kind::TextField, "", 3120, 150, 975, 285, 0, common::kDefaultColor, common::Centered},
-    {"MeasMinimum", common::Kind::TextField, "", 3120, 570, 975, 285, 1, common::kDefaultColor, common::Centered},
-    {"MeasCm", common::Kind::TextField, "", 3120, 990, 975, 285, 2, common::kDefaultColor, common::Centered},
-    {"MeasFreq", common::Kind::TextField, "600", 3120, 1410, 975, 285, 3, common::kDefaultColor, common::Centered},
-    {"MeasZmin", common::Kind::TextField, "", 3120, 1830, 975, 285, 4, common::kDefaultColor, common::Centered},
+    {"MeasVSWR", common::Kind::TextField, "", 3120, 150, 975, 285, 0, common::kDefaultColor,
+     common::Centered | common::OwnReading},
+    {"MeasMinimum", common::Kind::TextField, "", 3120, 570, 975, 285, 1, common::kDefaultColor,
+     common::Centered | common::OwnReading},
+    {"MeasCm", common::Kind::TextField, "", 3120, 990, 975, 285, 2, common::kDefaultColor,
+     common::Centered | common::OwnReading},
+    {"MeasFreq", common::Kind::TextField, "600", 3120, 1410, 975, 285, 3, common::kDefaultColor,
+     common::Centered | common::OwnReading},
+    {"MeasZmin", common::Kind::TextField, "", 3120, 1830, 975, 285, 4, common::kDefaultColor,
+     common::Centered | common::OwnReading},
     {"MeasOK", common::Kind::Button, "OK", 2880, 2850, 975, 255, 5},
     {"MeasCancel", common::Kind::Button, "Cancel", 4080, 2850, 975, 255, 6},
     {"LabelMeasVSWR", common::Kind::Label, "VSWR  ", 120, 180, 2880, 255, -1, common::rgb(0, 0, 192),

@@ -29,15 +29,15 @@ inline constexpr ControlRow kControls[] = {
     {"phasedelay", Kind::Label, "Phase Delay", 4680, 600, 975, 255, 10, kGray, common::Right},
     {"phase", Kind::TextField, "1.256637", 5760, 600, 855, 285, 8, kDefault, 0},
     {"Total", Kind::Label, "Plot Total Waveform?", 7080, 240, 1575, 255, 13, kGray, common::Right},
-    {"PlotToT", Kind::TextField, "Y", 8760, 240, 255, 285, 11, kDefault, 0},
+    {"PlotToT", Kind::TextField, "Y", 8760, 240, 255, 285, 11, kDefault, common::TextEntry},
     {"SWRplot", Kind::Label, "Plot SWR Pattern?", 7200, 720, 1455, 255, 14, kGray, common::Right},
-    {"plotSWR", Kind::TextField, "Y", 8760, 720, 255, 285, 12, kDefault, 0},
+    {"plotSWR", Kind::TextField, "Y", 8760, 720, 255, 285, 12, kDefault, common::TextEntry},
     {"Label1", Kind::Label, "# Reps. (1-2)", 360, 1200, 975, 255, 18, kGray, common::Right},
     {"Reps", Kind::TextField, "1", 1440, 1200, 255, 285, 17, kDefault, common::Centered},
     {"Label2", Kind::Label, "Speed (1-3)", 2040, 1200, 855, 255, 19, kGray, common::Right},
     {"Speed", Kind::TextField, "2", 3000, 1200, 255, 285, 20, kDefault, 0},
     {"voltageSWR", Kind::Label, "SWR =", 7440, 1200, 615, 255, 16, kGray, common::Right},
-    {"VoltSWR", Kind::TextField, "", 8160, 1200, 855, 285, 15, kDefault, 0},
+    {"VoltSWR", Kind::TextField, "", 8160, 1200, 855, 285, 15, kDefault, common::OwnReading},
     {"Plotbox", Kind::Surface, "", 240, 1560, 9615, 5655, 0, kWhite, common::Framed},
 };
 

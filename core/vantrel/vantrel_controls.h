@@ -48,7 +48,7 @@ inline constexpr ControlRow kControls[] = {
     {"Mshiftdown", Kind::Button, "Decrease Meter Gain", 6000, 960, 1695, 255, 19, kFace, 0},
     {"Mshiftup", Kind::Button, "Increase Meter Gain", 6000, 1320, 1695, 255, 21, kFace, 0},
     {"StoreRef", Kind::Button, "Store Reference", 6000, 1680, 1695, 255, 15, kFace, 0},
-    {"VSWR", Kind::TextField, kMeterOff, 6120, 240, 735, 285, 13, kGray, Centered},
+    {"VSWR", Kind::TextField, kMeterOff, 6120, 240, 735, 285, 13, kGray, Centered | common::OwnReading},
     {"Label14", Kind::Label, "SWR", 6960, 285, 495, 255, 14, kWhite, Bold | Centered},
     {"Emeas", Kind::TextField, kMeterOff, 6120, 600, 735, 285, 16, kGray, Centered},
     {"Label6", Kind::Label, "Voltage", 6960, 645, 735, 255, 17, kWhite, Bold},

@@ -215,7 +215,7 @@ QWidget* Form::buildControl(const ControlRow& c) {
 }
 
 Form::Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget* parent)
-    : QWidget(parent), form_(form), model_(controls), events_(controls, model_) {
+    : QWidget(parent), form_(form), model_(controls), events_(controls, model_), notes_(this, form, controls) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(form.caption));
     QPalette pal = lightPalette();
@@ -233,6 +233,7 @@ Form::Form(const WindowRow& form, std::span<const ControlRow> controls, QWidget*
     if (form_.centered) center();
     addShortcuts();
     bindModel();
+    events_.onNote([this](ControlId id) { notes_.show(id, events_.note(id), controlFont(0), controlFont(0, zoom_)); });
 }
 
 Form::~Form() {
@@ -382,6 +383,7 @@ void Form::placeControls() {
             list->setZoom(zoom_);
         }
     }
+    notes_.place(zoom_, controlFont(0, zoom_));
     setFixedSize(zoomedPixels(form_.width, zoom_), zoomedPixels(form_.height, zoom_));
 }
 

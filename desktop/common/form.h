@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "controls.h"
+#include "field_notes.h"
 #include "form_model.h"
 #include "menu.h"
 #include "midend/events.h"
@@ -185,6 +186,7 @@ private:
     std::vector<Placed> placed_;  // every control with its table row, in the table's order
     FormModel model_;
     FormEvents events_;           // what the user's clicks, moves and keys run, over model_
+    FieldNotes notes_;            // the notes beside the number fields
     bool fromUser_ = false;       // the model is being told what the widgets show
     bool showing_ = false;        // a widget is being shown what the model holds
     QList<QWidget*> tabOrder_;

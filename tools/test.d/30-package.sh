@@ -178,15 +178,15 @@ expect "changelog version" "$(zcat "$doc/changelog.Debian.gz" | sed -n '1s/^rf-l
   "$package_version"
 expect "copyright format" "$(head -n 1 "$doc/copyright")" \
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
-# The first stanza is the whole project's, under LICENSE; the shape raster's,
-# which follows Qt's raster rules, is under the LGPL 3.
+# One stanza, the whole project's, under LICENSE: no file is under another
+# license.
 expect "copyright holder" "$(sed -n 's/^Copyright: //p' "$doc/copyright" | head -n 1)" \
   "$(sed -n 's/^Copyright //p' "$root/LICENSE")"
 expect "copyright license text is LICENSE's" \
   "$(sed -n '/^License: Expat/,/^$/p' "$doc/copyright" | tail -n +2 | sed '/^$/d; s/^ //; s/^\.$//')" \
   "$(sed '1,/^Copyright /d' "$root/LICENSE" | sed '/./,$!d')"
-expect "the shape raster's license" \
-  "$(sed -n '/^Files: core\/common\/raster_shapes.cpp/,$p' "$doc/copyright" | sed -n 's/^License: //p')" "LGPL-3"
+expect "one license for every file" \
+  "$(sed -n 's/^Files: //p; s/^License: //p' "$doc/copyright" | tr '\n' ' ')" "* Expat "
 
 # --- Debian's hardening in the packaged programs
 for p in "${programs[@]}"; do

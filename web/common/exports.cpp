@@ -176,3 +176,9 @@ RFL_EXPORT(rfl_zoom_step_of) int rfl_zoom_step_of(int length) {
 RFL_EXPORT(rfl_fitting_zoom) int rfl_fitting_zoom(int frameWidth, int frameHeight, int width, int height) {
     return program->fittingZoom(frameWidth, frameHeight, width, height);
 }
+
+// --- the fields ------------------------------------------------------------------------------
+// Where Enter in a field moves the focus (-1: nowhere, Enter has another meaning there).
+RFL_EXPORT(rfl_enter_moves) int rfl_enter_moves(int control) { return program->enterMoves(control); }
+// A field's note with its place at a zoom, JSON; "" when none stands.
+RFL_EXPORT(rfl_note) const char* rfl_note(int control, int percent) { return give(program->note(control, percent)); }

@@ -232,6 +232,8 @@ int PageProgram::makeWindow(std::string name, const common::WindowRow& window,
     // The focus starts on the first control of the tab order.
     w.model->setFocus(w.events->firstFocus());
     w.texts.resize(controls.size());
+    w.notes.resize(controls.size());
+    w.events->onNote([this, number](common::ControlId id) { noteChanged(number, id); });
     w.model->setListener([this, number](common::ControlId id, common::FormModel::Change change) {
         Window& at = windows_[static_cast<size_t>(number)];
         if (at.events->reporting()) return;  // what the page itself reported
@@ -350,6 +352,12 @@ void PageProgram::describeControls(std::string& out, const Window& w) const {
         out += (c.flags & common::Framed) ? "true" : "false";
         out += ",\"fill\":";
         color(out, model_.fill(id));
+        // What a touch keyboard offers for a field, and whether a note may stand beside it.
+        if (const char* mode = common::inputModeOf(c)) {
+            out += std::string(",\"inputmode\":\"") + mode + "\",\"enterkeyhint\":\"" +
+                   common::enterKeyHintOf(c, w.events->hasDefaultButton()) + "\",\"noted\":" +
+                   (common::fieldEntry(c) == common::FieldEntry::Number ? "true" : "false");
+        }
         out += ",\"surface\":" + std::to_string(w.surfaceOf[i]);
         const auto spoken = std::find_if(accessible_.begin(), accessible_.end(),
                                          [&](const common::AccessibleRow& a) { return std::string_view(a.control) == c.name; });

@@ -66,6 +66,8 @@ namespace js {
 [[clang::import_module("page"), clang::import_name("ascent")]] double ascent(int bold, double pixelSize);
 // The page's clock, milliseconds.
 [[clang::import_module("page"), clang::import_name("now")]] double now();
+// A field's note came, changed or went: the page asks for it (note).
+[[clang::import_module("page"), clang::import_name("noted")]] void noted(int control);
 // The program ended (Exit): the page says so.
 [[clang::import_module("page"), clang::import_name("ended")]] void ended();
 }  // namespace js
@@ -175,6 +177,12 @@ public:
     int nextFocus(int control, bool backward);
     // True when a control takes the focus now (a press on it gives it the focus).
     bool canFocus(int control);
+    // Where Enter in a field moves the focus on a touch keyboard, as Tab
+    // would; -1 where Enter has another meaning (a dialog's OK) or none.
+    int enterMoves(int control);
+    // A field's note and its place at a zoom in percent, CSS pixels, as
+    // JSON ({"text": one line, "lines": as shown, "box": [l, t, w, h]}); "" when none stands.
+    std::string note(int control, int percent);
     // The largest zoom step at which the first window with a frame of
     // frameWidth x frameHeight pixels around it fits an area of
     // width x height pixels.
@@ -302,7 +310,10 @@ private:
         std::vector<int> surfaceOf;                  // per control: its surface, -1 for none
         bool shown = false;
         std::vector<Shown> texts;                    // per control: what the page shows
+        std::vector<common::NotePlace> notes;        // per control: where its note stands
     };
+    // A field's note came, changed or went: its place is found and the page told.
+    void noteChanged(int window, common::ControlId id);
     // True when a control's new text is to be sent to the page, which is then taken to show it.
     bool showsAnew(Window& w, common::ControlId id);
     int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,

@@ -113,6 +113,8 @@ a {{ color: #003a8c; }}
 </ul>
 <p>Each page is one file that works offline, opened straight from disk or from any web server: copy it,
 e-mail it or put it on a learning platform. Version {args.version}.</p>
+<p>Copyright 2026 The RF line teaching developers. Free software under the MIT License; the Liberation Sans
+font in the pages is under the SIL Open Font License 1.1.</p>
 </body>
 </html>
 """)

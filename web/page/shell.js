@@ -370,9 +370,37 @@
       controls[index] = c;
       controlOf.set(el, c);
       f.appendChild(el);
+      if (row.inputmode) buildField(c, f);
       if (row.kind === 'list') showEntries(c, row.entries), showSelection(c, row.selected);
       if (row.kind === 'lamp') showFill(c, parseInt((row.fill || '#ffffff').slice(1), 16));
     }
+  }
+  // A field's touch keyboard and Enter key as the module gives them, and the
+  // live region beside a number field where its note stands: empty, it
+  // draws nothing.
+  function buildField(c, f) {
+    c.el.inputMode = c.row.inputmode;
+    c.el.enterKeyHint = c.row.enterkeyhint;
+    if (!c.row.noted) return;
+    c.note = document.createElement('div');
+    c.note.className = 'note';
+    c.note.id = c.row.name + 'Note';
+    c.note.setAttribute('role', 'status');
+    c.note.setAttribute('aria-live', 'polite');
+    c.el.setAttribute('aria-describedby', c.note.id);
+    f.appendChild(c.note);
+  }
+  // A field's note shown where the module places it, or gone.
+  function showNote(c) {
+    if (!c || !c.note) return;
+    const json = callText('rfl_note', c.index, zoom);
+    const n = c.note, s = n.style;
+    if (!json) { n.textContent = ''; n.classList.remove('shown'); return; }
+    const { lines, box: [l, t, w, h] } = JSON.parse(json);
+    n.textContent = lines;
+    s.left = l + 'px'; s.top = t + 'px'; s.width = w + 'px'; s.height = h + 'px';
+    s.lineHeight = h / lines.split('\n').length + 'px';
+    n.classList.add('shown');
   }
   const windows = [];  // the windows beside the first: { desc, frame, el }
   const forms = () => [form(), ...windows.map((w) => w.el)];
@@ -408,6 +436,7 @@
     });
     fitCaptions();
     placeSurfaces();
+    controls.forEach((c) => c.note && c.note.classList.contains('shown') && showNote(c));
   }
 
   // The browser's text is a little wider than the desktop's hinted text: a
@@ -824,6 +853,12 @@
     // A dialog takes Return and Escape as its buttons, where the module gives it them.
     if (c && (k.key === 'Enter' || k.key === 'Escape') && !k.ctrl && !k.alt && !k.shift) {
       if (call('rfl_dialog_key', c.index, k.key === 'Enter' ? 1 : 2)) { afterHandler(); return true; }
+    }
+    // Enter in a field moves on as Tab does (the field's check runs), where it means nothing else.
+    if (c && c.row.kind === 'field' && k.key === 'Enter' && !k.ctrl && !k.alt && !k.shift) {
+      const next = controls[call('rfl_enter_moves', c.index)];
+      if (next) next.el.focus();
+      return true;
     }
     // Enter presses no button here, as on the desktop; Space does.
     if (c && c.row.kind === 'button' && (k.key === 'Enter')) return true;
@@ -1314,7 +1349,7 @@
     document.getElementById('about-link').addEventListener('click', (e) => { e.preventDefault(); openAbout(); });
     const imports = {
       page: {
-        showPixels, textInk, changed, ended: programEnded,
+        showPixels, textInk, changed, ended: programEnded, noted: (i) => showNote(controls[i]),
         lineHeight: (bold, size) => lineHeight(bold, size),
         textWidth: (ptr, len, bold, size) => textWidth(cstr(ptr, len), bold, size),
         ascent: (bold, size) => metrics(bold, size).ascent,

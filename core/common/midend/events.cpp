@@ -7,7 +7,8 @@
 namespace common {
 
 FormEvents::FormEvents(std::span<const ControlRow> rows, FormModel& model)
-    : rows_(rows), model_(model), order_(common::tabOrder(rows)), clicks_(rows.size()), lostFocus_(rows.size()) {}
+    : rows_(rows), model_(model), order_(common::tabOrder(rows)), clicks_(rows.size()), lostFocus_(rows.size()),
+      notes_(rows.size()) {}
 
 void FormEvents::onClick(ControlId id, std::function<void()> handler) {
     clicks_[static_cast<size_t>(id.index)] = std::move(handler);
@@ -38,6 +39,19 @@ void FormEvents::runLostFocus(ControlId id) {
     if (const std::function<void()> handler = lostFocus_[static_cast<size_t>(id.index)]) handler();
 }
 
+void FormEvents::leave(ControlId id) {
+    if (ended_ || id.index < 0 || id.index >= static_cast<int>(rows_.size())) return;
+    if (fieldEntry(rows_[static_cast<size_t>(id.index)]) == FieldEntry::Number) {
+        FieldNote note = commaNote(model_.text(id));
+        FieldNote& standing = notes_[static_cast<size_t>(id.index)];
+        if (note != standing) {
+            standing = std::move(note);
+            if (noteListener_) noteListener_(id);
+        }
+    }
+    runLostFocus(id);
+}
+
 void FormEvents::focusMoved(ControlId from, ControlId to) {
     if (ended_ || from == to) return;
     if (to.index >= 0 && to.index < static_cast<int>(rows_.size())) {
@@ -45,7 +59,15 @@ void FormEvents::focusMoved(ControlId from, ControlId to) {
         model_.setFocus(to);
         reporting_ = false;
     }
-    runLostFocus(from);
+    leave(from);
+}
+
+ControlId FormEvents::enterMoves(ControlId at) const {
+    if (ended_ || hasDefaultButton() || at.index < 0 || at.index >= static_cast<int>(rows_.size()) ||
+        rows_[static_cast<size_t>(at.index)].kind != Kind::TextField)
+        return {};
+    const ControlId next = nextFocus(at, false);
+    return next == at ? ControlId{} : next;
 }
 
 bool FormEvents::edited(ControlId id, std::string text) {
@@ -68,7 +90,7 @@ bool FormEvents::key(Key key) {
     if (ended_) return false;
     if (key == Key::Return && ok_.index >= 0) {
         const ControlId at = model_.focus();
-        if (at.index >= 0 && rows_[static_cast<size_t>(at.index)].kind == Kind::TextField) runLostFocus(at);
+        if (at.index >= 0 && rows_[static_cast<size_t>(at.index)].kind == Kind::TextField) leave(at);
         click(ok_);
         return true;
     }

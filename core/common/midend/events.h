@@ -9,6 +9,7 @@
 #pragma once
 
 #include "controls.h"
+#include "field_entry.h"
 #include "form_model.h"
 
 #include <functional>
@@ -76,6 +77,20 @@ public:
     // when no control can take it.
     ControlId nextFocus(ControlId from, bool backward) const;
 
+    // --- fields -------------------------------------------------------------------------
+    // True when Return presses a default button of the window (a dialog's OK).
+    bool hasDefaultButton() const { return ok_.index >= 0; }
+    // Where Enter in a field moves the focus on a touch keyboard: on in the
+    // tab order, as Tab (the field's LostFocus check runs on the move);
+    // none where Enter presses the window's default button, or at a
+    // control that is no field.
+    ControlId enterMoves(ControlId at) const;
+    // The note beside a number field, as it stands since the field was last
+    // left (commaNote): empty when there is none.
+    const FieldNote& note(ControlId id) const { return notes_[static_cast<size_t>(id.index)]; }
+    // Hears each field whose note came, changed or went.
+    void onNote(std::function<void(ControlId)> listener) { noteListener_ = std::move(listener); }
+
     // The window ended: nothing runs any more.
     void end() { ended_ = true; }
     bool ended() const { return ended_; }
@@ -86,11 +101,15 @@ public:
 private:
     bool live(ControlId id) const;
     void runLostFocus(ControlId id);
+    // A field is left: its note is made anew from its text, then its LostFocus runs.
+    void leave(ControlId id);
 
     std::span<const ControlRow> rows_;
     FormModel& model_;
     std::vector<int> order_;
     std::vector<std::function<void()>> clicks_, lostFocus_;  // per control
+    std::vector<FieldNote> notes_;                            // per control
+    std::function<void(ControlId)> noteListener_;
     ControlId ok_, cancel_;
     bool ended_ = false;
     bool reporting_ = false;
