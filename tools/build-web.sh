@@ -42,7 +42,7 @@ flags=(--target=wasm32-wasi -std=c++20 -flto -fno-exceptions -fno-rtti -ffunctio
 # The rest, most of the module, is made small (-Oz): the whole module made
 # for speed would be over 400 KB. Linked whole (LTO), each function keeps its
 # source's level.
-fast_sources=(core/common/raster.cpp core/common/raster_canvas.cpp core/common/raster_circles.cpp core/common/raster_lines.cpp core/common/raster_pictures.cpp core/common/record.cpp
+fast_sources=(core/common/drawing/raster.cpp core/common/drawing/raster_canvas.cpp core/common/drawing/raster_circles.cpp core/common/drawing/raster_lines.cpp core/common/drawing/raster_pictures.cpp core/common/drawing/record.cpp
               core/orbisk/grid_dots.cpp core/orbisk/smith.cpp core/travel/waves.cpp core/vantrel/line_figure_drawing.cpp
               web/common/page_pixels.cpp)
 fast=-Os

@@ -3,7 +3,7 @@
 // stands.
 #pragma once
 
-#include "controls.h"
+#include "midend/controls.h"
 #include "midend/field_entry.h"
 
 #include <QFont>

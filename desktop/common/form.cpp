@@ -1,7 +1,7 @@
 #include "form.h"
 
 #include "lamp.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "palette.h"
 #include "surface.h"
 

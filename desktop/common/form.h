@@ -11,10 +11,10 @@
 #include <QString>
 #include <QWidget>
 
-#include "controls.h"
+#include "midend/controls.h"
 #include "field_notes.h"
-#include "form_model.h"
-#include "menu.h"
+#include "midend/form_model.h"
+#include "midend/menu.h"
 #include "midend/events.h"
 #include "zoom.h"
 

@@ -1,6 +1,6 @@
 #include "help.h"
 
-#include "about.h"
+#include "midend/about.h"
 #include "midend/dialogs.h"
 #include "form.h"
 #include "palette.h"

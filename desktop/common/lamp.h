@@ -2,7 +2,7 @@
 // in it, filled with its fill color and outlined 2 pixels wide in the window-text color.
 #pragma once
 
-#include "colors.h"
+#include "drawing/colors.h"
 #include <QWidget>
 
 namespace common {

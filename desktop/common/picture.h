@@ -3,7 +3,7 @@
 // hostile file can neither crash the program nor make it allocate without bound.
 #pragma once
 
-#include "bmp.h"
+#include "bmp/bmp.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "program.h"
 #include "safe_write.h"
 #include "surface.h"
-#include "svg_writer.h"
+#include "drawing/svg_writer.h"
 
 #include <QAbstractScrollArea>
 #include <QBuffer>

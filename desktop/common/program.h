@@ -3,7 +3,7 @@
 // the window, which runProgram and installProgram tie to its program.
 #pragma once
 
-#include "program_info.h"
+#include "midend/program_info.h"
 
 #include <QIcon>
 #include <QString>

@@ -14,8 +14,8 @@
 // (SVG, PDF, print).
 #pragma once
 
-#include "canvas.h"
-#include "raster_canvas.h"
+#include "drawing/canvas.h"
+#include "drawing/raster_canvas.h"
 #include "surface_painter.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 // surface's fonts and pictures as the record keeps them.
 #pragma once
 
-#include "raster_painter.h"
+#include "drawing/raster_painter.h"
 
 #include <QFont>
 #include <QImage>

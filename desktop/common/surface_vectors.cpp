@@ -1,6 +1,6 @@
 #include "surface_vectors.h"
 
-#include "vector_walk.h"
+#include "drawing/vector_walk.h"
 
 #include <QFontMetrics>
 #include <QPainterPath>

@@ -3,7 +3,7 @@
 // shapes, dots joined into runs, a picture by its drawing where it has one.
 #pragma once
 
-#include "record.h"
+#include "drawing/record.h"
 #include "surface_painter.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "page.h"
 
-#include "about.h"
+#include "midend/about.h"
 #include "midend/tab_order.h"
 #include "page_pixels.h"
 

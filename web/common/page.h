@@ -10,17 +10,17 @@
 // zoomed layout in the core's mid-end).
 #pragma once
 
-#include "controls.h"
-#include "form_model.h"
-#include "menu.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
+#include "midend/menu.h"
 #include "midend/dialogs.h"
 #include "midend/events.h"
 #include "midend/pictures_model.h"
 #include "midend/zoom_layout.h"
-#include "program_info.h"
-#include "raster_canvas.h"
-#include "raster_painter.h"
-#include "shell.h"
+#include "midend/program_info.h"
+#include "drawing/raster_canvas.h"
+#include "drawing/raster_painter.h"
+#include "midend/shell.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "picture_drawing.h"
 
-#include "colors.h"
+#include "drawing/colors.h"
 #include "line_figure_drawing.h"
 
 #include <algorithm>

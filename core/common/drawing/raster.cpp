@@ -1,6 +1,6 @@
-#include "raster.h"
+#include "drawing/raster.h"
 
-#include "raster_shapes.h"
+#include "drawing/raster_shapes.h"
 
 #include <climits>
 #include <cmath>

@@ -5,7 +5,7 @@
 // pictures draw the same record.
 #pragma once
 
-#include "record.h"
+#include "drawing/record.h"
 
 #include <functional>
 #include <string>

@@ -8,11 +8,11 @@
 // the pace of the push pacer.
 #pragma once
 
-#include "canvas.h"
-#include "push_pacer.h"
-#include "raster.h"
-#include "raster_painter.h"
-#include "record.h"
+#include "drawing/canvas.h"
+#include "drawing/push_pacer.h"
+#include "drawing/raster.h"
+#include "drawing/raster_painter.h"
+#include "drawing/record.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "raster_canvas.h"
+#include "drawing/raster_canvas.h"
 
-#include "raster_shapes.h"
+#include "drawing/raster_shapes.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "colors.h"
+#include "drawing/colors.h"
 
 namespace colors {
 

@@ -1,6 +1,6 @@
 // Straight lines: one pixel wide walked along their major axis, wider ones
 // as a rectangle of spans. The rules are stated in raster_shapes.h.
-#include "raster_shapes.h"
+#include "drawing/raster_shapes.h"
 
 #include <algorithm>
 #include <cmath>

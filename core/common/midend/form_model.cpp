@@ -1,6 +1,6 @@
-#include "form_model.h"
+#include "midend/form_model.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 namespace common {
 

@@ -1,6 +1,6 @@
-#include "canvas.h"
+#include "drawing/canvas.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 namespace common {
 

@@ -5,8 +5,8 @@
 // shows what is drawn (the desktop's widget, the page's canvas).
 #pragma once
 
-#include "colors.h"
-#include "dot.h"
+#include "drawing/colors.h"
+#include "drawing/dot.h"
 
 #include <memory>
 #include <optional>

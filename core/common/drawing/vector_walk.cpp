@@ -1,4 +1,4 @@
-#include "vector_walk.h"
+#include "drawing/vector_walk.h"
 
 #include <algorithm>
 #include <cmath>

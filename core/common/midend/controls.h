@@ -5,7 +5,7 @@
 // by its ControlId, found in the table when the program is compiled.
 #pragma once
 
-#include "colors.h"
+#include "drawing/colors.h"
 
 #include <span>
 #include <string_view>

@@ -7,9 +7,9 @@
 // only draws the shapes it is handed.
 #pragma once
 
-#include "dot_runs.h"
-#include "raster.h"
-#include "record.h"
+#include "drawing/dot_runs.h"
+#include "drawing/raster.h"
+#include "drawing/record.h"
 
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "dot_runs.h"
+#include "drawing/dot_runs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // Coordinates are device pixels.
 #pragma once
 
-#include "raster.h"
-#include "record.h"
+#include "drawing/raster.h"
+#include "drawing/record.h"
 
 namespace common {
 

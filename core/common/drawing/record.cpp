@@ -1,4 +1,4 @@
-#include "record.h"
+#include "drawing/record.h"
 
 #include <algorithm>
 #include <cstring>

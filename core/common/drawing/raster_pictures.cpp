@@ -1,7 +1,7 @@
 // Pictures at a scale: an image's pixels sampled at the device pixels'
 // centres, and a picture drawn anew from its boxes and ellipses. The rules
 // are stated in raster_shapes.h.
-#include "raster_shapes.h"
+#include "drawing/raster_shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "about.h"
+#include "midend/about.h"
 
-#include "markup.h"
+#include "drawing/markup.h"
 
 namespace common {
 namespace {

@@ -6,8 +6,8 @@
 // long animation keeps a bounded record.
 #pragma once
 
-#include "canvas.h"
-#include "dot.h"
+#include "drawing/canvas.h"
+#include "drawing/dot.h"
 
 #include <array>
 #include <cstddef>

@@ -6,8 +6,8 @@
 // the screen follows each write as it happens.
 #pragma once
 
-#include "colors.h"
-#include "controls.h"
+#include "drawing/colors.h"
+#include "midend/controls.h"
 
 #include <functional>
 #include <span>

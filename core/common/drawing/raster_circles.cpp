@@ -1,7 +1,7 @@
 // Circles and arcs: the one-pixel outline as a closed chain of pixels, the
 // wide pen's ring and the disc inside, row by row. The rules are stated in
 // raster_shapes.h.
-#include "raster_shapes.h"
+#include "drawing/raster_shapes.h"
 
 #include <algorithm>
 #include <cmath>

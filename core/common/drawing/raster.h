@@ -9,7 +9,7 @@
 // contains the point". Pen widths are whole device pixels.
 #pragma once
 
-#include "dot.h"
+#include "drawing/dot.h"
 
 #include <algorithm>
 #include <bit>

@@ -43,7 +43,7 @@
 //   pixel takes the picture pixel under its centre.
 #pragma once
 
-#include "raster.h"
+#include "drawing/raster.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "bmp.h"
+#include "bmp/bmp.h"
 
 #include <algorithm>
 #include <cstddef>

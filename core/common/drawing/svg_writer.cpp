@@ -1,7 +1,7 @@
-#include "svg_writer.h"
+#include "drawing/svg_writer.h"
 
-#include "markup.h"
-#include "vector_walk.h"
+#include "drawing/markup.h"
+#include "drawing/vector_walk.h"
 
 #include <algorithm>
 #include <charconv>
