@@ -1,5 +1,6 @@
-// The browser side of the tests: Debian's chromium, headless, driven by
-// puppeteer-core; one browser a test file, a fresh page for each case opened
+// The browser side of the tests: Debian's chromium, firefox-esr and
+// WebKitGTK (engines/), each test file run in each engine RFL_ENGINES names;
+// one browser a test file and engine, a fresh page for each case opened
 // from disk (file://) at 100 % and a device pixel ratio of 1, every request
 // it makes recorded. A student's input only: mouse clicks at the controls'
 // centers, keys typed, Tab and Shift+Tab, touch taps; what it reads back is
@@ -7,8 +8,11 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { after, before, describe } from 'node:test';
+import { can, engines, launchEngine } from './engines/index.mjs';
 import { decodePng } from './png.mjs';
+
+export { can, engines };
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // The pages (tools/build-web.sh writes them there).
@@ -35,21 +39,30 @@ export function desktopPicture(program, file, dir = desktopDir) {
   return decodePng(readFileSync(join(dir, program, file)));
 }
 
-// Chromium with a fixed look: one device pixel a CSS pixel, sRGB as is, no GPU.
-export async function launch() {
-  const args = ['--force-device-scale-factor=1', '--force-color-profile=srgb', '--disable-gpu',
-    '--disable-lcd-text', '--hide-scrollbars', '--no-first-run', '--no-default-browser-check'];
-  // Chromium's sandbox refuses to start as root, as these sessions run.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-    // A call into the page that hangs fails the test within half a minute.
-    protocolTimeout: 30000,
-    // A screen with touch, as a tablet's: taps are touches, the mouse still clicks.
-    defaultViewport: { width: 1280, height: 1024, deviceScaleFactor: 1, hasTouch: true },
-  });
+// A browser of the engine (engines/index.mjs), with a fixed look: one
+// device pixel a CSS pixel, sRGB as is, no GPU, a 1280 x 1024 viewport with touch.
+export async function launch(engine = engines[0], options = {}) {
+  return launchEngine(engine, options);
+}
+
+// The tests of body(engine, shared) once in each engine chosen, each engine a
+// suite of its own with one browser, shared.browser, for all its tests.
+// skip: per engine, the reason a whole file does not run there.
+export function eachEngine(body, skip = {}) {
+  for (const engine of engines) {
+    describe(engine, { skip: skip[engine] }, () => {
+      const shared = { engine, browser: null };
+      before(async () => { shared.browser = await launch(engine); });
+      after(async () => { await shared.browser?.close(); });
+      body(engine, shared);
+    });
+  }
+}
+
+// The reason a test does not run in this engine, or undefined: the option
+// { skip } of node's it() from reasons per engine.
+export function skipIn(engine, reasons) {
+  return { skip: reasons[engine] };
 }
 
 // A page opened from disk, with its requests, errors and messages recorded:
@@ -79,15 +92,29 @@ export async function open(browser, name, { window = true, ratio = 1, zoom = nul
   // browser zoom of 200 %.
   if (ratio !== 1) await page.setViewport({ width: 1280, height: 1024, deviceScaleFactor: ratio, hasTouch: true });
   // The zoom step the browser's storage keeps for the program, as an
-  // earlier visit left it (null: none, the page's 100 %).
-  await page.evaluateOnNewDocument((key, value) => {
-    if (value === null) localStorage.removeItem(key);
-    else localStorage.setItem(key, value);
-  }, `rflineteaching.${basename(file, '.html')}.zoom`, zoom === null ? null : String(zoom));
-  for (const [k, v] of Object.entries(storage)) {
-    await page.evaluateOnNewDocument((key, value) => localStorage.setItem(key, value),
-      `rflineteaching.${basename(file, '.html')}.${k}`, v);
-  }
+  // earlier visit left it (null: none, the page's 100 %), and the other
+  // values. The script runs in every document of the tab, Firefox's blank
+  // first one too, whose storage refuses access ("The operation is
+  // insecure"): there it does nothing. It says whether it changed a value.
+  const values = { zoom: zoom === null ? null : String(zoom), ...storage };
+  await page.evaluateOnNewDocument((prefix, entries) => {
+    let store;
+    try {
+      store = window.localStorage;
+      store.length;
+    } catch (e) {
+      if (e && e.name === 'SecurityError') return false;
+      throw e;
+    }
+    let changed = false;
+    for (const [k, v] of entries) {
+      if (store.getItem(prefix + k) === v) continue;
+      if (v === null) store.removeItem(prefix + k);
+      else store.setItem(prefix + k, v);
+      changed = true;
+    }
+    return changed;
+  }, `rflineteaching.${basename(file, '.html')}.`, Object.entries(values));
   await page.goto(hash ? `${url}#${hash}` : url, { waitUntil: 'load' });
   if (window) {
     await page.waitForSelector('#Form1', { visible: true, timeout: 10000 });
@@ -285,8 +312,8 @@ export async function play(page, programCases, action) {
 
 // The readouts as the desktop's record has them.
 export async function readouts(page, programCases) {
-  const texts = {};
-  for (const n of programCases.readouts) texts[n] = await fieldText(page, n);
+  const texts = await page.evaluate((names) => Object.fromEntries(names.map((n) => { const e = document.getElementById(n); return [n, e ? e.value : null]; })),
+    programCases.readouts);
   const lamps = {};
   for (const n of programCases.lamps) lamps[n] = await colorAt(page, n);
   return { texts, lamps, focus: await focused(page) };
