@@ -115,12 +115,32 @@ export async function open(browser, name, { window = true, ratio = 1, zoom = nul
     }
     return changed;
   }, `rflineteaching.${basename(file, '.html')}.`, Object.entries(values));
+  page.rflEngine = browser.engine;
   await page.goto(hash ? `${url}#${hash}` : url, { waitUntil: 'load' });
   if (window) {
     await page.waitForSelector('#Form1', { visible: true, timeout: 10000 });
     await painted(page);
   }
   return { page, requests, errors, url };
+}
+
+// The requests of a page as open() records them, all of them by now
+// (list: open()'s requests). Firefox's BiDi reports no request of a page
+// opened from file://: there the page's resource timing tells (it keeps the
+// loads that failed too); WebKit's page hands over what it recorded with
+// each evaluate.
+export async function seen(page, list) {
+  if (page.rflEngine === 'firefox') {
+    const own = page.url().split('#')[0];
+    const names = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    for (const n of names) {
+      const r = `GET ${n.slice(0, 120)}`;
+      if (n.split('#')[0] !== own && !/^(data|blob):/.test(n) && !list.includes(r)) list.push(r);
+    }
+  } else if (page.rflEngine === 'webkit') {
+    await page.evaluate(() => true);
+  }
+  return list;
 }
 
 // Two animation frames: what the last input drew is on the screen.

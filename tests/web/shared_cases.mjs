@@ -15,7 +15,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  cases, desktop, desktopPicture, differences, eachEngine, framedAs, open, play, programs, readouts, root, surfacePixels,
+  cases, desktop, desktopPicture, differences, eachEngine, framedAs, open, play, programs, readouts, root, seen, surfacePixels,
 } from './harness.mjs';
 import { encodePng } from './png.mjs';
 
@@ -91,7 +91,7 @@ function playIn(engine, shared, ratio, dir) {
             // The pictures last, so that a picture that differs does not hide
             // the readouts of the steps after it.
             assert.deepEqual(pictures, [], 'drawings that differ from the desktop\'s');
-            assert.deepEqual(requests, [], 'requests the page made');
+            assert.deepEqual(await seen(page, requests), [], 'requests the page made');
             assert.deepEqual(errors, [], 'errors on the page');
           } finally {
             await page.close();

@@ -109,12 +109,22 @@ class WebKitPage {
           { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }]);
       },
     };
-    const keys = (actions) => page.actions([{ type: 'key', id: 'keyboard', actions }]);
+    // Keys held down (Shift, Control) are pressed again at the start of
+    // each call: WebKit's driver lets them go at the end of one. A character
+    // typed with Shift on a US keyboard comes with Shift, as a student types
+    // it (WebKit's driver would type '=' for '+').
+    const held = new Set();
+    const keys = (actions) => page.actions([{ type: 'key', id: 'keyboard',
+      actions: [...[...held].map((v) => ({ type: 'keyDown', value: v })), ...actions] }]);
+    const shifted = (c) => /[A-Z~!@#$%^&*()_+{}|:"<>?]/.test(c);
+    const stroke = (v) => (shifted(v) && !held.has(KEYS.Shift)
+      ? [{ type: 'keyDown', value: KEYS.Shift }, { type: 'keyDown', value: v }, { type: 'keyUp', value: v }, { type: 'keyUp', value: KEYS.Shift }]
+      : [{ type: 'keyDown', value: v }, { type: 'keyUp', value: v }]);
     this.keyboard = {
-      down: (name) => keys([{ type: 'keyDown', value: keyValue(name) }]),
-      up: (name) => keys([{ type: 'keyUp', value: keyValue(name) }]),
-      press: (name) => keys([{ type: 'keyDown', value: keyValue(name) }, { type: 'keyUp', value: keyValue(name) }]),
-      type: (text) => keys([...text].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }])),
+      async down(name) { held.add(keyValue(name)); await keys([]); },
+      async up(name) { held.delete(keyValue(name)); await keys([{ type: 'keyUp', value: keyValue(name) }]); },
+      press: (name) => keys(stroke(keyValue(name))),
+      type: (text) => keys([...text].flatMap(stroke)),
     };
   }
 
