@@ -116,6 +116,7 @@ export async function open(browser, name, { window = true, ratio = 1, zoom = nul
     return changed;
   }, `rflineteaching.${basename(file, '.html')}.`, Object.entries(values));
   page.rflEngine = browser.engine;
+  page.rflProxy = { seen: browser.proxy?.seen ?? [], from: browser.proxy?.seen.length ?? 0 };
   await page.goto(hash ? `${url}#${hash}` : url, { waitUntil: 'load' });
   if (window) {
     await page.waitForSelector('#Form1', { visible: true, timeout: 10000 });
@@ -125,11 +126,14 @@ export async function open(browser, name, { window = true, ratio = 1, zoom = nul
 }
 
 // The requests of a page as open() records them, all of them by now
-// (list: open()'s requests). Firefox's BiDi reports no request of a page
-// opened from file://: there the page's resource timing tells (it keeps the
-// loads that failed too); WebKit's page hands over what it recorded with
-// each evaluate.
+// (list: open()'s requests), and whatever reached the browser's proxy since
+// the page was opened (the browser's own attempts included). Firefox's BiDi
+// reports no request of a page opened from file://: there the page's
+// resource timing tells of those that loaded; WebKit's page hands over what
+// it recorded with each evaluate.
 export async function seen(page, list) {
+  for (const r of page.rflProxy.seen.slice(page.rflProxy.from)) list.push(`proxy: ${r}`);
+  page.rflProxy.from = page.rflProxy.seen.length;
   if (page.rflEngine === 'firefox') {
     const own = page.url().split('#')[0];
     const names = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));

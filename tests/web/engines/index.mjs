@@ -3,9 +3,11 @@
 // BiDi), WebKitGTK's MiniBrowser by its WebKitWebDriver (webkit.mjs). Each
 // starts with a fixed look (one device pixel a CSS pixel, no GPU) and with
 // the services that would reach out to the network off, so that a test run
-// sends nothing anywhere. RFL_ENGINES (a comma-separated list) chooses the
+// sends nothing anywhere; and behind a proxy of its own (proxy.mjs) that
+// forwards nothing and writes down what reached it (browser.proxy.seen). RFL_ENGINES (a comma-separated list) chooses the
 // engines; all three by default.
 import puppeteer from 'puppeteer-core';
+import { startProxy } from './proxy.mjs';
 import * as webkit from './webkit.mjs';
 
 export const allEngines = ['chromium', 'firefox', 'webkit'];
@@ -37,7 +39,11 @@ const chromiumArgs = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-default-apps',
   '--disable-domain-reliability', '--disable-client-side-phishing-detection', '--disable-breakpad',
   '--no-pings', '--metrics-recording-only', '--disable-extensions',
-  '--disable-features=OptimizationHints,MediaRouter,Translate,AutofillServerCommunication,CertificateTransparencyComponentUpdater,InterestFeedContentSuggestions',
+  // Debian's build signs in to its vendor's accounts and asks for component
+  // updates even so: their addresses point at a closed port of this machine.
+  '--gaia-url=http://127.0.0.1:9', '--google-apis-url=http://127.0.0.1:9',
+  '--component-updater=url-source=http://127.0.0.1:9/update',
+  '--disable-features=OptimizationHints,MediaRouter,Translate,AutofillServerCommunication,CertificateTransparencyComponentUpdater,InterestFeedContentSuggestions,NetworkTimeServiceQuerying',
 ];
 
 // Firefox's services that phone home, all off.
@@ -96,37 +102,48 @@ export const firefoxPrefs = {
 const viewport = { width: 1280, height: 1024, deviceScaleFactor: 1, hasTouch: true };
 
 // A browser of the engine: puppeteer's Browser, or the WebKit driver's
-// likeness of it (newPage, close). Its engine's name is browser.engine.
-export async function launchEngine(engine, { proxy = null } = {}) {
+// likeness of it (newPage, close). Its engine's name is browser.engine, its
+// proxy browser.proxy.
+export async function launchEngine(engine) {
+  const proxy = await startProxy();
   let browser;
-  if (engine === 'chromium') {
-    const args = [...chromiumArgs];
-    if (root()) args.push('--no-sandbox');
-    if (proxy) args.push(`--proxy-server=${proxy}`, '--proxy-bypass-list=<-loopback>');
-    browser = await puppeteer.launch({
-      executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
-      // A call into the page that hangs fails the test within half a minute.
-      protocolTimeout: 30000,
-      // A screen with touch, as a tablet's: taps are touches, the mouse still clicks.
-      defaultViewport: viewport,
-    });
-  } else if (engine === 'firefox') {
-    const prefs = { ...firefoxPrefs };
-    if (proxy) {
-      const [host, port] = proxy.split(':');
-      Object.assign(prefs, { 'network.proxy.type': 1, 'network.proxy.http': host, 'network.proxy.http_port': Number(port),
+  try {
+    if (engine === 'chromium') {
+      const args = [...chromiumArgs, `--proxy-server=http://${proxy.address}`, '--proxy-bypass-list=<-loopback>'];
+      if (root()) args.push('--no-sandbox');
+      browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+        // A call into the page that hangs fails the test within half a minute.
+        protocolTimeout: 30000,
+        // A screen with touch, as a tablet's: taps are touches, the mouse still clicks.
+        defaultViewport: viewport,
+      });
+    } else if (engine === 'firefox') {
+      const [host, port] = proxy.address.split(':');
+      const prefs = { ...firefoxPrefs, 'network.proxy.type': 1, 'network.proxy.http': host, 'network.proxy.http_port': Number(port),
         'network.proxy.ssl': host, 'network.proxy.ssl_port': Number(port), 'network.proxy.allow_hijacking_localhost': true,
-        'network.proxy.no_proxies_on': '' });
+        'network.proxy.no_proxies_on': '', 'network.proxy.share_proxy_settings': true };
+      browser = await puppeteer.launch({
+        browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
+        extraPrefsFirefox: prefs, protocolTimeout: 30000, defaultViewport: viewport,
+        // A release build takes another remote-settings server only with this set.
+        env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
+      });
+    } else if (engine === 'webkit') {
+      browser = await webkit.launch({ width: viewport.width, height: viewport.height, proxy: proxy.address });
+    } else {
+      throw new Error(`no engine '${engine}'`);
     }
-    browser = await puppeteer.launch({
-      browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
-      extraPrefsFirefox: prefs, protocolTimeout: 30000, defaultViewport: viewport,
-    });
-  } else if (engine === 'webkit') {
-    browser = await webkit.launch({ width: viewport.width, height: viewport.height });
-  } else {
-    throw new Error(`no engine '${engine}'`);
+  } catch (e) {
+    await proxy.close();
+    throw e;
   }
   browser.engine = engine;
+  browser.proxy = proxy;
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    await proxy.close();
+  };
   return browser;
 }

@@ -261,7 +261,12 @@ class WebKitBrowser {
   }
 }
 
-export async function launch({ width = 1280, height = 1024 } = {}) {
+// A browser whose window shows width x height CSS pixels of a page, asking
+// through proxy (host:port) for anything beyond the disk. MiniBrowser
+// prefetches no DNS names and sends no hyperlink pings.
+export async function launch({ width = 1280, height = 1024, proxy = null } = {}) {
+  const args = ['--automation', '--enable-dns-prefetching=false', '--enable-hyperlink-auditing=false'];
+  if (proxy) args.push(`--proxy=http://${proxy}`, '--ignore-host=');
   const { xvfb, display } = await startXvfb();
   const port = await freePort();
   const driverProcess = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'],
@@ -275,7 +280,7 @@ export async function launch({ width = 1280, height = 1024 } = {}) {
       await delay(50);
     }
     const r = await fetch(`${base}/session`, { method: 'POST', body: JSON.stringify({ capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } } }) }).then((x) => x.json());
+      'webkitgtk:browserOptions': { binary: MINIBROWSER, args } } } }) }).then((x) => x.json());
     if (!r.value?.sessionId) throw new Error(`no WebKit session: ${JSON.stringify(r).slice(0, 300)}`);
     const driver = new Driver(base, r.value.sessionId);
     const handle = await driver.call('GET', '/window');
