@@ -278,7 +278,8 @@ eachEngine((engine, shared) => {
     });
 
     it('measures the load from a sweep and hands it to the chart page in its address', skipIn(engine, {
-      webkit: 'the WebKit layer here has no wait for a navigation the page starts itself (WebDriver only follows its own)',
+      webkit: 'WebKit\'s driver fault: after a right-click in a window closed earlier in the session, a click comes with ' +
+        'buttons 2 and no mousedown, so the click into FrequencyAt does not focus it (the test passes when run by itself)',
     }), async () => {
       const { page, errors } = await open(shared.browser, 'vantrel');
       try {
@@ -380,7 +381,8 @@ eachEngine((engine, shared) => {
     // writes the minimum, which has the focus by then. The new text shows there
     // at once, from its first character, the caret before it.
     it('shows a text the program writes into the focused field from its start', skipIn(engine, {
-      webkit: 'fails in WebKit, not analysed yet: after Shift+Tab from MeasCm the focus is not in MeasMinimum and the distance\'s check has not run',
+      webkit: 'known engine fault: WebKitGTK gives Shift+Tab the key "Unidentified" (code "Tab"), so the page does not take it and ' +
+        'the browser\'s order goes from MeasCm to the main window\'s Imaginary, the distance\'s check not run',
     }), async () => {
       const { page, errors } = await open(shared.browser, 'orbisk');
       try {

@@ -65,10 +65,8 @@ eachEngine((engine, shared) => {
       });
 
       it('goes through the controls with Tab and back with Shift+Tab in the desktop order', skipIn(engine, {
-        // Seen in Travel: Tab through the window, then Shift+Tab from the drawing
-        // gives about-link, help-link, then Speed.
-        webkit: 'engine fault: in WebKit, Shift+Tab from the window\'s last stop goes first to the page\'s About and Help links ' +
-          '(which Tab never reaches there), not back through the window\'s controls',
+        webkit: 'known engine fault: WebKitGTK gives Shift+Tab the key "Unidentified" (code "Tab"), real X keys as well, so the ' +
+          'page\'s own round of the window does not take it and the browser\'s order goes on to the About and Help links',
       }), async () => {
         const { page } = await open(shared.browser, program);
         try {

@@ -187,8 +187,24 @@ class WebKitPage {
     let changed = false;
     for (const { fn, args } of this.onLoad) changed = (await this.evaluate(fn, ...args)) === true || changed;
     if (changed) await this.browser.driver.call('POST', '/refresh', {});
-    this.currentUrl = url;
+    this.currentUrl = await this.browser.driver.call('GET', '/url');
     await this.evaluate(() => true);
+  }
+
+  // Waits until the page has gone to another address (one the page went to
+  // by itself) and loaded it.
+  async waitForNavigation({ timeout = 10000 } = {}) {
+    const from = this.currentUrl, end = Date.now() + timeout;
+    await this.focus();
+    for (;;) {
+      const now = await this.browser.driver.call('GET', '/url');
+      if (now !== from && (await this.evaluate(() => document.readyState)) === 'complete') {
+        this.currentUrl = now;
+        return;
+      }
+      if (Date.now() > end) throw new Error(`waited ${timeout} ms for a navigation from ${from}`);
+      await delay(50);
+    }
   }
 
   async waitForFunction(fn, { timeout = 10000, polling = 50 } = {}, ...args) {
@@ -285,6 +301,7 @@ export async function launch({ width = 1280, height = 1024, proxy = null } = {})
     const driver = new Driver(base, r.value.sessionId);
     const handle = await driver.call('GET', '/window');
     const browser = new WebKitBrowser(xvfb, driverProcess, driver, handle);
+    browser.display = display;
     // The viewport at the size asked: the window grown by what its frame and bar take.
     const inner = await driver.call('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
     const rect = await driver.call('GET', '/window/rect');
