@@ -9,10 +9,10 @@ import { existsSync, readFileSync } from 'node:fs';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { after, before, describe } from 'node:test';
-import { can, engines, launchEngine } from './engines/index.mjs';
+import { engines, launchEngine } from './engines/index.mjs';
 import { decodePng } from './png.mjs';
 
-export { can, engines };
+export { engines };
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // The pages (tools/build-web.sh writes them there).
@@ -68,7 +68,8 @@ export function skipIn(engine, reasons) {
 // A page opened from disk, with its requests, errors and messages recorded:
 // { page, requests, errors }. Every request but the page's own document and
 // its own bytes (data: and blob: URLs) is counted; a page that works offline
-// from one file asks for nothing more.
+// from one file asks for nothing more. The list is complete only after
+// seen(page, requests), which adds what the driver does not report.
 // name: a program's page, or the path of another file; window: wait for the
 // program's window to show.
 // hash: the address's fragment (without '#'); storage: more values the

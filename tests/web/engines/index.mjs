@@ -4,8 +4,9 @@
 // starts with a fixed look (one device pixel a CSS pixel, no GPU) and with
 // the services that would reach out to the network off, so that a test run
 // sends nothing anywhere; and behind a proxy of its own (proxy.mjs) that
-// forwards nothing and writes down what reached it (browser.proxy.seen). RFL_ENGINES (a comma-separated list) chooses the
-// engines; all three by default.
+// forwards nothing and writes down what reached it (browser.proxy.seen).
+// RFL_ENGINES (a comma-separated list) chooses the engines; all three by
+// default.
 import puppeteer from 'puppeteer-core';
 import { startProxy } from './proxy.mjs';
 import * as webkit from './webkit.mjs';
@@ -17,17 +18,6 @@ export const engines = (process.env.RFL_ENGINES || allEngines.join(','))
 for (const e of engines) {
   if (!allEngines.includes(e)) throw new Error(`RFL_ENGINES: no engine '${e}'; the engines are ${allEngines.join(', ')}`);
 }
-
-// What an engine's driver can do beyond the common part.
-export const can = {
-  // The accessibility tree, CDP sessions (downloads, performance metrics).
-  cdp: (engine) => engine === 'chromium',
-  // Requests and errors seen by the driver, file:// loads included; Firefox's
-  // BiDi reports no file:// loads, WebKit's page records its own.
-  fileRequests: (engine) => engine === 'chromium',
-  // A viewport of another device pixel ratio and touch, set per page.
-  viewport: (engine) => engine !== 'webkit',
-};
 
 // Sandboxed Chromium refuses to start as root, as these sessions run.
 const root = () => process.getuid?.() === 0;

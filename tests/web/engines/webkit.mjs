@@ -102,6 +102,8 @@ class WebKitPage {
           { type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y), duration: 0 }] }]);
       },
     };
+    // WebKitGTK on an X server without a touch screen has no touch events:
+    // its driver delivers a touch tap as the mouse's (pointerType "mouse").
     this.touchscreen = {
       async tap(x, y) {
         await page.actions([{ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' }, actions: [
@@ -109,8 +111,8 @@ class WebKitPage {
           { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }]);
       },
     };
-    // Keys held down (Shift, Control) are pressed again at the start of
-    // each call: WebKit's driver lets them go at the end of one. A character
+    // Keys held down (Shift, Control) are sent down again at the start of
+    // each call, so that each call finds them down whatever the driver kept. A character
     // typed with Shift on a US keyboard comes with Shift, as a student types
     // it (WebKit's driver would type '=' for '+').
     const held = new Set();
