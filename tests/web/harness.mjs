@@ -47,12 +47,13 @@ export async function launch(engine = engines[0], options = {}) {
 
 // The tests of body(engine, shared) once in each engine chosen, each engine a
 // suite of its own with one browser, shared.browser, for all its tests.
-// skip: per engine, the reason a whole file does not run there.
-export function eachEngine(body, skip = {}) {
+// skip: per engine, the reason a whole file does not run there; options:
+// how the browsers start (launch's).
+export function eachEngine(body, skip = {}, options = {}) {
   for (const engine of engines) {
     describe(engine, { skip: skip[engine] }, () => {
       const shared = { engine, browser: null };
-      before(async () => { shared.browser = await launch(engine); });
+      before(async () => { shared.browser = await launch(engine, options); });
       after(async () => { await shared.browser?.close(); });
       body(engine, shared);
     });
@@ -339,8 +340,23 @@ export async function play(page, programCases, action) {
 export async function readouts(page, programCases) {
   const texts = await page.evaluate((names) => Object.fromEntries(names.map((n) => { const e = document.getElementById(n); return [n, e ? e.value : null]; })),
     programCases.readouts);
+  // The lamps' center pixels from one picture of the part of the page that holds them all.
   const lamps = {};
-  for (const n of programCases.lamps) lamps[n] = await colorAt(page, n);
+  if (programCases.lamps.length) {
+    const at = await page.evaluate((names) => names.map((n) => {
+      const r = document.getElementById(n).getBoundingClientRect();
+      return [Math.floor(r.x + r.width / 2), Math.floor(r.y + r.height / 2)];
+    }), programCases.lamps);
+    const x = Math.min(...at.map((p) => p[0])), y = Math.min(...at.map((p) => p[1]));
+    const clip = { x, y, width: Math.max(...at.map((p) => p[0])) - x + 1, height: Math.max(...at.map((p) => p[1])) - y + 1 };
+    const picture = await shot(page, clip);
+    // At a device pixel ratio above 1 a CSS pixel's first device pixel.
+    const scale = picture.width / clip.width;
+    programCases.lamps.forEach((n, i) => {
+      const o = (Math.round((at[i][1] - y) * scale) * picture.width + Math.round((at[i][0] - x) * scale)) * 4;
+      lamps[n] = `${picture.data[o]},${picture.data[o + 1]},${picture.data[o + 2]}`;
+    });
+  }
   return { texts, lamps, focus: await focused(page) };
 }
 

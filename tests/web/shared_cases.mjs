@@ -45,9 +45,8 @@ function saveDifference(artifacts, program, file, desktopImage, pageImage) {
 // The cases at ratio device pixels a CSS pixel, against the desktop's in
 // dir, in each engine.
 export function playTheCases(ratio, dir) {
-  eachEngine((engine, shared) => playIn(engine, shared, ratio, dir), {
-    webkit: ratio === 1 ? undefined : 'WebKit\'s driver sets no device pixel ratio for a page',
-  });
+  // WebKit's pages take the ratio its browser starts with.
+  eachEngine((engine, shared) => playIn(engine, shared, ratio, dir), {}, { ratio });
 }
 
 function playIn(engine, shared, ratio, dir) {

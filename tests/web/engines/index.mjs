@@ -93,8 +93,9 @@ const viewport = { width: 1280, height: 1024, deviceScaleFactor: 1, hasTouch: tr
 
 // A browser of the engine: puppeteer's Browser, or the WebKit driver's
 // likeness of it (newPage, close). Its engine's name is browser.engine, its
-// proxy browser.proxy.
-export async function launchEngine(engine) {
+// proxy browser.proxy. ratio: the device pixel ratio WebKit's pages will
+// have (the other engines set it per page).
+export async function launchEngine(engine, { ratio = 1 } = {}) {
   const proxy = await startProxy();
   let browser;
   try {
@@ -120,7 +121,7 @@ export async function launchEngine(engine) {
         env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
       });
     } else if (engine === 'webkit') {
-      browser = await webkit.launch({ width: viewport.width, height: viewport.height, proxy: proxy.address });
+      browser = await webkit.launch({ width: viewport.width, height: viewport.height, ratio, proxy: proxy.address });
     } else {
       throw new Error(`no engine '${engine}'`);
     }

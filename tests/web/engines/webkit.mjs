@@ -14,7 +14,7 @@ const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit
 const DRIVER = process.env.WEBKITWEBDRIVER || '/usr/bin/WebKitWebDriver';
 // The screen is larger than the window: the window's frame and the
 // browser's bar take the rest.
-const SCREEN = '1600x1280x24';
+const SCREEN = [1600, 1280];
 
 const delay = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -27,8 +27,9 @@ async function freePort() {
 }
 
 // An X server of our own: Xvfb writes the display it took to file descriptor 3.
-async function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', SCREEN, '-dpi', '96', '-nolisten', 'tcp'],
+async function startXvfb(ratio) {
+  const screen = `${SCREEN[0] * ratio}x${SCREEN[1] * ratio}x24`;
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-dpi', '96', '-nolisten', 'tcp'],
     { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
   let log = '';
   xvfb.stderr.on('data', (d) => { log += d; });
@@ -229,13 +230,22 @@ class WebKitPage {
     }, { timeout }, selector, visible);
   }
 
-  // The viewport's picture as PNG, or a clip of it (CSS pixels, one device pixel each).
+  // The device pixel ratio is the browser's, set when it starts (GTK's
+  // scale): a page cannot have another.
+  async setViewport({ deviceScaleFactor = 1 } = {}) {
+    if (deviceScaleFactor !== this.browser.ratio) {
+      throw new Error(`a WebKit browser started at a ratio of ${this.browser.ratio} shows no page at ${deviceScaleFactor}`);
+    }
+  }
+
+  // The viewport's picture as PNG in device pixels, or a clip of it (clip in CSS pixels).
   async screenshot({ clip } = {}) {
     await this.focus();
     const png = Buffer.from(await this.browser.driver.call('GET', '/screenshot'), 'base64');
     if (!clip) return png;
     const all = decodePng(png);
-    const { x, y, width, height } = clip;
+    const r = this.browser.ratio;
+    const [x, y, width, height] = [clip.x * r, clip.y * r, clip.width * r, clip.height * r].map(Math.round);
     const data = Buffer.alloc(width * height * 4);
     for (let row = 0; row < height; row++) {
       all.data.copy(data, row * width * 4, ((y + row) * all.width + x) * 4, ((y + row) * all.width + x + width) * 4);
@@ -279,16 +289,17 @@ class WebKitBrowser {
   }
 }
 
-// A browser whose window shows width x height CSS pixels of a page, asking
+// A browser whose window shows width x height CSS pixels of a page at
+// ratio device pixels a CSS pixel (GTK's scale, a whole number), asking
 // through proxy (host:port) for anything beyond the disk. MiniBrowser
 // prefetches no DNS names and sends no hyperlink pings.
-export async function launch({ width = 1280, height = 1024, proxy = null } = {}) {
+export async function launch({ width = 1280, height = 1024, ratio = 1, proxy = null } = {}) {
   const args = ['--automation', '--enable-dns-prefetching=false', '--enable-hyperlink-auditing=false'];
   if (proxy) args.push(`--proxy=http://${proxy}`, '--ignore-host=');
-  const { xvfb, display } = await startXvfb();
+  const { xvfb, display } = await startXvfb(ratio);
   const port = await freePort();
   const driverProcess = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'],
-    { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'ignore'] });
+    { env: { ...process.env, DISPLAY: display, GDK_SCALE: String(ratio) }, stdio: ['ignore', 'ignore', 'ignore'] });
   const base = `http://127.0.0.1:${port}`;
   try {
     for (let i = 0; ; i++) {
@@ -304,6 +315,7 @@ export async function launch({ width = 1280, height = 1024, proxy = null } = {})
     const handle = await driver.call('GET', '/window');
     const browser = new WebKitBrowser(xvfb, driverProcess, driver, handle);
     browser.display = display;
+    browser.ratio = ratio;
     // The viewport at the size asked: the window grown by what its frame and bar take.
     const inner = await driver.call('POST', '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
     const rect = await driver.call('GET', '/window/rect');
