@@ -243,9 +243,9 @@ class WebKitPage {
     await this.focus();
     const png = Buffer.from(await this.browser.driver.call('GET', '/screenshot'), 'base64');
     if (!clip) return png;
-    const all = decodePng(png);
     const r = this.browser.ratio;
     const [x, y, width, height] = [clip.x * r, clip.y * r, clip.width * r, clip.height * r].map(Math.round);
+    const all = decodePng(png, { rows: y + height });
     const data = Buffer.alloc(width * height * 4);
     for (let row = 0; row < height; row++) {
       all.data.copy(data, row * width * 4, ((y + row) * all.width + x) * 4, ((y + row) * all.width + x + width) * 4);
