@@ -158,6 +158,9 @@ public:
     // asked for, in the middle of the page.
     static void drawBlankChart(common::Canvas& canvas, bool admittance);
 
+    // What the chart SC shows now, in words; empty for another control.
+    std::string describe(common::ControlId drawing) const;
+
 private:
     // What the chart shows since its last clearing, to draw it again when a
     // layer changes: the grid views, plots, rotations and constructions with

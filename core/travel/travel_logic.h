@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace travel {
@@ -58,6 +59,9 @@ public:
     void runToEnd();
     // Ends the run where it is: no more frames, nothing written.
     void stop() { run_.reset(); }
+
+    // What the plot Plotbox shows now, in words; empty for another control.
+    std::string describe(common::ControlId drawing) const;
 
     // --- the parts of a run -----------------------------------------------------
     // The source, the line and the load, above the waves.

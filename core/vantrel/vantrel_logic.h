@@ -98,6 +98,10 @@ public:
     // The meter face for the relative reading r.
     void DrawMeter(const double& r);
 
+    // --- for a screen reader ----------------------------------------------------
+    // What the drawing Meter or Slide shows now, in words; empty for another control.
+    std::string describe(common::ControlId drawing) const;
+
 private:
     // The six fields a measurement starts from, each read once.
     MeasureInputs readInputs() const;

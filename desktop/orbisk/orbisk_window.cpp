@@ -1,5 +1,6 @@
 #include "orbisk_window.h"
 
+#include "drawing_descriptions.h"
 #include "hand_over.h"
 #include "instance.h"
 #include "orbisk_controls.h"
@@ -45,6 +46,8 @@ OrbiskWindow::OrbiskWindow(QWidget* parent)
     logic_.FormLoad();
 
     bindHandlers(logic_, kHandlers);
+    // The drawings' descriptions follow what they show, in the core's words.
+    new common::DrawingDescriptions(*this, kControls, [this](common::ControlId id) { return logic_.describe(id); });
 }
 
 OrbiskWindow::~OrbiskWindow() = default;

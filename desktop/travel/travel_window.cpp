@@ -1,5 +1,6 @@
 #include "travel_window.h"
 
+#include "drawing_descriptions.h"
 #include "input_hold.h"
 #include "surface.h"
 #include "travel_controls.h"
@@ -19,6 +20,8 @@ TravelWindow::TravelWindow(QWidget* parent)
     connect(&frameTimer_, &QTimer::timeout, this, &TravelWindow::nextFrame);
 
     bindHandlers(logic_, kHandlers);
+    // The drawings' descriptions follow what they show, in the core's words.
+    new common::DrawingDescriptions(*this, kControls, [this](common::ControlId id) { return logic_.describe(id); });
     onClick(id::cmdPlot, [this] { cmdPlotClick(); });
 }
 

@@ -1,5 +1,6 @@
 #include "vantrel_window.h"
 
+#include "drawing_descriptions.h"
 #include "lab_windows.h"
 #include "line_figure_drawing.h"
 #include "vantrel_program.h"
@@ -72,6 +73,8 @@ VantrelWindow::VantrelWindow(QWidget* parent)
     Slide_->Picture(builtInFigure(), figureDrawing(), figure::figureShapes());
 
     bindHandlers(logic_, kHandlers);
+    // The drawings' descriptions follow what they show, in the core's words.
+    new common::DrawingDescriptions(*this, kControls, [this](common::ControlId id) { return logic_.describe(id); });
 }
 
 namespace {

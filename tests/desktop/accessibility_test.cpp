@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,33 @@ TEST(Accessibility, TravelControlsAreNamed) {
     travel::TravelWindow w;
     expectNamed(w, {{"magGamma", "Ref. Coeff. Mag."}, {"Speed", "Speed (1-3)"}, {"cmdPlot", "Plot"},
                     {"Plotbox", "Traveling waves"}});
+}
+
+QString description(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description); }
+
+// The drawings' descriptions follow what they show, in the core's words, as
+// the pages' do: the line the probe's place after a step with the mouse, the
+// chart the load plotted and its rotation.
+TEST(Accessibility, TheDrawingsDescribeWhatTheyShowNow) {
+    vantrel::VantrelWindow v;
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    QWidget* slide = v.require<QWidget>("Slide");
+    QTest::mouseClick(v.require<QPushButton>("incCM"), Qt::LeftButton);
+    const QString want = QString::fromStdString(v.logic().describe(vantrel::id::Slide));
+    ASSERT_TRUE(want.startsWith("The probe carriage at 21 cm")) << want.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return description(slide) == want; }, 2000)) << description(slide).toStdString();
+    EXPECT_TRUE(description(v.require<QWidget>("Meter")).startsWith("The needle at "));
+
+    orbisk::OrbiskWindow o;
+    o.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+    QTest::mouseClick(o.require<QPushButton>("FullSC"), Qt::LeftButton);
+    QTest::mouseClick(o.require<QPushButton>("Plot"), Qt::LeftButton);
+    QWidget* chart = o.require<QWidget>("SC");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return description(chart) == "Smith chart with the full chart; load 50 + j0 ohms on a 50 ohm line"; }, 2000))
+        << description(chart).toStdString();
 }
 
 // A misspelt control in a window's spoken texts is a fault of the program:

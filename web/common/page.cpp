@@ -282,6 +282,7 @@ bool PageProgram::showsAnew(Window& w, common::ControlId id) {
 
 void PageProgram::pushAll() {
     for (auto& s : surfaces_) s->pushPending();
+    speakChanges();
 }
 
 std::string PageProgram::describe() const {

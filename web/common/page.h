@@ -16,6 +16,7 @@
 #include "midend/dialogs.h"
 #include "midend/events.h"
 #include "midend/pictures_model.h"
+#include "midend/speech.h"
 #include "midend/zoom_layout.h"
 #include "midend/program_info.h"
 #include "drawing/raster_canvas.h"
@@ -271,6 +272,9 @@ protected:
     void offerFile(std::string name, std::string type, std::string content);
     // What a screen reader says a control of a window shows, from now on.
     void describeControl(int window, common::ControlId id, const std::string& text);
+    // A window's readouts announced in the page's live region when a handler
+    // changes them, and its drawings described by describe, from now on.
+    void speak(int window, std::span<const common::SpokenReadout> readouts, common::Describer describe = {});
     // A drawing of a window offered for download as PNG.
     void savePicture(int window, common::ControlId id);
     // A drawing printed by the browser on A4, fitted to the page (SVG).
@@ -311,9 +315,12 @@ private:
         bool shown = false;
         std::vector<Shown> texts;                    // per control: what the page shows
         std::vector<common::NotePlace> notes;        // per control: where its note stands
+        std::unique_ptr<common::Speech> speech;      // what a screen reader hears of it; none: nothing
     };
     // A field's note came, changed or went: its place is found and the page told.
     void noteChanged(int window, common::ControlId id);
+    // The announcements and descriptions of every window that speaks, as requests to the page.
+    void speakChanges();
     // True when a control's new text is to be sent to the page, which is then taken to show it.
     bool showsAnew(Window& w, common::ControlId id);
     int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,

@@ -5,6 +5,7 @@
 #include "orbisk_logic.h"
 #include "orbisk_menu.h"
 #include "orbisk_program.h"
+#include "orbisk_spoken.h"
 #include "page.h"
 
 #include <optional>
@@ -17,6 +18,7 @@ public:
     OrbiskPage() : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::SC), *this) {
         logic_.FormLoad();
         bindHandlers(logic_, kHandlers);
+        speak(0, kSpokenReadouts, [this](common::ControlId id) { return logic_.describe(id); });
         makeMeasuredWindow();
     }
 
@@ -60,6 +62,7 @@ private:
         });
         onClick(measuredWindow_, measid::MeasCancel, [this] { hideWindow(measuredWindow_); });
         setDialogKeys(measuredWindow_, measid::MeasOK, measid::MeasCancel);
+        speak(measuredWindow_, kMeasuredSpokenReadouts);
     }
 
     // A blank chart for paper, drawn by the core on its A4 page apart from

@@ -270,6 +270,7 @@
     f.setAttribute('role', 'application');
     f.setAttribute('aria-label', desc.window.caption);
     desc.controls.forEach((row, index) => buildControl(row, index, f));
+    inTabOrder(f);
     // The windows beside the first, hidden until the program shows them: each
     // its client area (the element of its name) under a caption bar.
     (desc.windows || []).forEach((w) => {
@@ -289,7 +290,18 @@
       document.body.insertBefore(frame, document.getElementById('print'));
       windows.push({ desc: w, frame, el });
       w.controls.forEach((row, i) => buildControl(row, w.base + i, el));
+      inTabOrder(el);
     });
+  }
+  // A window's elements in the page in its tab order, the controls outside
+  // it after them, so that the keyboard order is the page's own order; each
+  // is painted and hit in its table's order as before (its z-index), so the
+  // window's pixels stay as they were.
+  function inTabOrder(f) {
+    const own = controls.filter((c) => c && c.form === f);
+    own.forEach((c, k) => { c.el.style.zIndex = String(k + 1); });
+    const rank = (c) => (c.row.tab > 0 ? c.row.tab : Infinity);
+    own.slice().sort((a, b) => rank(a) - rank(b) || a.index - b.index).forEach((c) => f.appendChild(c.el));
   }
   function buildControl(row, index, f) {
     {
@@ -360,7 +372,8 @@
       if (row.bold) el.classList.add('bold');
       if (row.fore) el.style.color = row.fore;
       el.style.textAlign = row.align;
-      if (row.tab > 0) el.tabIndex = row.tab;
+      // In the tab order by the elements' order in the page, no other.
+      if (row.kind !== 'label' && row.kind !== 'lamp') el.tabIndex = row.tab > 0 ? 0 : -1;
       if (row.label) el.setAttribute('aria-label', row.label);
       if (row.description) el.setAttribute('aria-description', row.description);
       el.hidden = !row.visible;
@@ -711,7 +724,8 @@
   function press(target) {
     const c = control(target);
     if (!c) return false;
-    if (focusable(c) && document.activeElement !== c.el) c.el.focus({ preventScroll: true });
+    // A press shows no keyboard focus ring, wherever the focus was before.
+    if (focusable(c) && document.activeElement !== c.el) c.el.focus({ preventScroll: true, focusVisible: false });
     if (c.row.kind === 'list') {
       const o = target.closest('.option');
       if (o) chooseEntry(c, c.options.indexOf(o));
@@ -806,6 +820,7 @@
   }
 
   function onKey(e) {
+    if (keepFocusIn(e)) return;
     if (failed || ended) return;
     if (!document.getElementById('menu').hidden || !document.getElementById('dialog').hidden) {
       if (e.key === 'Escape') { closeMenu(); closeDialog(); e.preventDefault(); }
@@ -826,8 +841,8 @@
     }
     if (k.key === 'Tab' && !k.ctrl && !k.alt) {
       // Tab and Shift+Tab go round the window's tab order, to the control the module names.
-      const next = controls[call('rfl_next_focus', c ? c.index : -1, k.shift ? 1 : 0)];
-      if (next) next.el.focus();
+      const next = tabStop(c, k.shift);
+      if (next) next.focus();
       return true;
     }
     if (c && c.row.kind === 'list' && !k.ctrl && !k.alt) {
@@ -863,6 +878,27 @@
     // Enter presses no button here, as on the desktop; Space does.
     if (c && c.row.kind === 'button' && (k.key === 'Enter')) return true;
     return false;
+  }
+
+  // Where Tab (backward: Shift+Tab) goes from a control or a link: round
+  // the window's tab order, as the module gives it, but past the first
+  // window's last control on to the page's links, and from the last link
+  // back to the window's first control (Shift+Tab the other way round).
+  function tabStop(c, backward) {
+    const links = [...document.querySelectorAll('nav.links a')];
+    const at = links.indexOf(document.activeElement);
+    const step = (from) => controls[call('rfl_next_focus', from, backward ? 1 : 0)];
+    if (at >= 0) {
+      const to = links[at + (backward ? -1 : 1)];
+      if (to) return to;
+      const next = step(-1);
+      return next ? next.el : null;
+    }
+    const next = step(c ? c.index : -1);
+    if (!next) return null;
+    const wrapped = backward ? next.row.tab >= c?.row.tab : next.row.tab <= c?.row.tab;
+    if (c && c.form === form() && wrapped && links.length) return backward ? links[links.length - 1] : links[0];
+    return next.el;
   }
 
   // --- pictures, print, help, about --------------------------------------------------------
@@ -1041,6 +1077,7 @@
   function openDialog(title, html, wide) {
     closeMenu();
     const d = document.getElementById('dialog');
+    rememberFocus(d);
     d.querySelector('.title').textContent = title;
     const body = d.querySelector('.body');
     body.innerHTML = html;
@@ -1049,6 +1086,48 @@
     d.querySelector('.close').focus();
   }
   let returnFocus = null;
+  // The modal box shown now (a message, the help, a failure, the end), or null.
+  function openBox() {
+    for (const id of ['failure', 'ended', 'dialog']) {
+      const o = document.getElementById(id);
+      if (!o.hidden) return o.querySelector('.box');
+    }
+    return null;
+  }
+  const focusables = (box) => [...box.querySelectorAll('button, input, a[href], iframe, [tabindex="0"]')]
+    .filter((e) => !e.disabled && e.getClientRects().length);
+  // Tab and Shift+Tab go round the open box's controls and never leave it;
+  // true when the key was taken.
+  function keepFocusIn(e) {
+    const box = openBox();
+    if (!box || e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return false;
+    const stops = focusables(box);
+    e.preventDefault();
+    if (!stops.length) return true;
+    const at = stops.indexOf(document.activeElement);
+    const to = at < 0 ? (e.shiftKey ? stops.length - 1 : 0) : (at + (e.shiftKey ? stops.length - 1 : 1)) % stops.length;
+    stops[to].focus();
+    return true;
+  }
+  // A focus that lands outside the open box (from inside the help's frame,
+  // by a click) goes back into it.
+  document.addEventListener('focusin', (e) => {
+    const box = openBox();
+    if (box && !box.contains(e.target)) (focusables(box)[0] || box).focus();
+  });
+  // Called as a box opens: where the focus goes back when it closes, when
+  // nobody has said so: the element it is on (not the menu's entry that
+  // opened the box), or else the window's control that has the focus.
+  function rememberFocus(d) {
+    if (returnFocus) return;
+    const active = document.activeElement;
+    const menu = document.getElementById('menu');
+    if (active && active !== document.body && !menu.contains(active) && !d.contains(active)) returnFocus = active;
+    else {
+      const c = controls[call('rfl_focused')];
+      if (c) returnFocus = c.el;
+    }
+  }
   function closeDialog() {
     const d = document.getElementById('dialog');
     if (d.hidden) return;
@@ -1087,6 +1166,8 @@
           if (c && focusable(c)) c.el.focus({ preventScroll: true });
           w.frame.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         }
+      } else if ('announce' in r) {
+        announce(r.announce);
       } else if ('describe' in r) {
         if (controls[r.describe]) controls[r.describe].el.setAttribute('aria-description', r.text);
       } else if ('print' in r) {
@@ -1100,6 +1181,11 @@
       }
     }
     if (waiting.length && document.getElementById('dialog').hidden) showWaiting();
+  }
+  // The readouts that changed, said by a screen reader when it is free (a polite live region).
+  function announce(text) {
+    const region = document.getElementById('announce');
+    if (region) region.textContent = text;
   }
   function showWaiting() {
     if (!waiting.length || !document.getElementById('dialog').hidden) return;
@@ -1185,6 +1271,7 @@
   function openLicence() {
     const pre = document.createElement('pre');
     pre.textContent = page.fontLicence;
+    pre.tabIndex = 0;  // a long text the keyboard scrolls
     openDialog('Liberation Sans: licence', pre.outerHTML, true);
   }
 
@@ -1373,7 +1460,8 @@
     installInput();
     startProgram();
     const first = controls.find((c) => c.index === call('rfl_focused'));
-    if (first) first.el.focus({ preventScroll: true });
+    // The focus the window starts with came by no key: no ring until the keyboard moves it.
+    if (first) first.el.focus({ preventScroll: true, focusVisible: false });
     // The window's Activate runs once it is on the screen.
     requestAnimationFrame(() => {
       call('rfl_activate');

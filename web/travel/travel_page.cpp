@@ -6,6 +6,7 @@
 #include "travel_controls.h"
 #include "travel_logic.h"
 #include "travel_program.h"
+#include "travel_spoken.h"
 
 namespace travel {
 namespace {
@@ -17,6 +18,7 @@ public:
           pacing_(logic_) {
         onClick(id::cmdPlot, [this] { plot(); });
         bindHandlers(logic_, kHandlers);
+        speak(0, kSpokenReadouts, [this](common::ControlId id) { return logic_.describe(id); });
     }
 
     bool busy() const override { return logic_.running(); }

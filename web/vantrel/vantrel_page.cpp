@@ -10,6 +10,7 @@
 #include "vantrel_logic.h"
 #include "vantrel_menu.h"
 #include "vantrel_program.h"
+#include "vantrel_spoken.h"
 
 #include <array>
 #include <optional>
@@ -30,6 +31,8 @@ public:
         bindHandlers(logic_, kHandlers);
         makeSweepWindow();
         makeMeasureWindow();
+        speak(0, kSpokenReadouts, [this](common::ControlId id) { return logic_.describe(id); });
+        speak(measureWindow_, kMeasureSpokenReadouts);
     }
     void activate() override { logic_.FormActivate(); }
     void End() override { PageProgram::End(); }
