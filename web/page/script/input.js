@@ -169,7 +169,7 @@
     // handled after the run as if it had just arrived.
     window.addEventListener('keydown', (e) => {
       if (!running) return;
-      const k = { key: e.key, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey };
+      const k = { key: keyOf(e), shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey };
       if (toHold(INPUT.Key, 0, 0, 0, k) === PASSES) return;
       e.preventDefault();
       e.stopImmediatePropagation();
@@ -224,6 +224,8 @@
     edited(c);
   }
 
+  // A key's name; WebKitGTK names Shift+Tab "Unidentified", with the code Tab.
+  const keyOf = (e) => (e.key === 'Unidentified' && e.code === 'Tab' ? 'Tab' : e.key);
   function onKey(e) {
     if (keepFocusIn(e)) return;
     if (failed || ended) return;
@@ -231,7 +233,7 @@
       if (e.key === 'Escape') { closeMenu(); closeDialog(); e.preventDefault(); }
       return;
     }
-    if (handleKey({ key: e.key, shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey }, e)) e.preventDefault();
+    if (handleKey({ key: keyOf(e), shift: e.shiftKey, ctrl: e.ctrlKey || e.metaKey, alt: e.altKey }, e)) e.preventDefault();
   }
   // The window's keys; true when the key was one.
   function handleKey(k, e) {

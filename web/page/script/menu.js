@@ -28,7 +28,7 @@
   // true when the key was taken.
   function keepFocusIn(e) {
     const box = openBox();
-    if (!box || e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return false;
+    if (!box || keyOf(e) !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return false;
     const stops = focusables(box);
     e.preventDefault();
     if (!stops.length) return true;
