@@ -380,10 +380,7 @@ eachEngine((engine, shared) => {
     // Shift+Tab from the distance back into the minimum: the distance's check
     // writes the minimum, which has the focus by then. The new text shows there
     // at once, from its first character, the caret before it.
-    it('shows a text the program writes into the focused field from its start', skipIn(engine, {
-      webkit: 'known engine fault: WebKitGTK gives Shift+Tab the key "Unidentified" (code "Tab"), so the page does not take it and ' +
-        'the browser\'s order goes from MeasCm to the main window\'s Imaginary, the distance\'s check not run',
-    }), async () => {
+    it('shows a text the program writes into the focused field from its start', async () => {
       const { page, errors } = await open(shared.browser, 'orbisk');
       try {
         await chooseMenu(page, 'Load from VSWR and minimum\u2026');

@@ -64,10 +64,7 @@ eachEngine((engine, shared) => {
         }
       });
 
-      it('goes through the controls with Tab and back with Shift+Tab in the desktop order', skipIn(engine, {
-        webkit: 'known engine fault: WebKitGTK gives Shift+Tab the key "Unidentified" (code "Tab"), real X keys as well, so the ' +
-          'page\'s own round of the window does not take it and the browser\'s order goes on to the About and Help links',
-      }), async () => {
+      it('goes through the controls with Tab and back with Shift+Tab in the desktop order', async () => {
         const { page } = await open(shared.browser, program);
         try {
           // After the window's last control the page's links, then the window again.
