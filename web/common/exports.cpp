@@ -4,7 +4,7 @@
 
 #include "midend/hit_map.h"
 #include "midend/page_zoom.h"
-#include "svg_writer.h"
+#include "drawing/svg_writer.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "hit_map.h"
+#include "midend/hit_map.h"
 
 #include <cmath>
 

@@ -9,8 +9,8 @@
 // the space between them. Nothing drawn moves: only the taps are mapped.
 #pragma once
 
-#include "controls.h"
-#include "zoom_layout.h"
+#include "midend/controls.h"
+#include "midend/zoom_layout.h"
 
 #include <span>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "menu_model.h"
+#include "midend/menu_model.h"
 
-#include "page_zoom.h"
-#include "zoom_layout.h"
+#include "midend/page_zoom.h"
+#include "midend/zoom_layout.h"
 
 #include <algorithm>
 #include <iterator>

@@ -7,7 +7,7 @@
 // the page's steps of midend/page_zoom.h.
 #pragma once
 
-#include "menu.h"
+#include "midend/menu.h"
 
 #include <string_view>
 #include <string>

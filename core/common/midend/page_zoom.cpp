@@ -1,4 +1,4 @@
-#include "page_zoom.h"
+#include "midend/page_zoom.h"
 
 #include <algorithm>
 #include <iterator>

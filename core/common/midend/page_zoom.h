@@ -6,7 +6,7 @@
 // (zoom_layout.h).
 #pragma once
 
-#include "zoom_layout.h"
+#include "midend/zoom_layout.h"
 
 #include <optional>
 #include <string>
