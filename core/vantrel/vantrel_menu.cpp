@@ -27,6 +27,33 @@ midend::Dialog refusedStartSeed(std::string_view typed) {
             std::string(kProgram.name) + ": --exercise: " + seedRefusal(typed)};
 }
 
+std::string exerciseCaption(const VantrelLogic& logic) {
+    const std::optional<Exercise>& e = logic.exercise();
+    return e ? "Exercise " + std::to_string(e->seed()) : std::string();
+}
+
+std::string exerciseTitle(const VantrelLogic& logic) {
+    const std::string caption = exerciseCaption(logic);
+    return caption.empty() ? std::string(kProgram.title) : std::string(kProgram.title) + " - " + caption;
+}
+
+std::string exerciseFragment(const VantrelLogic& logic) {
+    const std::optional<Exercise>& e = logic.exercise();
+    return e ? "exercise=" + std::to_string(e->seed()) : std::string();
+}
+
+midend::Dialog siblingMissing(std::string_view page) {
+    return {midend::Dialog::Kind::Tell, "siblingMissing", std::string(kProgram.title),
+            std::string(page) + " was not found beside this page: put it in the same folder as this page, "
+            "then hand the reading over again."};
+}
+
+midend::Dialog newTabRefused(std::string_view page) {
+    return {midend::Dialog::Kind::Tell, "newTabRefused", std::string(kProgram.title),
+            "The browser did not open " + std::string(page) +
+            " in a new tab. Open it with the link below; this page keeps your work."};
+}
+
 namespace {
 
 // A message about a hidden load, titled with its name.

@@ -276,7 +276,7 @@ describe('vantrel lab windows', () => {
     }
   });
 
-  it('measures the load from a sweep and hands it to the chart page in its address', async () => {
+  it('measures the load from a sweep and hands it to the chart page beside it, keeping its own work', async () => {
     const { page, errors } = await open(browser, 'vantrel');
     try {
       await choose(page, 'Load', 'Load 17');
@@ -299,15 +299,28 @@ describe('vantrel lab windows', () => {
       await type(page, 'FrequencyAt', '600');
       await page.keyboard.press('Tab');
       await painted(page);
-      const going = page.waitForNavigation({ waitUntil: 'load' });
+      const vantrel = page.url();
+      // Orbisk opens in a tab of its own, with the reading in its address.
+      const opened = browser.waitForTarget((t) => t.opener() === page.target() && /\/orbisk\.html#/.test(t.url()));
       await click(page, 'HandOver');
-      await going;
-      assert.match(page.url(), /\/orbisk\.html#vswr=4\.7633&min=0\.292$/);
-      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-      await painted(page);
-      // What the desktop's Orbisk shows for the same hand-over.
-      assert.equal(await fieldText(page, 'Realvalue'), ' 96.2');
-      assert.equal(await fieldText(page, 'Imagvalue'), ' 110.3');
+      const orbisk = await (await opened).page();
+      try {
+        assert.match(orbisk.url(), /\/orbisk\.html#vswr=4\.7633&min=0\.292$/);
+        await orbisk.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+        await painted(orbisk);
+        // What the desktop's Orbisk shows for the same hand-over.
+        assert.equal(await fieldText(orbisk, 'Realvalue'), ' 96.2');
+        assert.equal(await fieldText(orbisk, 'Imagvalue'), ' 110.3');
+      } finally {
+        await orbisk.close();
+      }
+      // Vantrel stays where it was, with the student's load and readings.
+      assert.equal(page.url(), vantrel);
+      assert.equal(await page.$eval('#Load .option[aria-selected="true"]', (o) => o.textContent.trim()), 'Load 17');
+      for (const [name, text] of [['SwrAtMinimum', '4.7633'], ['FrequencyAt', '600'], ['DistanceWl', '0.292']]) {
+        assert.equal(await fieldText(page, name), text, name);
+      }
+      assert.equal(await page.$eval('#MeasureWindow', (e) => !e.closest('[hidden]')), true);
       assert.deepEqual(errors, []);
     } finally {
       await page.close();

@@ -399,6 +399,7 @@ std::string PageProgram::layout(int percent) const {
                       ",\"font\":" + std::to_string(common::controlFontPixels(0, percent)) +
                       ",\"largeFont\":" + std::to_string(common::controlFontPixels(common::LargeBold, percent)) +
                       ",\"frame\":" + std::to_string(common::framePixels(percent / 100.0)) +
+                      ",\"listRow\":" + std::to_string(common::listRowPixels(percent)) +
                       ",\"windows\":[";
     for (size_t k = 1; k < windows_.size(); ++k) out += (k > 1 ? ",{" : "{") + rects(windows_[k], percent) + "}";
     return out + "]}";
@@ -452,6 +453,15 @@ void PageProgram::printDrawing(std::string svg, std::string label) {
 }
 
 void PageProgram::navigate(std::string address) { request({{"navigate", quoted(address)}}); }
+
+void PageProgram::openBeside(std::string address, const midend::Dialog& missing, const midend::Dialog& refused) {
+    request({{"beside", quoted(address)}, {"missingTitle", quoted(missing.title)}, {"missing", quoted(missing.text)},
+             {"refusedTitle", quoted(refused.title)}, {"refused", quoted(refused.text)}});
+}
+
+void PageProgram::showMode(std::string title, std::string caption, std::string fragment) {
+    request({{"mode", quoted(caption)}, {"heading", quoted(title)}, {"fragment", quoted(fragment)}});
+}
 
 std::string PageProgram::takeRequests() {
     std::string out = "[" + requests_ + "]";

@@ -17,6 +17,9 @@ PROGRAMS = [
     ("orbisk", "Orbisk", "a Smith-chart calculator for lossless transmission lines"),
     ("travel", "Travel", "the traveling-wave animator"),
 ]
+# The page's script: these files in this order, joined into one scope (one
+# function, started by its last line), so that each sees the others' names.
+SCRIPTS = ["shell.js", "menu_button.js", "lab_tabs.js", "engine_faults.js"]
 FONT_DIR = pathlib.Path("/usr/share/fonts/truetype/liberation2")
 FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-liberation2/copyright")
 
@@ -69,7 +72,9 @@ def main():
     here = root / "web" / "page"
     template = (here / "page.html").read_text(encoding="utf-8")
     css = (here / "shell.css").read_text(encoding="utf-8")
-    script = (here / "shell.js").read_text(encoding="utf-8")
+    script = ("'use strict';\n\n(() => {\n" +
+              "\n".join((here / name).read_text(encoding="utf-8") for name in SCRIPTS) +
+              "\n  start().catch(fail);\n})();\n")
     fonts = {
         "regular": packed((FONT_DIR / "LiberationSans-Regular.ttf").read_bytes()),
         "bold": packed((FONT_DIR / "LiberationSans-Bold.ttf").read_bytes()),

@@ -5,9 +5,7 @@
 // canvases and draws the text the drawings print, in the programs' font. Every
 // rule of the program is in the module: after each call the page reads back
 // what changed in the form model.
-'use strict';
-
-(() => {
+// Joined with the files beside it into one function by make_pages.py, which starts it.
   const page = window.RFL_PAGE;  // filled in by the page builder
   const FONT = 'Liberation Sans';
   // The largest drawing buffer a surface gets, device pixels: a pinch far in
@@ -444,8 +442,8 @@
         const d = Math.min(w, h), ls = c.light.style;
         ls.left = (w - d) / 2 + 'px'; ls.top = (h - d) / 2 + 'px'; ls.width = ls.height = d + 'px';
       }
-      // A list's entry is a line of its font and one pixel, as on the desktop.
-      if (c.row.kind === 'list') c.el.style.setProperty('--row', lineHeight(c.row.bold, L.font) + 1 + 'px');
+      // A list's entry as high as the module's layout says, as on the desktop.
+      if (c.row.kind === 'list') c.el.style.setProperty('--row', L.listRow + 'px');
     });
     fitCaptions();
     placeSurfaces();
@@ -822,6 +820,7 @@
   function onKey(e) {
     if (keepFocusIn(e)) return;
     if (failed || ended) return;
+    if (menuKey(e)) return;
     if (!document.getElementById('menu').hidden || !document.getElementById('dialog').hidden) {
       if (e.key === 'Escape') { closeMenu(); closeDialog(); e.preventDefault(); }
       return;
@@ -936,6 +935,7 @@
     return c;
   }
   function download(blob, name) {
+    if (blockedByFrame(1)) return;
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = name;
@@ -1040,6 +1040,7 @@
   // Over a drawing Print prints that drawing, elsewhere the whole window,
   // fitted to the page.
   function printTarget(s) {
+    if (blockedByFrame(2)) return;
     const area = document.getElementById('print');
     area.textContent = '';
     document.body.classList.toggle('print-drawing', !!s);
@@ -1049,11 +1050,12 @@
       const f = form();
       const scale = Math.min(1, 680 / f.offsetWidth, 960 / f.offsetHeight);
       document.documentElement.style.setProperty('--print-scale', scale);
-      window.print();
+      printWindow(f);
     }
   }
   // A drawing as SVG printed alone, fitted to the page; on A4 when asked.
   function printSvg(svg, label, a4 = false) {
+    if (blockedByFrame(2)) return;
     const area = document.getElementById('print');
     area.textContent = '';
     document.body.classList.add('print-drawing');
@@ -1174,6 +1176,10 @@
         printSvg(r.print, r.label, true);
       } else if ('picture' in r) {
         savePicture(surfaces[r.picture], 'png');
+      } else if ('beside' in r) {
+        openBeside(r);
+      } else if ('mode' in r) {
+        showMode(r);
       } else if ('navigate' in r) {
         window.location.assign(new URL(r.navigate, window.location.href).href);
       } else {
@@ -1325,6 +1331,7 @@
       zoom, fittingZoom()));
     const picture = menu.picture >= 0 ? surfaces[menu.picture] : null;
     const m = document.getElementById('menu');
+    menuOpened(m);
     m.textContent = '';
     // The menu grows with the window for the projector.
     m.style.setProperty('--menu-zoom', zoom / 100);
@@ -1386,8 +1393,11 @@
     if (!m.hidden && !m.contains(e.target)) closeMenu();
   };
   function closeMenu() {
-    document.getElementById('menu').hidden = true;
+    const m = document.getElementById('menu');
+    const was = !m.hidden;
+    m.hidden = true;
     document.removeEventListener('pointerdown', pressOutsideMenu, { capture: true });
+    if (was) menuClosed();
   }
   // As closing the window: the program ends at once (a run with it).
   function quit() {
@@ -1458,6 +1468,7 @@
     place();
     watchRatio();
     installInput();
+    installMenuButtons();
     startProgram();
     const first = controls.find((c) => c.index === call('rfl_focused'));
     // The focus the window starts with came by no key: no ring until the keyboard moves it.
@@ -1471,5 +1482,3 @@
       window.dispatchEvent(new Event('rfl-ready'));
     });
   }
-  start().catch(fail);
-})();
