@@ -2,6 +2,7 @@
 
 #include "lab.h"
 #include "measure_load.h"
+#include "vantrel_controls.h"
 #include "vantrel_logic.h"
 #include "vantrel_program.h"
 
@@ -34,7 +35,7 @@ std::string exerciseCaption(const VantrelLogic& logic) {
 
 std::string exerciseTitle(const VantrelLogic& logic) {
     const std::string caption = exerciseCaption(logic);
-    return caption.empty() ? std::string(kProgram.title) : std::string(kProgram.title) + " - " + caption;
+    return caption.empty() ? std::string(kWindow.caption) : std::string(kWindow.caption) + " - " + caption;
 }
 
 std::string exerciseFragment(const VantrelLogic& logic) {

@@ -47,7 +47,7 @@ midend::Dialog refusedStartSeed(std::string_view typed);
 // without one): the page beside the window and in its title, the desktop in
 // its title bar only, so that the window's client area stays as it is.
 std::string exerciseCaption(const VantrelLogic& logic);
-// The window's title with that caption ("Vantrel - Exercise 1234").
+// The window's title with that caption after its own ("... - Exercise 1234").
 std::string exerciseTitle(const VantrelLogic& logic);
 // The address fragment that starts the exercise going on again
 // ("exercise=1234"; empty without one).
