@@ -110,6 +110,36 @@ describe('a page copied alone', () => {
   });
 });
 
+describe('a browser that opens no tab', () => {
+  it('offers a link to the page beside, which opens it, and keeps this page as it is', async () => {
+    const { page, errors } = await open(browser, 'vantrel');
+    try {
+      await choose(page, 'Load', 'Load 17');
+      await painted(page);
+      await chooseMenu(page, 'Measure the load');
+      await click(page, 'FromSweep');
+      await painted(page);
+      // As a pop-up blocker does: window.open gives no window.
+      await page.evaluate(() => { window.open = () => null; });
+      const url = page.url();
+      await click(page, 'HandOver');
+      await page.waitForFunction(() => !document.getElementById('dialog').hidden, { timeout: 15000 });
+      assert.match((await dialogOf(page)).text, /^The browser did not open orbisk\.html in a new tab\./);
+      assert.equal(page.url(), url);
+      const opened = browser.waitForTarget((t) => t.opener() === page.target());
+      await page.click('#dialog a.beside');
+      const orbisk = await (await opened).page();
+      assert.match(orbisk.url(), /\/orbisk\.html#vswr=4\.7633&min=0\.292$/);
+      await orbisk.close();
+      assert.equal(await page.$eval('#dialog', (d) => d.hidden), true, 'the message closed with the link');
+      assert.equal(await page.$eval('#SwrAtMinimum', (e) => e.value), '4.7633');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe('the engines', () => {
   for (const [program, drawings] of [['orbisk', ['SC']], ['vantrel', ['Slide']]]) {
     it(`prints ${program}'s window with its drawings as images, no canvas`, async () => {
