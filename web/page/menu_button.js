@@ -28,8 +28,6 @@
     b.setAttribute('aria-label', `Menu of ${f.getAttribute('aria-label') || 'the window'} (Shift+F10)`);
     b.addEventListener('click', (e) => {
       e.stopPropagation();
-      const m = document.getElementById('menu');
-      if (!m.hidden) { closeMenu(); return; }
       const r = b.getBoundingClientRect();
       openMenu(r.left, r.bottom, null, f);
     });
