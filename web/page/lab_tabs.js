@@ -29,8 +29,10 @@
     frame.tabIndex = -1;
     frame.src = new URL(address.replace(/#.*$/, '') + '#' + PROBE, window.location.href).href;
     // The page's script runs before its frame has loaded: a second after the
-    // load without a word, the page is not one of ours (or not there).
-    const ready = Promise.race([readyFrom(() => frame.contentWindow, 8000),
+    // load without a word, the page is not one of ours (or not there). A
+    // missing file under file:// gives no load at all in Firefox: five
+    // seconds without a word then say the same.
+    const ready = Promise.race([readyFrom(() => frame.contentWindow, 5000),
       new Promise((resolve) => frame.addEventListener('load', () => setTimeout(() => resolve(false), 1000)))]);
     document.body.appendChild(frame);
     const there = await ready;
