@@ -507,48 +507,65 @@ eachEngine((engine, shared) => {
       }
     });
   });
-});
 
-// The page's window menu is the core's: its entries, keys and the fit
-// caption the desktop has too; a window beside the first has the shared
-// entries for its own drawing; Ctrl+S counts with Caps Lock.
-describe('the window menu of the core', () => {
-  it('shows the shared entries round the lab entries, and the plot\'s window its own pictures', async () => {
-    const { page, errors } = await open(browser, 'vantrel');
-    try {
-      await openMenu(page);
-      const entries = () => page.$$eval('#menu .entry', (es) => es.map((e) =>
-        `${e.querySelector('.text').textContent}|${e.querySelector('.keys').textContent}|${e.disabled ? 'off' : 'on'}`));
-      const got = (await entries()).map((e) => e.split('|').slice(0, 2).join('|'));
-      assert.deepEqual(got, ['Copy picture|Ctrl+Shift+C', 'Save picture as PNG\u2026|Ctrl+S', 'Save picture as SVG\u2026|',
-        'Save window as PNG\u2026|', 'Print\u2026|Ctrl+P', 'Record a sweep|', 'Measure the load|',
-        'Exercise with hidden loads\u2026|', 'Answer for this load\u2026|', 'Show the true load|', 'Zoom in|', 'Zoom out|',
-        '100 %|', '125 %|', '150 %|', '200 %|', '250 %|', '300 %|', 'Fit to screen|', 'Help|F1', 'About|', 'Quit|']);
-      await page.keyboard.press('Escape');
-      // Ctrl+S with Caps Lock on: the key comes as an upper-case S without Shift.
-      await page.mouse.click(5, 5);
-      const line = await downloaded(page, () => page.evaluate(() => document.dispatchEvent(
-        new KeyboardEvent('keydown', { key: 'S', code: 'KeyS', ctrlKey: true, bubbles: true, cancelable: true }))));
-      assert.equal(line.name, 'vantrel-line.png');
-
+  // The page's window menu is the core's: its entries, keys and the fit
+  // caption the desktop has too; a window beside the first has the shared
+  // entries for its own drawing; Ctrl+S counts with Caps Lock.
+  describe('the window menu of the core', () => {
+    const entries = (page) => page.$$eval('#menu .entry', (es) => es.map((e) =>
+      `${e.querySelector('.text').textContent}|${e.querySelector('.keys').textContent}|${e.disabled ? 'off' : 'on'}`));
+    // The sweep's window opened and its menu opened with a right-click on its corner.
+    async function sweepWindowMenu(page) {
       await chooseMenu(page, 'Record a sweep');
       const corner = await page.$eval('#SweepWindow', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + 3, y: r.y + 3 }; });
       await page.mouse.click(corner.x, corner.y, { button: 'right' });
       await page.waitForSelector('#menu:not([hidden])');
-      const beside = await entries();
-      assert.equal(beside[0], 'Copy picture|Ctrl+Shift+C|on', 'the plot is that window\'s main drawing');
-      assert.ok(!beside.some((e) => e.startsWith('Record a sweep')), 'the lab entries are the simulator\'s');
-      const sweep = await downloaded(page, async () => {
-        const at = await page.$$eval('#menu .entry', (es) => {
-          const r = es.find((x) => x.querySelector('.text').textContent === 'Save picture as PNG\u2026').getBoundingClientRect();
-          return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-        });
-        await page.mouse.click(at.x, at.y);
-      });
-      assert.equal(sweep.name, 'vantrel-sweep.png');
-      assert.deepEqual(errors, []);
-    } finally {
-      await page.close();
     }
+
+    it('shows the shared entries round the lab entries, and the plot\'s window its own', async () => {
+      const { page, errors } = await open(shared.browser, 'vantrel');
+      try {
+        await openMenu(page);
+        const got = (await entries(page)).map((e) => e.split('|').slice(0, 2).join('|'));
+        assert.deepEqual(got, ['Copy picture|Ctrl+Shift+C', 'Save picture as PNG\u2026|Ctrl+S', 'Save picture as SVG\u2026|',
+          'Save window as PNG\u2026|', 'Print\u2026|Ctrl+P', 'Record a sweep|', 'Measure the load|',
+          'Exercise with hidden loads\u2026|', 'Answer for this load\u2026|', 'Show the true load|', 'Zoom in|', 'Zoom out|',
+          '100 %|', '125 %|', '150 %|', '200 %|', '250 %|', '300 %|', 'Fit to screen|', 'Help|F1', 'About|', 'Quit|']);
+        await page.keyboard.press('Escape');
+        await sweepWindowMenu(page);
+        const beside = await entries(page);
+        assert.equal(beside[0], 'Copy picture|Ctrl+Shift+C|on', 'the plot is that window\'s main drawing');
+        assert.ok(!beside.some((e) => e.startsWith('Record a sweep')), 'the lab entries are the simulator\'s');
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+
+    it('saves the line with Ctrl+S under Caps Lock, and the plot from its window\'s menu', skipIn(engine, {
+      firefox: 'the files saved are watched with CDP\'s download events, which only Chromium has',
+      webkit: 'the files saved are watched with CDP\'s download events, which only Chromium has',
+    }), async () => {
+      const { page, errors } = await open(shared.browser, 'vantrel');
+      try {
+        // Ctrl+S with Caps Lock on: the key comes as an upper-case S without Shift.
+        await page.mouse.click(5, 5);
+        const line = await downloaded(page, () => page.evaluate(() => document.dispatchEvent(
+          new KeyboardEvent('keydown', { key: 'S', code: 'KeyS', ctrlKey: true, bubbles: true, cancelable: true }))));
+        assert.equal(line.name, 'vantrel-line.png');
+        await sweepWindowMenu(page);
+        const sweep = await downloaded(page, async () => {
+          const at = await page.$$eval('#menu .entry', (es) => {
+            const r = es.find((x) => x.querySelector('.text').textContent === 'Save picture as PNG\u2026').getBoundingClientRect();
+            return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+          });
+          await page.mouse.click(at.x, at.y);
+        });
+        assert.equal(sweep.name, 'vantrel-sweep.png');
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
   });
 });

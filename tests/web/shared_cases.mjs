@@ -88,8 +88,10 @@ function playIn(engine, shared, ratio, dir) {
               }
             }
             // The pictures last, so that a picture that differs does not hide
-            // the readouts of the steps after it.
-            assert.deepEqual(pictures, [], 'drawings that differ from the desktop\'s');
+            // the readouts of the steps after it; with them any error the page
+            // had, which may be why a drawing is not what it should be.
+            assert.deepEqual(pictures, [], `drawings that differ from the desktop's${
+              errors.length ? ` (errors on the page: ${errors.join('; ')})` : ''}`);
             assert.deepEqual(await seen(page, requests), [], 'requests the page made');
             assert.deepEqual(errors, [], 'errors on the page');
           } finally {
