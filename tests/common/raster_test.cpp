@@ -2,8 +2,8 @@
 // seeded lines: one pixel a column (or row) of the major axis, the one
 // nearest the line, the columns whose centres lie between the ends, and the
 // segment clipping that lets lines from far outside keep their places.
-#include "raster.h"
-#include "raster_shapes.h"
+#include "drawing/raster.h"
+#include "drawing/raster_shapes.h"
 
 #include <gtest/gtest.h>
 
