@@ -43,4 +43,22 @@ midend::Dialog answerQuestion(int hidden);
 // the command line's --exercise says it.
 midend::Dialog refusedStartSeed(std::string_view typed);
 
+// What the window shows while an exercise goes on ("Exercise 1234"; empty
+// without one): the page beside the window and in its title, the desktop in
+// its title bar only, so that the window's client area stays as it is.
+std::string exerciseCaption(const VantrelLogic& logic);
+// The window's title with that caption after its own ("... - Exercise 1234").
+std::string exerciseTitle(const VantrelLogic& logic);
+// The address fragment that starts the exercise going on again
+// ("exercise=1234"; empty without one).
+std::string exerciseFragment(const VantrelLogic& logic);
+
+// The page Vantrel's page hands a reading to, in the same folder.
+inline constexpr char kOrbiskPage[] = "orbisk.html";
+// Said when that page is not beside this one, instead of the browser's error.
+midend::Dialog siblingMissing(std::string_view page);
+// Said when the browser refused to open that page in a tab of its own; the
+// page adds a link to it, which a press opens.
+midend::Dialog newTabRefused(std::string_view page);
+
 }  // namespace vantrel

@@ -109,7 +109,10 @@ void applyOptions(common::Form& window, const common::CommandLine& line) {
     auto* vantrel = qobject_cast<VantrelWindow*>(&window);
     if (!vantrel || !line.given.contains(exercise)) return;
     if (const std::optional<std::uint64_t> seed = parseSeed(line.given.value(exercise).toStdString()))
+    {
         vantrel->logic().startExercise(*seed);
+        vantrel->showExercise();
+    }
 }
 
 }  // namespace

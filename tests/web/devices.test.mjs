@@ -22,8 +22,10 @@ const devices = [
   { name: 'desktop', width: 1920, height: 1080, deviceScaleFactor: 1, hasTouch: false },
 ];
 const phone = devices[0];
-// The page's room around the window: its margins and the links below, CSS pixels.
-const ROOM = { width: 24, height: 51 };
+// The page's room around the window, CSS pixels: its margins of 12, and
+// below it the line of the links and the Menu button (24 px high) with 6
+// above and below it.
+const ROOM = { width: 24, height: 60 };
 const STEPS = [100, 125, 150, 200, 250, 300];
 const REACH = 12;
 
@@ -446,6 +448,25 @@ eachEngine((engine, shared) => {
         assert.equal(at.drawn, 'cmdExit', 'drawn on top');
         await page.touchscreen.tap(at.x, at.y);
         assert.deepEqual((await tapped(page)).tapped, ['cmdExit']);
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+
+    // A finger held still on a control opens the window's menu there, as on
+    // the window's background; the lift that ends the press taps nothing.
+    it("a long press on a control opens the menu and taps nothing: Vantrel's Exit", touchOnly(engine), async () => {
+      const { page, errors } = await openOn(phone, 'vantrel');
+      try {
+        await keepClicks(page);
+        const exit = await page.$eval('#cmdExit', (b) => { const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+        await page.touchscreen.touchStart(exit.x, exit.y);
+        await new Promise((done) => setTimeout(done, 800));
+        await page.touchscreen.touchEnd();
+        await painted(page);
+        assert.equal(await page.$eval('#menu', (m) => !m.hidden), true, 'the menu open');
+        assert.deepEqual((await tapped(page)).tapped, [], 'Exit not tapped');
         assert.deepEqual(errors, []);
       } finally {
         await page.close();

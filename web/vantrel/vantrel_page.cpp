@@ -39,7 +39,10 @@ public:
 
     // The lab's entries, run by the core (vantrel_menu.h); the page opens what they ask for.
     std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
-    void menuChosen(int action) override { chooseMenuEntry(logic_, action, *this); }
+    void menuChosen(int action) override {
+        chooseMenuEntry(logic_, action, *this);
+        showExercise();
+    }
     // "#exercise=SEED" starts the exercise of that seed, as --exercise SEED does.
     void started(const web::Settings&, std::string_view fragment) override {
         for (const auto& [key, value] : web::fragmentPairs(fragment)) {
@@ -47,6 +50,7 @@ public:
             if (const std::optional<std::uint64_t> seed = parseSeed(value)) logic_.startExercise(*seed);
             else tell(refusedStartSeed(value));
         }
+        showExercise();
     }
 
 private:
@@ -88,18 +92,32 @@ private:
     void showMeasureLoad() override { showWindow(measureWindow_); }
     void tell(const midend::Dialog& message) override { PageProgram::tell(message); }
     void ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) override {
-        PageProgram::ask(question, std::move(answered));
+        // An answer may start an exercise (the seed's question): the page shows it.
+        PageProgram::ask(question, [this, answered = std::move(answered)](const std::string& typed) {
+            answered(typed);
+            showExercise();
+        });
     }
     void handOver() {
         const std::optional<LoadReading> r = measure_->logic().reading();
         if (!r) return;
         // "--vswr V --min D" as the fragment "vswr=V&min=D": plain numbers, nothing to escape.
         const std::array<std::string, 4> a = handOverArguments(*r);
-        navigate("orbisk.html#" + a[0].substr(2) + "=" + a[1] + "&" + a[2].substr(2) + "=" + a[3]);
+        openBeside(std::string(kOrbiskPage) + "#" + a[0].substr(2) + "=" + a[1] + "&" + a[2].substr(2) + "=" + a[3],
+                   siblingMissing(kOrbiskPage), newTabRefused(kOrbiskPage));
+    }
+    // The exercise going on, in the title, beside the window and in the
+    // address (Back and a reload bring it again), when it changed.
+    void showExercise() {
+        const std::string fragment = exerciseFragment(logic_);
+        if (fragment == shownExercise_) return;
+        shownExercise_ = fragment;
+        showMode(exerciseTitle(logic_), exerciseCaption(logic_), fragment);
     }
 
     VantrelLogic logic_;
     int sweepWindow_ = 0, measureWindow_ = 0;
+    std::string shownExercise_;  // the address fragment of the exercise last shown
     Sweep sweep_;
     std::optional<MeasureWindowLogic> measure_;
 };

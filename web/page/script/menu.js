@@ -103,6 +103,10 @@
         printSvg(r.print, r.label, true);
       } else if ('picture' in r) {
         savePicture(surfaces[r.picture], 'png');
+      } else if ('beside' in r) {
+        openBeside(r);
+      } else if ('mode' in r) {
+        showMode(r);
       } else if ('navigate' in r) {
         window.location.assign(new URL(r.navigate, window.location.href).href);
       } else {
@@ -194,6 +198,7 @@
       zoom, fittingZoom()));
     const picture = menu.picture >= 0 ? surfaces[menu.picture] : null;
     const m = document.getElementById('menu');
+    menuOpened(m);
     m.textContent = '';
     // The menu grows with the window for the projector.
     m.style.setProperty('--menu-zoom', zoom / 100);
@@ -255,8 +260,11 @@
     if (!m.hidden && !m.contains(e.target)) closeMenu();
   };
   function closeMenu() {
-    document.getElementById('menu').hidden = true;
+    const m = document.getElementById('menu');
+    const was = !m.hidden;
+    m.hidden = true;
     document.removeEventListener('pointerdown', pressOutsideMenu, { capture: true });
+    if (was) menuClosed();
   }
   // As closing the window: the program ends at once (a run with it).
   function quit() {

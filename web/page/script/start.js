@@ -75,6 +75,9 @@
     call('rfl_init');
     if (failed) return;
     build();
+    // The Menu button stands in the links' line before the zoom that fits is
+    // worked out from the room the page takes.
+    installMenuButtons();
     zoom = openingZoom(storedZoom());
     place();
     watchRatio();

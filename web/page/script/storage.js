@@ -25,16 +25,21 @@
   }
 
   // The page's room around the window, CSS pixels: its margins of 12 on each
-  // side, and below it the links' line (15 in 13 px Liberation Sans) with 6
-  // above and below it (shell.css). Less would let the fitted page overflow
-  // the screen by a few pixels, and a browser that shows scroll bars then
-  // narrows the screen by one.
-  const ROOM = { width: 24, height: 51 };
+  // side, and below it the line of the links and the Menu button with its
+  // margins (shell.css), as it stands; it does not grow with the zoom. Less
+  // would let the fitted page overflow the screen by a few pixels, and a
+  // browser that shows scroll bars then narrows the screen.
+  function pageRoom() {
+    const links = document.querySelector('nav.links');
+    const s = window.getComputedStyle(links);
+    const below = links.getBoundingClientRect().height + parseFloat(s.marginTop) + parseFloat(s.marginBottom);
+    return { width: 24, height: 24 + Math.ceil(below || 0) };
+  }
   // The zoom at which the whole window, with the page's room around it,
   // fits the browser's window: its layout viewport, which a phone's browser
   // does not widen to a page wider than the screen.
   function fittingZoom() {
-    const view = document.documentElement;
-    return call('rfl_fitting_zoom', ROOM.width, ROOM.height, view.clientWidth, view.clientHeight) || 100;
+    const view = document.documentElement, room = pageRoom();
+    return call('rfl_fitting_zoom', room.width, room.height, view.clientWidth, view.clientHeight) || 100;
   }
 

@@ -32,7 +32,8 @@
   let turnHint = null;
   function showTurnHint() {
     const view = document.documentElement;
-    const larger = touchFirst() && !!call('rfl_larger_turned', ROOM.width, ROOM.height, view.clientWidth, view.clientHeight);
+    const room = pageRoom();
+    const larger = touchFirst() && !!call('rfl_larger_turned', room.width, room.height, view.clientWidth, view.clientHeight);
     if (!turnHint && !larger) return;
     if (!turnHint) {
       turnHint = document.createElement('p');
@@ -113,6 +114,8 @@
       const f = finger;
       if (!f || e.pointerId !== f.id) return;
       finger = null;
+      // A long press opened the menu (menu_button.js): the lift taps nothing.
+      if (!document.getElementById('menu').hidden) return;
       if (f.moved || running || !call('rfl_is_tap', e.clientX - f.x, e.clientY - f.y)) return;
       tapped = true;
       e.stopPropagation();
