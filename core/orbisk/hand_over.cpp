@@ -23,7 +23,12 @@ bool isInfiniteWord(std::string_view t) {
     return w == "infinite" || w == "inf";
 }
 
-std::string quoted(std::string_view value) { return "'" + std::string(value) + "'"; }
+std::string quoted(std::string_view value) {
+    std::string out(1, '\'');
+    out.append(value);
+    out += '\'';
+    return out;
+}
 
 }  // namespace
 

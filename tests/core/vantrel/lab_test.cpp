@@ -457,9 +457,12 @@ TEST(Exercise, TheSheetAgreesWithASweepOfEachLoad) {
             ASSERT_NE(at, std::string::npos) << line;
             const std::string named = line.substr(at);
             bool found = false;
-            for (double q : {p - 0.1, p, p + 0.1})
-                found = found || named.find(" " + num::plainNumberText(num::roundHalfUp(q, 1)) + ",") != std::string::npos ||
-                        named.find(" " + num::plainNumberText(num::roundHalfUp(q, 1)) + " cm") != std::string::npos;
+            for (double q : {p - 0.1, p, p + 0.1}) {
+                std::string place(1, ' ');
+                place += num::plainNumberText(num::roundHalfUp(q, 1));
+                found = found || named.find(place + ",") != std::string::npos ||
+                        named.find(place + " cm") != std::string::npos;
+            }
             EXPECT_TRUE(found) << cm << " not on: " << line;
         }
     }
