@@ -42,5 +42,9 @@ midend::Dialog answerQuestion(int hidden);
 // A seed given with the page's address (#exercise=SEED) that is refused, as
 // the command line's --exercise says it.
 midend::Dialog refusedStartSeed(std::string_view typed);
+// A teacher's choice with the address that is refused, as the command line says it.
+midend::Dialog refusedStartChoice(std::string_view refusal);
+// A saved exercise that cannot be taken up: it starts afresh.
+midend::Dialog refusedState();
 
 }  // namespace vantrel
