@@ -453,6 +453,8 @@ void PageProgram::printDrawing(std::string svg, std::string label) {
 
 void PageProgram::navigate(std::string address) { request({{"navigate", quoted(address)}}); }
 
+void PageProgram::graded(std::string json) { request({{"graded", std::move(json)}}); }
+
 std::string PageProgram::takeRequests() {
     std::string out = "[" + requests_ + "]";
     requests_.clear();

@@ -281,6 +281,9 @@ protected:
     void printDrawing(std::string svg, std::string label);
     // The browser goes to another page (an address relative to this one).
     void navigate(std::string address);
+    // What a graded exercise has to tell a learning platform, a JSON object
+    // the page's platform script takes (scorm.js).
+    void graded(std::string json);
 
     void onClick(common::ControlId id, std::function<void()> handler) { onClick(0, id, std::move(handler)); }
     void onLostFocus(common::ControlId id, std::function<void()> handler) { onLostFocus(0, id, std::move(handler)); }

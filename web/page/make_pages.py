@@ -17,6 +17,9 @@ PROGRAMS = [
     ("orbisk", "Orbisk", "a Smith-chart calculator for lossless transmission lines"),
     ("travel", "Travel", "the traveling-wave animator"),
 ]
+# The page's scripts, joined in this order into one script: each file's
+# top-level names are seen by the files after it.
+SCRIPTS = ["scorm.js", "shell.js"]
 FONT_DIR = pathlib.Path("/usr/share/fonts/truetype/liberation2")
 FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-liberation2/copyright")
 
@@ -69,7 +72,7 @@ def main():
     here = root / "web" / "page"
     template = (here / "page.html").read_text(encoding="utf-8")
     css = (here / "shell.css").read_text(encoding="utf-8")
-    script = (here / "shell.js").read_text(encoding="utf-8")
+    script = "\n".join((here / name).read_text(encoding="utf-8") for name in SCRIPTS)
     fonts = {
         "regular": packed((FONT_DIR / "LiberationSans-Regular.ttf").read_bytes()),
         "bold": packed((FONT_DIR / "LiberationSans-Bold.ttf").read_bytes()),

@@ -1174,6 +1174,8 @@
         printSvg(r.print, r.label, true);
       } else if ('picture' in r) {
         savePicture(surfaces[r.picture], 'png');
+      } else if ('graded' in r) {
+        scorm.graded(r.graded);
       } else if ('navigate' in r) {
         window.location.assign(new URL(r.navigate, window.location.href).href);
       } else {
@@ -1241,7 +1243,7 @@
       call(name, bytes.length);
     };
     pass('rfl_settings', lines);
-    pass('rfl_start', window.location.hash.replace(/^#/, ''));
+    pass('rfl_start', scorm.fragment(window.location.hash.replace(/^#/, ''), page.exercise));
   }
   function remember() {
     const c = control(document.activeElement);
