@@ -138,7 +138,11 @@ private:
     void showMeasureLoad() override { showWindow(measureWindow_); }
     void tell(const midend::Dialog& message) override { PageProgram::tell(message); }
     void ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) override {
-        PageProgram::ask(question, std::move(answered));
+        // An answer typed changes the exercise after the menu's entry has run.
+        PageProgram::ask(question, [this, answered = std::move(answered)](const std::string& text) {
+            answered(text);
+            reportExercise();
+        });
     }
     void handOver() {
         const std::optional<LoadReading> r = measure_->logic().reading();

@@ -1,0 +1,308 @@
+// The exercise as a graded assignment in a learning platform: a real SCORM
+// 1.2 run-time (the npm package scorm-again) plays the platform in a page
+// served from 127.0.0.1 that frames the package's launch file, as a platform
+// does. A student takes the exercise through by clicks and taps; the test
+// then reads the platform's data model (the interactions, the score, the
+// status, the suspend data), comes back to the exercise where it was left,
+// and hands back suspend data that is no state. The package's manifest is
+// checked against the content-packaging rules a platform checks on upload.
+// Engine-neutral: the frame's elements are pressed through element handles,
+// and what the platform kept is read from its own page.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { launch, root, webDir } from './harness.mjs';
+
+const packageFile = join(webDir, 'rf-lab-exercise-scorm12.zip');
+const runtime = join(root, 'node_modules', 'scorm-again', 'dist', 'scorm12.min.js');
+const REFUSED = 'The saved state could not be read: the exercise starts afresh.';
+
+// The platform's page: the run-time as window.API (its LMSCommit and
+// LMSFinish counted), the learner's saved state when coming back, and the
+// package's launch file in a frame.
+const lmsPage = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>Platform</title>
+<script src="/scorm-again.js"></script></head><body>
+<script>
+const q = new URLSearchParams(location.search);
+window.API = new Scorm12API({ autocommit: false, logLevel: 5 });
+window.calls = { commit: 0, finish: 0 };
+const commit = API.LMSCommit.bind(API), finish = API.LMSFinish.bind(API);
+API.LMSCommit = (...a) => { calls.commit++; return commit(...a); };
+API.LMSFinish = (...a) => { calls.finish++; return finish(...a); };
+if (q.has('saved')) API.loadFromJSON({ core: { entry: 'resume' }, suspend_data: q.get('saved') }, '');
+window.model = () => {
+  const m = JSON.parse(JSON.stringify(API.cmi));
+  m.interactions = API.cmi.interactions.childArray.map((i) => JSON.parse(JSON.stringify(i)));
+  return m;
+};
+const frame = document.createElement('iframe');
+frame.src = '/sco/' + (q.get('launch') || 'vantrel.html');
+frame.width = 1100; frame.height = 800;
+document.body.append(frame);
+</script></body></html>`;
+
+let browser, server, base, unpacked;
+before(async () => {
+  unpacked = mkdtempSync(join(tmpdir(), 'rfl-scorm-'));
+  execFileSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', packageFile, unpacked]);
+  server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    let body = null, type = 'text/html';
+    if (path === '/') body = lmsPage;
+    else if (path === '/scorm-again.js') body = readFileSync(runtime), type = 'text/javascript';
+    else if (path.startsWith('/sco/') && !normalize(path).includes('..')) {
+      try { body = readFileSync(join(unpacked, path.slice(5))); } catch { body = null; }
+      if (extname(path) !== '.html') type = 'application/octet-stream';
+    }
+    res.writeHead(body === null ? 404 : 200, { 'content-type': type });
+    res.end(body ?? 'not here');
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (unpacked) rmSync(unpacked, { recursive: true, force: true });
+});
+
+// The platform's page with the package framed; the frame's program ready.
+async function platform(query = '') {
+  const page = await browser.newPage();
+  const requests = [], errors = [];
+  page.on('request', (r) => { if (!r.url().startsWith(base) && !/^(data|blob):/.test(r.url())) requests.push(r.url()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(base + query);
+  const handle = await page.waitForSelector('iframe');
+  const frame = await handle.contentFrame();
+  await frame.waitForFunction(() => document.documentElement.dataset.state === 'ready', { timeout: 20000 });
+  await settle(frame);
+  return { page, frame, requests, errors };
+}
+const settle = (frame) => frame.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// The window's menu, opened with a right-click on the window.
+async function menu(frame) {
+  const form = await frame.$('#Form1');
+  await form.click({ button: 'right', offset: { x: 4, y: 4 } });
+  await frame.waitForSelector('#menu:not([hidden])');
+  return frame.$$eval('#menu .entry', (es) => Object.fromEntries(es.map((e) => [e.querySelector('.text').textContent, !e.disabled])));
+}
+async function closeMenu(frame) {
+  await frame.page().keyboard.press('Escape');
+  await frame.waitForSelector('#menu', { hidden: true });
+}
+async function chooseMenu(frame, caption) {
+  const offered = await menu(frame);
+  assert.equal(offered[caption], true, `"${caption}" offered`);
+  const entries = await frame.$$('#menu .entry');
+  for (const e of entries) {
+    if (await e.$eval('.text', (t) => t.textContent) === caption) { await e.click(); break; }
+  }
+  await settle(frame);
+}
+// A hidden load chosen in the list, by a click or a tap.
+async function pick(frame, index, touch = false) {
+  const option = (await frame.$$('#Load .option'))[index];
+  if (touch) await option.tap(); else await option.click();
+  await settle(frame);
+}
+const dialog = (frame) => frame.evaluate(() => {
+  const d = document.getElementById('dialog');
+  return d.hidden ? null : { title: d.querySelector('.title').textContent, text: d.querySelector('.body').textContent };
+});
+async function closeDialog(frame, touch = false) {
+  const close = await frame.$('#dialog .close');
+  if (touch) await close.tap(); else await close.click();
+  await frame.waitForSelector('#dialog', { hidden: true });
+}
+// An answer typed for the load chosen; the message the page gives.
+async function answer(frame, text, touch = false) {
+  await chooseMenu(frame, 'Answer for this load\u2026');
+  await frame.waitForSelector('#dialog .answer');
+  await frame.page().keyboard.type(text);
+  const ok = await frame.$('#dialog .ok');
+  if (touch) await ok.tap(); else await ok.click();
+  await frame.waitForFunction(() => !document.getElementById('dialog').hidden &&
+    !document.querySelector('#dialog .answer'));
+  const told = await dialog(frame);
+  await closeDialog(frame, touch);
+  return told.text;
+}
+// The true load of the one chosen, as the window's fields for the measurement hold it.
+const truth = (frame) => frame.evaluate(() => {
+  const r = Number(document.getElementById('Zreal').value), x = Number(document.getElementById('Zimag').value);
+  return `${r}${x < 0 ? '-' : '+'}${Math.abs(x)}j`;
+});
+const model = (page) => page.evaluate(() => window.model());
+const calls = (page) => page.evaluate(() => window.calls);
+const interactions = (cmi) => cmi.interactions.map((i) => ({
+  id: i.id, type: i.type, response: i.student_response, result: i.result, weighting: i.weighting,
+}));
+
+describe('the exercise in a learning platform', () => {
+  let saved = null;
+
+  it('reports each answer, the score and the status, and keeps its state', async () => {
+    const { page, frame, requests, errors } = await platform();
+    try {
+      // Begun: the platform hears so at once.
+      const lms = await model(page);
+      assert.equal(lms.core.lesson_status, 'incomplete');
+      assert.equal(lms.core.score.raw, '0');
+      assert.equal(lms.suspend_data, 'v1;2027;&tools=probe&reveal=last&tries=2;0;0;0;0;0');
+      const offered = await menu(frame);
+      await closeMenu(frame);
+      // The package's choices: the probe alone, the true load after the last of two tries.
+      assert.equal(offered['Record a sweep'], false);
+      assert.equal(offered['Exercise with hidden loads\u2026'], false);
+      assert.deepEqual(await frame.$$eval('#Load .option', (os) => os.map((o) => o.textContent)),
+        ['Unknown 1', 'Unknown 2', 'Unknown 3', 'Unknown 4', 'Unknown 5']);
+      await pick(frame, 0);
+      let now = await menu(frame);
+      await closeMenu(frame);
+      assert.equal(now['Answer for this load\u2026'], true);
+      assert.equal(now['Show the true load'], false, 'not before the last try');
+      // "Read it off a sweep" in "Measure the load" is not offered either.
+      await chooseMenu(frame, 'Measure the load');
+      assert.equal(await frame.$eval('#FromSweep', (b) => b.disabled), true);
+      await (await frame.$('#CloseMeasure')).click();
+
+      const first = await answer(frame, '1+1j');
+      assert.match(first, /far off\.\s*Tries left for this load: 1\./);
+      let cmi = await model(page);
+      assert.equal(cmi.core.lesson_status, 'incomplete');
+      assert.equal(cmi.core.score.raw, '0');
+      assert.deepEqual(interactions(cmi), [{ id: 'unknown1_try1', type: 'fill-in', result: 'wrong', weighting: '20',
+        response: cmi.interactions[0].student_response }]);
+      assert.match(cmi.interactions[0].student_response, /^1 \+ j1 ohms; \|dGamma\| [0-9.]+$/);
+
+      const exact = await truth(frame);
+      const second = await answer(frame, exact, true);
+      assert.match(second, /lies 0 from the true load .*very close\.\s*Unknown 1 is /);
+      now = await menu(frame);
+      await closeMenu(frame);
+      assert.equal(now['Answer for this load\u2026'], false, 'no tries left');
+      assert.equal(now['Show the true load'], true, 'after the last try');
+
+      await pick(frame, 1, true);
+      await answer(frame, await truth(frame), true);
+      cmi = await model(page);
+      assert.equal(cmi.core.score.raw, '40');
+      assert.equal(cmi.core.score.min, '0');
+      assert.equal(cmi.core.score.max, '100');
+      assert.equal(cmi.core.lesson_status, 'incomplete');
+      assert.deepEqual(interactions(cmi).map((i) => [i.id, i.result, i.weighting]),
+        [['unknown1_try1', 'wrong', '20'], ['unknown1_try2', 'correct', '20'], ['unknown2_try1', 'correct', '20']]);
+      assert.match(cmi.suspend_data, /^v1;2027;&tools=probe&reveal=last&tries=2;2r\/[0-9]+\/0;1\/0;0;0;0$/);
+      saved = cmi.suspend_data;
+      const c = await calls(page);
+      assert.ok(c.commit >= 3, `committed after each answer (${c.commit})`);
+      assert.equal(c.finish, 0);
+      // The student leaves: the frame goes, and the platform is told once.
+      await page.evaluate(() => document.querySelector('iframe').remove());
+      await page.waitForFunction(() => window.calls.finish === 1);
+      assert.deepEqual(requests, []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('takes the exercise up where it was left and takes it to its end', async () => {
+    assert.ok(saved, 'a state from the first visit');
+    const { page, frame, requests, errors } = await platform('?saved=' + encodeURIComponent(saved));
+    try {
+      assert.equal(await dialog(frame), null, 'no note: the state was read');
+      await pick(frame, 0);
+      const offered = await menu(frame);
+      await closeMenu(frame);
+      assert.equal(offered['Answer for this load\u2026'], false, 'its two tries were used before');
+      assert.equal(offered['Show the true load'], true);
+      for (const i of [2, 3, 4]) {
+        await pick(frame, i, i === 3);
+        await answer(frame, await truth(frame), i === 3);
+      }
+      const cmi = await model(page);
+      assert.equal(cmi.core.score.raw, '100');
+      assert.equal(cmi.core.lesson_status, 'passed');
+      assert.deepEqual(interactions(cmi).map((i) => i.id), ['unknown3_try1', 'unknown4_try1', 'unknown5_try1']);
+      assert.match(cmi.suspend_data, /^v1;2027;&tools=probe&reveal=last&tries=2;2r\/[0-9]+\/0;1\/0;1\/0;1\/0;1\/0$/);
+      assert.deepEqual(requests, []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('starts afresh with a note when the saved state is no state of it', async () => {
+    for (const bad of ['garbage', 'v1;2027;;0;0;0;0;0', 'v1;42;&tools=probe&reveal=last&tries=2;0;0;0;0;0',
+      'v1;2027;&tools=probe&reveal=last&tries=2;9;0;0;0;0', 'x'.repeat(5000)]) {
+      const { page, frame, errors } = await platform('?saved=' + encodeURIComponent(bad));
+      try {
+        const note = await dialog(frame);
+        assert.equal(note?.text, REFUSED, bad.slice(0, 40));
+        await closeDialog(frame);
+        await pick(frame, 0);
+        await answer(frame, '50');
+        const cmi = await model(page);
+        assert.match(cmi.suspend_data, /^v1;2027;&tools=probe&reveal=last&tries=2;1\/[0-9]+;0;0;0;0$/);
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
+  it('works as today outside a platform: the launch file opened from disk', async () => {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    try {
+      await page.goto('file://' + join(unpacked, 'vantrel.html'));
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      const frame = page.mainFrame();
+      await settle(frame);
+      assert.equal((await frame.$$('#Load .option')).length, 5);
+      await pick(frame, 4);
+      assert.match(await answer(frame, await truth(frame)), /very close/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('the package', () => {
+  it('meets the content-packaging rules a platform checks on upload', () => {
+    const out = execFileSync('python3', [join(root, 'tests', 'web', 'check_scorm_package.py'), packageFile], { encoding: 'utf8' });
+    assert.match(out, /^package ok: 1 organization, 1 item, SCO vantrel\.html, 3 files/);
+    // The same bytes on every build.
+    const again = join(unpacked, 'again.zip');
+    execFileSync('python3', [join(root, 'web', 'page', 'make_scorm.py'), '--pages', webDir, '-o', again,
+      '--exercise', 'exercise=2027&tools=probe&reveal=last&tries=2']);
+    assert.ok(readFileSync(again).equals(readFileSync(packageFile)));
+  });
+  it('refuses a broken package as a platform does', () => {
+    const broken = join(unpacked, 'broken.zip');
+    for (const [what, script] of [
+      ['the manifest not at the root', "z.writestr('pkg/imsmanifest.xml', m); z.writestr('vantrel.html', 'x')"],
+      ['a launch file missing', "z.writestr('imsmanifest.xml', m)"],
+      ['a file not listed', "z.writestr('imsmanifest.xml', m); z.writestr('vantrel.html', 'x'); z.writestr('orbisk.html', 'x'); z.writestr('extra.js', 'x')"],
+      ['an href outside', "z.writestr('imsmanifest.xml', m.replace('href=\"vantrel.html\"', 'href=\"../vantrel.html\"', 1)); z.writestr('vantrel.html', 'x'); z.writestr('orbisk.html', 'x')"],
+      ['no SCO', "z.writestr('imsmanifest.xml', m.replace('adlcp:scormtype=\"sco\"', 'adlcp:scormtype=\"asset\"')); z.writestr('vantrel.html', 'x'); z.writestr('orbisk.html', 'x')"],
+    ]) {
+      execFileSync('python3', ['-c', `import sys, zipfile
+m = zipfile.ZipFile(sys.argv[1]).read('imsmanifest.xml').decode()
+with zipfile.ZipFile(sys.argv[2], 'w') as z:
+    ${script}`, packageFile, broken]);
+      assert.throws(() => execFileSync('python3', [join(root, 'tests', 'web', 'check_scorm_package.py'), broken],
+        { stdio: 'pipe' }), undefined, what);
+    }
+  });
+});
