@@ -18,30 +18,36 @@ import { extname, join, normalize } from 'node:path';
 import { launch, root, webDir } from './harness.mjs';
 
 const packageFile = join(webDir, 'rf-lab-exercise-scorm12.zip');
-const runtime = join(root, 'node_modules', 'scorm-again', 'dist', 'scorm12.min.js');
+const runtime = (name) => join(root, 'node_modules', 'scorm-again', 'dist', `${name}.min.js`);
 const REFUSED = 'The saved state could not be read: the exercise starts afresh.';
 
 // The platform's page: the run-time as window.API (its LMSCommit and
 // LMSFinish counted), the learner's saved state when coming back, and the
 // package's launch file in a frame.
 const lmsPage = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>Platform</title>
-<script src="/scorm-again.js"></script></head><body>
+<script src="/scorm12.js"></script><script src="/scorm2004.js"></script></head><body>
 <script>
 const q = new URLSearchParams(location.search);
-window.API = new Scorm12API({ autocommit: false, logLevel: 5 });
+// SCORM 1.2's run-time, or 2004's where asked.
+const v2004 = q.has('v2004');
+window[v2004 ? 'API_1484_11' : 'API'] = new (v2004 ? Scorm2004API : Scorm12API)({ autocommit: false, logLevel: 5 });
+const lms = v2004 ? window.API_1484_11 : window.API;
 window.calls = { commit: 0, finish: 0 };
-const commit = API.LMSCommit.bind(API), finish = API.LMSFinish.bind(API);
-API.LMSCommit = (...a) => { calls.commit++; return commit(...a); };
-API.LMSFinish = (...a) => { calls.finish++; return finish(...a); };
-if (q.has('saved')) API.loadFromJSON({ core: { entry: 'resume' }, suspend_data: q.get('saved') }, '');
+const [commitName, finishName] = v2004 ? ['Commit', 'Terminate'] : ['LMSCommit', 'LMSFinish'];
+const commit = lms[commitName].bind(lms), finish = lms[finishName].bind(lms);
+lms[commitName] = (...a) => { calls.commit++; return commit(...a); };
+lms[finishName] = (...a) => { calls.finish++; return finish(...a); };
+if (q.has('saved')) lms.loadFromJSON({ core: { entry: 'resume' }, suspend_data: q.get('saved') }, '');
 window.model = () => {
-  const m = JSON.parse(JSON.stringify(API.cmi));
-  m.interactions = API.cmi.interactions.childArray.map((i) => JSON.parse(JSON.stringify(i)));
+  const m = JSON.parse(JSON.stringify(lms.cmi));
+  m.interactions = lms.cmi.interactions.childArray.map((i) => JSON.parse(JSON.stringify(i)));
   return m;
 };
 const frame = document.createElement('iframe');
-frame.src = '/sco/' + (q.get('launch') || 'vantrel.html');
+frame.src = '/sco/vantrel.html';
 frame.width = 1100; frame.height = 800;
+// As a platform that frames its content sandboxed, with what a SCO needs.
+if (q.has('sandbox')) frame.setAttribute('sandbox', q.get('sandbox'));
 document.body.append(frame);
 </script></body></html>`;
 
@@ -53,7 +59,7 @@ before(async () => {
     const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
     let body = null, type = 'text/html';
     if (path === '/') body = lmsPage;
-    else if (path === '/scorm-again.js') body = readFileSync(runtime), type = 'text/javascript';
+    else if (/^\/scorm(12|2004)\.js$/.test(path)) body = readFileSync(runtime(path.slice(1, -3))), type = 'text/javascript';
     else if (path.startsWith('/sco/') && !normalize(path).includes('..')) {
       try { body = readFileSync(join(unpacked, path.slice(5))); } catch { body = null; }
       if (extname(path) !== '.html') type = 'application/octet-stream';
@@ -256,6 +262,43 @@ describe('the exercise in a learning platform', () => {
       } finally {
         await page.close();
       }
+    }
+  });
+
+  it('is graded in a sandboxed frame that lets its scripts reach the platform', async () => {
+    const { page, frame, errors } = await platform('?sandbox=allow-scripts+allow-same-origin');
+    try {
+      await pick(frame, 2, true);
+      assert.match(await answer(frame, await truth(frame), true), /very close/);
+      const cmi = await model(page);
+      assert.equal(cmi.core.score.raw, '20');
+      assert.deepEqual(interactions(cmi).map((i) => [i.id, i.result]), [['unknown3_try1', 'correct']]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('reports to a SCORM 2004 run-time from the same script', async () => {
+    const { page, frame, errors } = await platform('?v2004');
+    try {
+      await pick(frame, 0);
+      await answer(frame, '1+1j');
+      await answer(frame, await truth(frame), true);
+      const cmi = await model(page);
+      assert.equal(cmi.score.raw, '20');
+      assert.equal(cmi.score.scaled, '0.2');
+      assert.equal(cmi.completion_status, 'incomplete');
+      assert.equal(cmi.success_status, 'unknown');
+      assert.deepEqual(cmi.interactions.map((i) => [i.id, i.type, i.result, i.weighting]),
+        [['unknown1_try1', 'fill-in', 'incorrect', '20'], ['unknown1_try2', 'fill-in', 'correct', '20']]);
+      assert.match(cmi.interactions[1].description, /^Unknown 1, try 2: .* ohms, \|dGamma\| 0, very close$/);
+      assert.match(cmi.suspend_data, /^v1;2027;&tools=probe&reveal=last&tries=2;2r\/[0-9]+\/0;0;0;0;0$/);
+      await page.evaluate(() => document.querySelector('iframe').remove());
+      await page.waitForFunction(() => window.calls.finish === 1);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
     }
   });
 
