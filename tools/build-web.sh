@@ -102,9 +102,10 @@ done
 
 python3 "$root/web/page/make_pages.py" --root "$root" --out "$out" --version "$version"
 # The exercise as a SCORM 1.2 package for a learning platform: seed 2027, the
-# probe alone, two tries per load, the true load shown after the last.
+# probe alone, two tries per load, the true load shown after the last; and
+# the teacher's page that makes one for a seed and choices in the browser.
 python3 "$root/web/page/make_scorm.py" --pages "$out" -o "$out/rf-lab-exercise-scorm12.zip" \
-  --exercise 'exercise=2027&tools=probe&reveal=last&tries=2'
+  --exercise 'exercise=2027&tools=probe&reveal=last&tries=2' --maker "$out/exercise-package.html"
 for program in vantrel orbisk travel; do
   echo "$program: module $(stat -c %s "$out/$program.wasm") bytes, page $(stat -c %s "$out/$program.html") bytes"
 done

@@ -11,11 +11,11 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
-import { launch, root, webDir } from './harness.mjs';
+import { launch, open, root, webDir } from './harness.mjs';
 
 const packageFile = join(webDir, 'rf-lab-exercise-scorm12.zip');
 const runtime = (name) => join(root, 'node_modules', 'scorm-again', 'dist', `${name}.min.js`);
@@ -346,6 +346,60 @@ with zipfile.ZipFile(sys.argv[2], 'w') as z:
     ${script}`, packageFile, broken]);
       assert.throws(() => execFileSync('python3', [join(root, 'tests', 'web', 'check_scorm_package.py'), broken],
         { stdio: 'pipe' }), undefined, what);
+    }
+  });
+});
+
+// The files of a zip, name to text, as python's zipfile reads them.
+function unzipped(file) {
+  return JSON.parse(execFileSync('python3', ['-c', `import json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(json.dumps({n: z.read(n).decode() for n in z.namelist()}))`, file], { encoding: 'utf8', maxBuffer: 64 << 20 }));
+}
+
+describe("the teacher's page", () => {
+  // The package the page makes, caught as the browser is handed it.
+  async function make(page, fill = {}) {
+    for (const [id, value] of Object.entries(fill)) {
+      await page.$eval(`#${id}`, (e, v) => { e.value = v; }, value);
+    }
+    await page.evaluate(() => {
+      window.madeZip = null;
+      const made = URL.createObjectURL.bind(URL);
+      URL.createObjectURL = (blob) => { window.madeZip = blob; return made(blob); };
+      // The download itself is the browser's: the test keeps the bytes it was handed.
+      HTMLAnchorElement.prototype.click = function () {};
+    });
+    await (await page.$('#make')).click();
+    await page.waitForFunction(() => window.madeZip !== null);
+    const bytes = await page.evaluate(async () => {
+      const b = new Uint8Array(await window.madeZip.arrayBuffer());
+      let s = '';
+      for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode(...b.subarray(i, i + 0x8000));
+      return btoa(s);
+    });
+    const file = join(unpacked, `made-${Date.now()}.zip`);
+    writeFileSync(file, Buffer.from(bytes, 'base64'));
+    return file;
+  }
+
+  it('makes in the browser, offline, the package the build makes, and one of other choices', async () => {
+    const { page, requests, errors } = await open(browser, join(webDir, 'exercise-package.html'), { window: false });
+    try {
+      const file = await make(page);
+      execFileSync('python3', [join(root, 'tests', 'web', 'check_scorm_package.py'), file]);
+      assert.deepEqual(unzipped(file), unzipped(packageFile), 'the same files as the build\'s package');
+      assert.match(await page.$eval('#made', (e) => e.textContent), /for exercise=2027&tools=probe&reveal=last&tries=2\.$/);
+
+      const other = await make(page, { seed: '42', tools: '', reveal: 'never', tries: '3', freq: '600,900', pass: '80' });
+      const files = unzipped(other);
+      assert.ok(files['vantrel.html'].includes('"exercise": "exercise=42&reveal=never&tries=3&freq=600,900&pass=80"'));
+      assert.match(files['imsmanifest.xml'], /identifier="rf-lab-exercise-exercise-42-reveal-never-tries-3-freq-600-900-pass-80"/);
+      assert.equal(files['orbisk.html'], readFileSync(join(webDir, 'orbisk.html'), 'utf8'));
+      assert.deepEqual(requests, []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
     }
   });
 });

@@ -114,6 +114,8 @@ a {{ color: #003a8c; }}
 <ul>
 {rows}
 </ul>
+<p>For a teacher: <a href="exercise-package.html">a graded exercise for a learning platform</a>, Vantrel's
+hidden loads as a SCORM package made in the browser for a seed and your choices.</p>
 <p>Each page is one file that works offline, opened straight from disk or from any web server: copy it,
 e-mail it or put it on a learning platform. Version {args.version}.</p>
 <p>Copyright 2026 The RF line teaching developers. Free software under the MIT License; the Liberation Sans

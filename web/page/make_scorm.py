@@ -15,7 +15,8 @@ The address is the one vantrel.html takes after '#': the module checks it
 when the exercise opens and says in the page what it refuses."""
 
 import argparse
-import hashlib
+import base64
+import gzip
 import json
 import pathlib
 import re
@@ -57,6 +58,11 @@ def manifest(identifier: str, title: str, files) -> str:
 """
 
 
+def package_identifier(exercise: str) -> str:
+    # The address in the identifier's characters: a platform tells packages of other exercises apart.
+    return "rf-lab-exercise-" + re.sub(r"[^A-Za-z0-9]+", "-", exercise).strip("-")
+
+
 def launch_page(page: str, exercise: str) -> str:
     # The page's data gains the exercise's address, read when the address itself has none.
     marker = "window.RFL_PAGE = {"
@@ -68,7 +74,7 @@ def launch_page(page: str, exercise: str) -> str:
 def write_package(pages: pathlib.Path, exercise: str, out: pathlib.Path, title: str):
     files = {name: (pages / name).read_text(encoding="utf-8") for name in PAGES}
     files[LAUNCH] = launch_page(files[LAUNCH], exercise)
-    identifier = "rf-lab-exercise-" + hashlib.sha256(exercise.encode()).hexdigest()[:12]
+    identifier = package_identifier(exercise)
     entries = [("imsmanifest.xml", manifest(identifier, title, PAGES))] + [(n, files[n]) for n in PAGES]
     part = out.with_name("." + out.name + ".part")
     with zipfile.ZipFile(part, "w") as z:
@@ -80,6 +86,27 @@ def write_package(pages: pathlib.Path, exercise: str, out: pathlib.Path, title: 
     part.replace(out)
 
 
+MAKER_TEMPLATE = pathlib.Path(__file__).with_name("exercise_package.html")
+
+
+def write_maker(pages: pathlib.Path, out: pathlib.Path):
+    """The teacher's page that makes the same package in the browser, offline:
+    the pages and the manifest carried in it, the address filled in there."""
+    token = "@RFL_EXERCISE@"
+    carried = {
+        "launch": launch_page((pages / LAUNCH).read_text(encoding="utf-8"), token),
+        "others": {n: (pages / n).read_text(encoding="utf-8") for n in PAGES if n != LAUNCH},
+        "manifest": manifest("@RFL_IDENTIFIER@", "@RFL_TITLE@", PAGES),
+        "names": PAGES,
+        "token": json.dumps(token),
+    }
+    packed = base64.b64encode(gzip.compress(json.dumps(carried).encode("utf-8"), compresslevel=9, mtime=0)).decode("ascii")
+    page = MAKER_TEMPLATE.read_text(encoding="utf-8").replace("@PACKED@", packed)
+    part = out.with_name("." + out.name + ".part")
+    part.write_text(page, encoding="utf-8")
+    part.replace(out)
+
+
 def main():
     ap = argparse.ArgumentParser(description="Writes a SCORM 1.2 package of the hidden-load exercise.")
     ap.add_argument("--pages", required=True, help="the folder of vantrel.html and orbisk.html")
@@ -88,6 +115,7 @@ def main():
                          "[&tries=N][&freq=MHZ,...][&pass=SCORE]")
     ap.add_argument("--title", default="Measuring hidden loads on the slotted line")
     ap.add_argument("-o", "--output", required=True)
+    ap.add_argument("--maker", help="also writes the teacher's page that makes packages in the browser here")
     args = ap.parse_args()
     # Only the characters an address of these options has; the rest the page checks.
     if not re.fullmatch(r"exercise=[0-9]+(&[a-z]+=[0-9a-z.,]+)*", args.exercise):
@@ -95,6 +123,8 @@ def main():
               f"'exercise=42&tools=probe&tries=2', not '{args.exercise}'", file=sys.stderr)
         return 2
     write_package(pathlib.Path(args.pages), args.exercise, pathlib.Path(args.output), args.title)
+    if args.maker:
+        write_maker(pathlib.Path(args.pages), pathlib.Path(args.maker))
     return 0
 
 
