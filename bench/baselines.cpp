@@ -4,7 +4,7 @@
 // benchmarks are judged as a ratio to these (tools/bench-ratios.sh).
 #include "grid_dots.h"
 #include "picture.h"
-#include "raster.h"
+#include "drawing/raster.h"
 
 #include <QApplication>
 #include <QImage>

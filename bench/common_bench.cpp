@@ -1,7 +1,7 @@
 // The drawing surface's hot paths: single dots with the screen pushes they
 // cause, a batch of dots, clearing a whole surface, and the record that zoom
 // draws again, after a long animation.
-#include "colors.h"
+#include "drawing/colors.h"
 #include "surface.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // not-a-number nor infinite (a value beyond the double range saturates), the
 // blanks, tabs and line feeds inside the text change nothing, and a decimal
 // number reads as the C library's strtod reads the same digits.
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <cfloat>
 #include <cmath>

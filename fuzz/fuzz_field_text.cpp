@@ -2,7 +2,7 @@
 // field text, plain number text and printed number: each reads back as the
 // value rounded to 15 significant digits, fits a readout, and never spells
 // out a not-a-number or an infinity.
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // accepts is no larger than the loader's limit, has the sides its header gives
 // and every pixel opaque. When it rejects a file, Vantrel draws on its
 // built-in figure (tested with the window).
-#include "bmp.h"
+#include "bmp/bmp.h"
 
 #include <cstdint>
 #include <cstdio>

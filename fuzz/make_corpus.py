@@ -14,7 +14,7 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 corpus = os.path.join(here, "corpus")
-figure = os.path.join(here, "..", "vantrel", "KestrandFigure2.bmp")
+figure = os.path.join(here, "..", "desktop", "vantrel", "KestrandFigure2.bmp")
 
 
 def write(target, name, data):

@@ -43,13 +43,18 @@ flags=(--target=wasm32-wasi -std=c++20 -flto -fno-exceptions -fno-rtti -ffunctio
 # The rest, most of the module, is made small (-Oz): the whole module made
 # for speed would be over 400 KB. Linked whole (LTO), each function keeps its
 # source's level.
-fast_sources=(core/common/raster.cpp core/common/raster_canvas.cpp core/common/raster_circles.cpp core/common/raster_lines.cpp core/common/raster_pictures.cpp core/common/record.cpp
+fast_sources=(core/common/drawing/raster.cpp core/common/drawing/raster_canvas.cpp core/common/drawing/raster_circles.cpp core/common/drawing/raster_lines.cpp core/common/drawing/raster_pictures.cpp core/common/drawing/record.cpp
               core/orbisk/grid_dots.cpp core/orbisk/smith.cpp core/travel/waves.cpp core/vantrel/line_figure_drawing.cpp
               web/common/page_pixels.cpp)
 fast=-Os
 small=-Oz
-includes=(-I "$root/web/common")
-for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
+# The layers, kept as CMake keeps them for the desktop: a source of the core
+# sees only the core's common folder and its own program's, a source of the
+# page also the page's common folder and its own program's; so an include of
+# a program's header in a common file, or of another program's, fails.
+# tools/check-web-layers.sh names such an include before anything is compiled.
+programs=(vantrel orbisk travel)
+bash "$root/tools/check-web-layers.sh" "$root" "${programs[@]}"
 # Objects of other flags (another version, compiler or option) are made anew.
 stamp="$("$wasm_cxx" --version | head -1) ${flags[*]} $fast ${fast_sources[*]} $small"
 if [ "$(cat "$out/obj/flags" 2>/dev/null)" != "$stamp" ]; then
@@ -57,9 +62,16 @@ if [ "$(cat "$out/obj/flags" 2>/dev/null)" != "$stamp" ]; then
   printf '%s' "$stamp" >"$out/obj/flags"
 fi
 
-# One object per source, compiled once for all three programs.
+# One object per source, the common ones compiled once for all three programs.
+# compile SOURCE OBJECT LAYER: LAYER is common or the source's program.
 compile() {
-  local source="$1" object="$2" level="$small" s
+  local source="$1" object="$2" layer="$3" level="$small" s
+  local includes=(-I "$root/core/common")
+  [ "$layer" = common ] || includes+=(-I "$root/core/$layer")
+  if [ "${source#"$root"/web/}" != "$source" ]; then
+    includes+=(-I "$root/web/common")
+    [ "$layer" = common ] || includes+=(-I "$root/web/$layer")
+  fi
   for s in "${fast_sources[@]}"; do [ "$source" != "$root/$s" ] || level="$fast"; done
   if [ ! -f "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find "$root/core" "$root/web" -name '*.h' -newer "$object" -print -quit)" ]; then
     "$wasm_cxx" "${flags[@]}" "$level" "${includes[@]}" -c "$source" -o "$object"
@@ -67,14 +79,15 @@ compile() {
 }
 export -f compile
 export wasm_cxx root
-sources=$(find "$root/core/common" "$root/web/common" -name '*.cpp' | sort)
-for program in vantrel orbisk travel; do
-  sources+=$'\n'$(find "$root/core/$program" "$root/web/$program" -name '*.cpp' | sort)
+# Each source after its layer: "common SOURCE" or "PROGRAM SOURCE".
+sources=$(find "$root/core/common" "$root/web/common" -name '*.cpp' | sort | sed 's/^/common /')
+for program in "${programs[@]}"; do
+  sources+=$'\n'$(find "$root/core/$program" "$root/web/$program" -name '*.cpp' | sort | sed "s/^/$program /")
 done
 pids=()
-while IFS= read -r source; do
+while read -r layer source; do
   object="$out/obj/$(basename "$(dirname "$(dirname "$source")")")_$(basename "$(dirname "$source")")_$(basename "$source" .cpp).o"
-  compile "$source" "$object" &
+  compile "$source" "$object" "$layer" &
   pids+=($!)
   if [ ${#pids[@]} -ge "$jobs" ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
 done <<<"$sources"
@@ -89,7 +102,7 @@ objects_of() {
   done
 }
 
-for program in vantrel orbisk travel; do
+for program in "${programs[@]}"; do
   # shellcheck disable=SC2046
   "$wasm_cxx" "${flags[@]}" "$small" -mexec-model=reactor -Wl,--gc-sections -Wl,--strip-all \
     $(objects_of core/common web/common "core/$program" "web/$program") -o "$out/$program.wasm"

@@ -19,7 +19,7 @@ web="${1:-$root/build-web}"
 out="${2:-$root/build-wasm-check}"
 wasm_cxx="${WASM_CXX:-clang++-19}"
 cxx="${CXX:-c++}"
-[ -f "$web/obj/core_common_numbers.o" ] || bash "$root/tools/build-web.sh" "$web" >&2
+[ -f "$web/obj/common_numbers_numbers.o" ] || bash "$root/tools/build-web.sh" "$web" >&2
 mkdir -p "$out"
 
 flags=(--target=wasm32-wasi -std=c++20 -O2 -fno-exceptions -Wall -Wextra)
@@ -57,8 +57,8 @@ same_lines() {
 seeds="$root/fuzz/corpus/fuzz_field_number"
 edges="$root/tests/core/common/field_number_edges.txt"
 probe="$root/tests/core/common/field_reading_probe.cpp"
-"$wasm_cxx" "${flags[@]}" -I "$root/core/common" "$probe" "$(object "$root/core/common/numbers.cpp")" -o "$out/probe.wasm"
-"$cxx" -std=c++20 -O2 -I "$root/core/common" "$probe" "$root/core/common/numbers.cpp" -o "$out/probe"
+"$wasm_cxx" "${flags[@]}" -I "$root/core/common" "$probe" "$(object "$root/core/common/numbers/numbers.cpp")" -o "$out/probe.wasm"
+"$cxx" -std=c++20 -O2 -I "$root/core/common" "$probe" "$root/core/common/numbers/numbers.cpp" -o "$out/probe"
 
 names=()
 for f in "$seeds"/*; do names+=("$(basename "$f")"); done
@@ -70,7 +70,7 @@ same_lines "$out/desktop.txt" "$out/wasm.txt" 100 "the field reader reads differ
 
 # The raster's pixels: one hash a drawing, the same lines from both builds.
 raster_probe="$root/tests/core/common/raster_probe.cpp"
-raster_sources=("$root/core/common/raster.cpp" "$root/core/common/raster_circles.cpp" "$root/core/common/raster_lines.cpp" "$root/core/common/raster_pictures.cpp"
+raster_sources=("$root/core/common/drawing/raster.cpp" "$root/core/common/drawing/raster_circles.cpp" "$root/core/common/drawing/raster_lines.cpp" "$root/core/common/drawing/raster_pictures.cpp"
   "$root/core/vantrel/line_figure_drawing.cpp")
 raster_includes=(-I "$root/core/common" -I "$root/core/vantrel")
 raster_objects=()

@@ -1,5 +1,5 @@
 // Writes Vantrel's line figure (vantrel/line_figure_drawing.h) as an
-// uncompressed 24-bit BMP, the committed vantrel/KestrandFigure2.bmp.
+// uncompressed 24-bit BMP, the committed desktop/vantrel/KestrandFigure2.bmp.
 //
 //     line_figure OUTPUT.bmp
 

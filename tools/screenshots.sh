@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the three real windows, under an Xvfb of
+# Takes the screenshots in docs/screenshots/ (shown in the README and in
+# docs/teachers.md) of the three real windows, under an Xvfb of
 # its own on a display that the server picks itself (xstart):
 #   tools/screenshots.sh [BUILD_DIR]
 set -uo pipefail

@@ -4,8 +4,8 @@
 // curves by the core's raster and by QPainter, side by side.
 #include "orbisk_window.h"
 #include "pictures.h"
-#include "raster.h"
-#include "raster_shapes.h"
+#include "drawing/raster.h"
+#include "drawing/raster_shapes.h"
 #include "smith.h"
 #include "surface.h"
 

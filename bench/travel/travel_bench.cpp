@@ -1,7 +1,7 @@
 // Cost of Travel's animation: one frame of 501 columns (wipe and dots), drawn
 // and also shown on the window, the waves alone, and the whole unpaced Plot
 // for one period.
-#include "colors.h"
+#include "drawing/colors.h"
 #include "surface.h"
 #include "travel_window.h"
 #include "waves.h"

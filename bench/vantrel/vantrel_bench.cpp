@@ -3,7 +3,7 @@
 // And the line figure drawn anew at a zoom's scale by the core's raster and by
 // QPainter, side by side.
 #include "line_figure_drawing.h"
-#include "raster_shapes.h"
+#include "drawing/raster_shapes.h"
 #include "vantrel_window.h"
 
 #include <QApplication>

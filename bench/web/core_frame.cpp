@@ -3,8 +3,8 @@
 // that draws no text. Built natively and for wasm32-wasi by core_frame.sh, so
 // the two costs stand side by side. Prints the median and the least time of a
 // few rounds, microseconds per frame.
-#include "raster_canvas.h"
-#include "raster_painter.h"
+#include "drawing/raster_canvas.h"
+#include "drawing/raster_painter.h"
 #include "travel_controls.h"
 #include "travel_logic.h"
 #include "waves.h"

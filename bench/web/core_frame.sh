@@ -12,14 +12,14 @@ cxx="${CXX:-c++}"
 rounds="${ROUNDS:-7}"
 jobs="${JOBS:-6}"
 mkdir -p "$out"
-includes=()
-for dir in "$root"/core/*/; do includes+=(-I "$dir"); done
-sources=("$root/bench/web/core_frame.cpp" "$root"/core/common/*.cpp "$root"/core/travel/*.cpp)
+includes=(-I "$root/core/common" -I "$root/core/travel")
+mapfile -t sources < <(echo "$root/bench/web/core_frame.cpp"; find "$root/core/common" "$root/core/travel" -name '*.cpp' | sort)
 
 # build NAME COMPILER FLAGS...: every source compiled in parallel, then linked.
 build() {
   local name="$1" compiler="$2"
   shift 2
+  rm -rf "$out/$name.o"   # no object of a source since moved or removed
   mkdir -p "$out/$name.o"
   printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} sh -c \
     '"$0" "$@" -c "{}" -o "'"$out/$name.o"'/$(basename "$(dirname "{}")")_$(basename "{}" .cpp).o"' \

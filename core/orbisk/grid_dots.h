@@ -4,7 +4,7 @@
 // by every later drawing (and by the surface's record of it for a zoom).
 #pragma once
 
-#include "dot.h"
+#include "drawing/dot.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "hand_over.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <cmath>
 #include <optional>

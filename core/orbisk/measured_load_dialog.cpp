@@ -1,7 +1,7 @@
 #include "measured_load_dialog.h"
 
 #include "hand_over.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // centimetres at a frequency, give the load impedance.
 #pragma once
 
-#include "controls.h"
-#include "form_model.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
 #include "measured_load.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "orbisk_logic.h"
 
 #include "grid_dots.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "orbisk_controls.h"
-#include "record.h"
+#include "drawing/record.h"
 
 #include <cmath>
 #include <string>

@@ -3,13 +3,13 @@
 // form model and drawing on the chart SC through the drawing interface.
 #pragma once
 
-#include "canvas.h"
-#include "controls.h"
-#include "form_model.h"
+#include "drawing/canvas.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
 #include "hand_over.h"
 #include "measured_load.h"
-#include "menu.h"
-#include "shell.h"
+#include "midend/menu.h"
+#include "midend/shell.h"
 #include "orbisk_controls.h"
 #include "smith.h"
 

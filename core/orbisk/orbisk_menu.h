@@ -3,9 +3,9 @@
 // chart printed; and the names the measurement's window gives its fields.
 #pragma once
 
-#include "controls.h"
+#include "midend/controls.h"
 #include "midend/dialogs.h"
-#include "form_model.h"
+#include "midend/form_model.h"
 #include "measured_load_dialog.h"
 
 #include <functional>

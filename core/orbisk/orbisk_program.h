@@ -2,7 +2,7 @@
 // entry, icon, help page and About box go by them.
 #pragma once
 
-#include "program_info.h"
+#include "midend/program_info.h"
 
 namespace orbisk {
 

@@ -2,7 +2,7 @@
 // constant-VSWR circle, the markers and the rotated impedance as the
 // readouts show them.
 #include "midend/speech.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "orbisk_logic.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 // positive real axis of the reflection-coefficient plane.
 #pragma once
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "travel_logic.h"
 
-#include "colors.h"
+#include "drawing/colors.h"
 #include "travel_controls.h"
 
 #include <array>

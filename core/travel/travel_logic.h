@@ -11,10 +11,10 @@
 // closed.
 #pragma once
 
-#include "canvas.h"
-#include "controls.h"
-#include "form_model.h"
-#include "shell.h"
+#include "drawing/canvas.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
+#include "midend/shell.h"
 #include "travel_controls.h"
 #include "waves.h"
 

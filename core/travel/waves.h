@@ -5,7 +5,7 @@
 // them. Plain functions on plain data, no Qt.
 #pragma once
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <array>
 #include <cstdint>

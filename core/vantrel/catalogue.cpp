@@ -1,6 +1,6 @@
 #include "catalogue.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "exercise_choices.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "lab.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "probe.h"
 #include "sweep.h"
 

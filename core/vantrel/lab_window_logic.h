@@ -4,8 +4,8 @@
 // what its plot shows and offers its rows under one file name.
 #pragma once
 
-#include "controls.h"
-#include "form_model.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
 #include "measure_load.h"
 #include "sweep.h"
 

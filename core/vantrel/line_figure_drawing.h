@@ -14,7 +14,7 @@
 // font files and no toolkit; the lettering is drawn from glyphs defined here.
 #pragma once
 
-#include "raster_shapes.h"
+#include "drawing/raster_shapes.h"
 
 #include <memory>
 

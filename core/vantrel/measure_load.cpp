@@ -1,6 +1,6 @@
 #include "measure_load.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <cmath>
 #include <limits>

@@ -5,8 +5,8 @@
 // on its form model.
 #pragma once
 
-#include "controls.h"
-#include "form_model.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
 #include "lab.h"
 #include "sweep.h"
 

@@ -1,6 +1,6 @@
 #include "probe.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <cmath>
 #include <limits>

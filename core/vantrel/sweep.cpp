@@ -1,7 +1,7 @@
 #include "sweep.h"
 
-#include "colors.h"
-#include "numbers.h"
+#include "drawing/colors.h"
+#include "numbers/numbers.h"
 
 #include <algorithm>
 #include <cmath>

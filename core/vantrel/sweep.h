@@ -6,8 +6,8 @@
 // and the rows go out as CSV.
 #pragma once
 
-#include "canvas.h"
-#include "controls.h"
+#include "drawing/canvas.h"
+#include "midend/controls.h"
 #include "probe.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // controls' table (places in twips), and the controls the logic reads and writes.
 #pragma once
 
-#include "controls.h"
+#include "midend/controls.h"
 #include "probe.h"
 
 namespace vantrel {

@@ -1,8 +1,8 @@
 #include "vantrel_logic.h"
 
 #include "catalogue.h"
-#include "colors.h"
-#include "numbers.h"
+#include "drawing/colors.h"
+#include "numbers/numbers.h"
 #include "vantrel_controls.h"
 
 #include <cmath>

@@ -4,14 +4,14 @@
 // Meter through the drawing interface.
 #pragma once
 
-#include "canvas.h"
-#include "controls.h"
-#include "form_model.h"
+#include "drawing/canvas.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
 #include "lab.h"
 #include "measure_load.h"
-#include "menu.h"
+#include "midend/menu.h"
 #include "probe.h"
-#include "shell.h"
+#include "midend/shell.h"
 #include "sweep.h"
 #include "vantrel_controls.h"
 

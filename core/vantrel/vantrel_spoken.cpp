@@ -1,6 +1,6 @@
 // The measuring-line simulator's drawings in words: the meter's needle and
 // the line with its probe and termination, as they were last drawn.
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "vantrel_logic.h"
 
 #include <cmath>

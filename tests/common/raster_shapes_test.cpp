@@ -3,8 +3,8 @@
 // the programs' own shapes and thousands of seeded ones (sub-pixel centres,
 // radii, pens, angles, the device scales of the zoom steps), and over bad
 // values that must draw nothing or a clipped shape.
-#include "raster.h"
-#include "raster_shapes.h"
+#include "drawing/raster.h"
+#include "drawing/raster_shapes.h"
 
 #include <gtest/gtest.h>
 

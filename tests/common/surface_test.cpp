@@ -1,6 +1,6 @@
 // The drawing surface: user coordinates, the drawing operations on the
 // surface's own image, bad values, and how drawing reaches the screen.
-#include "colors.h"
+#include "drawing/colors.h"
 #include "surface.h"
 
 #include <QApplication>

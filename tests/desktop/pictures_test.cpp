@@ -10,7 +10,7 @@
 #include "vantrel_program.h"
 
 #include "app.h"
-#include "dot_runs.h"
+#include "drawing/dot_runs.h"
 #include "pictures.h"
 #include "surface.h"
 #include "zoom.h"

@@ -1,6 +1,6 @@
 #include "monkey.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The animator's window driven as a student drives it: its controls, the
 // checks, Plot with its drawing and ratio, and ending the program.
-#include "colors.h"
-#include "numbers.h"
+#include "drawing/colors.h"
+#include "numbers/numbers.h"
 #include "surface.h"
 #include "travel_window.h"
 #include "waves.h"

@@ -10,7 +10,7 @@
 
 #include "catalogue.h"
 #include "lamp.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "pictures.h"
 #include "student_input.h"
 #include "window_menu.h"

@@ -1,5 +1,6 @@
-// The browser side of the tests: Debian's chromium, headless, driven by
-// puppeteer-core; one browser a test file, a fresh page for each case opened
+// The browser side of the tests: Debian's chromium, firefox-esr and
+// WebKitGTK (engines/), each test file run in each engine RFL_ENGINES names;
+// one browser a test file and engine, a fresh page for each case opened
 // from disk (file://) at 100 % and a device pixel ratio of 1, every request
 // it makes recorded. A student's input only: mouse clicks at the controls'
 // centers, keys typed, Tab and Shift+Tab, touch taps; what it reads back is
@@ -7,8 +8,11 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { after, before, describe } from 'node:test';
+import { engines, launchEngine } from './engines/index.mjs';
 import { decodePng } from './png.mjs';
+
+export { engines };
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // The pages (tools/build-web.sh writes them there).
@@ -35,27 +39,38 @@ export function desktopPicture(program, file, dir = desktopDir) {
   return decodePng(readFileSync(join(dir, program, file)));
 }
 
-// Chromium with a fixed look: one device pixel a CSS pixel, sRGB as is, no GPU.
-export async function launch() {
-  const args = ['--force-device-scale-factor=1', '--force-color-profile=srgb', '--disable-gpu',
-    '--disable-lcd-text', '--hide-scrollbars', '--no-first-run', '--no-default-browser-check'];
-  // Chromium's sandbox refuses to start as root, as these sessions run.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-    // A call into the page that hangs fails the test within half a minute.
-    protocolTimeout: 30000,
-    // A screen with touch, as a tablet's: taps are touches, the mouse still clicks.
-    defaultViewport: { width: 1280, height: 1024, deviceScaleFactor: 1, hasTouch: true },
-  });
+// A browser of the engine (engines/index.mjs), with a fixed look: one
+// device pixel a CSS pixel, sRGB as is, no GPU, a 1280 x 1024 viewport with touch.
+export async function launch(engine = engines[0], options = {}) {
+  return launchEngine(engine, options);
+}
+
+// The tests of body(engine, shared) once in each engine chosen, each engine a
+// suite of its own with one browser, shared.browser, for all its tests.
+// skip: per engine, the reason a whole file does not run there; options:
+// how the browsers start (launch's).
+export function eachEngine(body, skip = {}, options = {}) {
+  for (const engine of engines) {
+    describe(engine, { skip: skip[engine] }, () => {
+      const shared = { engine, browser: null };
+      before(async () => { shared.browser = await launch(engine, options); });
+      after(async () => { await shared.browser?.close(); });
+      body(engine, shared);
+    });
+  }
+}
+
+// The reason a test does not run in this engine, or undefined: the option
+// { skip } of node's it() from reasons per engine.
+export function skipIn(engine, reasons) {
+  return { skip: reasons[engine] };
 }
 
 // A page opened from disk, with its requests, errors and messages recorded:
 // { page, requests, errors }. Every request but the page's own document and
 // its own bytes (data: and blob: URLs) is counted; a page that works offline
-// from one file asks for nothing more.
+// from one file asks for nothing more. The list is complete only after
+// seen(page, requests), which adds what the driver does not report.
 // name: a program's page, or the path of another file; window: wait for the
 // program's window to show.
 // hash: the address's fragment (without '#'); storage: more values the
@@ -79,21 +94,59 @@ export async function open(browser, name, { window = true, ratio = 1, zoom = nul
   // browser zoom of 200 %.
   if (ratio !== 1) await page.setViewport({ width: 1280, height: 1024, deviceScaleFactor: ratio, hasTouch: true });
   // The zoom step the browser's storage keeps for the program, as an
-  // earlier visit left it (null: none, the page's 100 %).
-  await page.evaluateOnNewDocument((key, value) => {
-    if (value === null) localStorage.removeItem(key);
-    else localStorage.setItem(key, value);
-  }, `rflineteaching.${basename(file, '.html')}.zoom`, zoom === null ? null : String(zoom));
-  for (const [k, v] of Object.entries(storage)) {
-    await page.evaluateOnNewDocument((key, value) => localStorage.setItem(key, value),
-      `rflineteaching.${basename(file, '.html')}.${k}`, v);
-  }
+  // earlier visit left it (null: none, the page's 100 %), and the other
+  // values. The script runs in every document of the tab, Firefox's blank
+  // first one too, whose storage refuses access ("The operation is
+  // insecure"): there it does nothing. It says whether it changed a value.
+  const values = { zoom: zoom === null ? null : String(zoom), ...storage };
+  await page.evaluateOnNewDocument((prefix, entries) => {
+    let store;
+    try {
+      store = window.localStorage;
+      store.length;
+    } catch (e) {
+      if (e && e.name === 'SecurityError') return false;
+      throw e;
+    }
+    let changed = false;
+    for (const [k, v] of entries) {
+      if (store.getItem(prefix + k) === v) continue;
+      if (v === null) store.removeItem(prefix + k);
+      else store.setItem(prefix + k, v);
+      changed = true;
+    }
+    return changed;
+  }, `rflineteaching.${basename(file, '.html')}.`, Object.entries(values));
+  page.rflEngine = browser.engine;
+  page.rflProxy = { seen: browser.proxy?.seen ?? [], from: browser.proxy?.seen.length ?? 0 };
   await page.goto(hash ? `${url}#${hash}` : url, { waitUntil: 'load' });
   if (window) {
     await page.waitForSelector('#Form1', { visible: true, timeout: 10000 });
     await painted(page);
   }
   return { page, requests, errors, url };
+}
+
+// The requests of a page as open() records them, all of them by now
+// (list: open()'s requests), and whatever reached the browser's proxy since
+// the page was opened (the browser's own attempts included). Firefox's BiDi
+// reports no request of a page opened from file://: there the page's
+// resource timing tells of those that loaded; WebKit's page hands over what
+// it recorded with each evaluate.
+export async function seen(page, list) {
+  for (const r of page.rflProxy.seen.slice(page.rflProxy.from)) list.push(`proxy: ${r}`);
+  page.rflProxy.from = page.rflProxy.seen.length;
+  if (page.rflEngine === 'firefox') {
+    const own = page.url().split('#')[0];
+    const names = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    for (const n of names) {
+      const r = `GET ${n.slice(0, 120)}`;
+      if (n.split('#')[0] !== own && !/^(data|blob):/.test(n) && !list.includes(r)) list.push(r);
+    }
+  } else if (page.rflEngine === 'webkit') {
+    await page.evaluate(() => true);
+  }
+  return list;
 }
 
 // Two animation frames: what the last input drew is on the screen.
@@ -285,10 +338,25 @@ export async function play(page, programCases, action) {
 
 // The readouts as the desktop's record has them.
 export async function readouts(page, programCases) {
-  const texts = {};
-  for (const n of programCases.readouts) texts[n] = await fieldText(page, n);
+  const texts = await page.evaluate((names) => Object.fromEntries(names.map((n) => { const e = document.getElementById(n); return [n, e ? e.value : null]; })),
+    programCases.readouts);
+  // The lamps' center pixels from one picture of the part of the page that holds them all.
   const lamps = {};
-  for (const n of programCases.lamps) lamps[n] = await colorAt(page, n);
+  if (programCases.lamps.length) {
+    const at = await page.evaluate((names) => names.map((n) => {
+      const r = document.getElementById(n).getBoundingClientRect();
+      return [Math.floor(r.x + r.width / 2), Math.floor(r.y + r.height / 2)];
+    }), programCases.lamps);
+    const x = Math.min(...at.map((p) => p[0])), y = Math.min(...at.map((p) => p[1]));
+    const clip = { x, y, width: Math.max(...at.map((p) => p[0])) - x + 1, height: Math.max(...at.map((p) => p[1])) - y + 1 };
+    const picture = await shot(page, clip);
+    // At a device pixel ratio above 1 a CSS pixel's first device pixel.
+    const scale = picture.width / clip.width;
+    programCases.lamps.forEach((n, i) => {
+      const o = (Math.round((at[i][1] - y) * scale) * picture.width + Math.round((at[i][0] - x) * scale)) * 4;
+      lamps[n] = `${picture.data[o]},${picture.data[o + 1]},${picture.data[o + 2]}`;
+    });
+  }
   return { texts, lamps, focus: await focused(page) };
 }
 

@@ -6,8 +6,10 @@ import { deflateSync, inflateSync, crc32 } from 'node:zlib';
 const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 const CHANNELS = { 0: 1, 2: 3, 4: 2, 6: 4 };
 
-// { width, height, data } with data RGBA, 4 bytes a pixel, row after row.
-export function decodePng(bytes) {
+// { width, height, data } with data RGBA, 4 bytes a pixel, row after row;
+// with rows, only the first that many rows (height then says so): the top
+// of a large screenshot costs no more than the top.
+export function decodePng(bytes, { rows: wanted = Infinity } = {}) {
   const buf = Buffer.from(bytes);
   if (!buf.subarray(0, 8).equals(SIGNATURE)) throw new Error('not a PNG file');
   let width = 0, height = 0, depth = 0, type = 0, interlace = 0;
@@ -34,6 +36,7 @@ export function decodePng(bytes) {
     throw new Error(`PNG of depth ${depth}, color type ${type}, interlace ${interlace}: not read here`);
   }
   const raw = inflateSync(Buffer.concat(idat));
+  height = Math.min(height, wanted);
   const stride = width * channels;
   const rows = Buffer.alloc(stride * height);
   // Undo each row's filter (None, Sub, Up, Average, Paeth).

@@ -9,13 +9,13 @@
 // The desktop's side is written by the desktop test shared_cases_tests
 // (RFL_CASES_OUT, default build/tests/shared/shared-cases, and
 // shared-cases-ratio2 beside it); a picture that differs is saved with the
-// page's beside it in build/web-test-artifacts/.
-import { after, before, describe, it } from 'node:test';
+// page's beside it in build/web-test-artifacts/ENGINE/.
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  cases, desktop, desktopPicture, differences, framedAs, launch, open, play, programs, readouts, root, surfacePixels,
+  cases, desktop, desktopPicture, differences, eachEngine, framedAs, open, play, programs, readouts, root, seen, surfacePixels,
 } from './harness.mjs';
 import { encodePng } from './png.mjs';
 
@@ -42,12 +42,15 @@ function saveDifference(artifacts, program, file, desktopImage, pageImage) {
   return join(artifacts, program);
 }
 
-// The cases at ratio device pixels a CSS pixel, against the desktop's in dir.
+// The cases at ratio device pixels a CSS pixel, against the desktop's in
+// dir, in each engine.
 export function playTheCases(ratio, dir) {
-  let browser;
-  before(async () => { browser = await launch(); });
-  after(async () => { await browser?.close(); });
-  const artifacts = ratio === 1 ? artifactsRoot : join(artifactsRoot, `ratio${ratio}`);
+  // WebKit's pages take the ratio its browser starts with.
+  eachEngine((engine, shared) => playIn(engine, shared, ratio, dir), {}, { ratio });
+}
+
+function playIn(engine, shared, ratio, dir) {
+  const artifacts = join(artifactsRoot, engine, ...(ratio === 1 ? [] : [`ratio${ratio}`]));
 
   for (const program of programs) {
     const programCases = cases[program];
@@ -56,7 +59,7 @@ export function playTheCases(ratio, dir) {
         it(sequence.name, async () => {
           const record = desktop(program, `${slug(sequence.name)}.json`, dir);
           assert.equal(record.length, sequence.steps.length, 'the desktop played another table: run shared_cases_tests again');
-          const { page, requests, errors } = await open(browser, program, { ratio, zoom: sequence.zoom ?? null });
+          const { page, requests, errors } = await open(shared.browser, program, { ratio, zoom: sequence.zoom ?? null });
           const pictures = [];
           try {
             for (const [i, step] of sequence.steps.entries()) {
@@ -85,9 +88,11 @@ export function playTheCases(ratio, dir) {
               }
             }
             // The pictures last, so that a picture that differs does not hide
-            // the readouts of the steps after it.
-            assert.deepEqual(pictures, [], 'drawings that differ from the desktop\'s');
-            assert.deepEqual(requests, [], 'requests the page made');
+            // the readouts of the steps after it; with them any error the page
+            // had, which may be why a drawing is not what it should be.
+            assert.deepEqual(pictures, [], `drawings that differ from the desktop's${
+              errors.length ? ` (errors on the page: ${errors.join('; ')})` : ''}`);
+            assert.deepEqual(await seen(page, requests), [], 'requests the page made');
             assert.deepEqual(errors, [], 'errors on the page');
           } finally {
             await page.close();

@@ -2,7 +2,7 @@
 // to describe the window, forward what the user did and show the drawings.
 #include "page.h"
 
-#include "svg_writer.h"
+#include "drawing/svg_writer.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "page.h"
 
-#include "about.h"
+#include "midend/about.h"
 #include "midend/tab_order.h"
 #include "page_pixels.h"
 
@@ -234,12 +234,8 @@ int PageProgram::makeWindow(std::string name, const common::WindowRow& window,
     w.texts.resize(controls.size());
     w.notes.resize(controls.size());
     w.events->onNote([this, number](common::ControlId id) { noteChanged(number, id); });
-    w.model->setListener([this, number](common::ControlId id, common::FormModel::Change change) {
-        Window& at = windows_[static_cast<size_t>(number)];
-        if (at.events->reporting()) return;  // what the page itself reported
-        if (change == common::FormModel::Change::Text && !showsAnew(at, id)) return;
-        js::changed(at.base + id.index, static_cast<int>(change));
-    });
+    w.model->setListener(
+        [this, number](common::ControlId id, common::FormModel::Change change) { changed(number, id, change); });
     windows_.push_back(std::move(w));
     return number;
 }
@@ -253,36 +249,6 @@ int PageProgram::addWindow(const char* name, const common::WindowRow& window,
 PageSurface& PageProgram::surface(int window, common::ControlId id) {
     const Window& w = windows_[static_cast<size_t>(window)];
     return *surfaces_[static_cast<size_t>(w.surfaceOf[static_cast<size_t>(id.index)])];
-}
-
-void PageProgram::showWindow(int window) {
-    Window& w = windows_[static_cast<size_t>(window)];
-    w.shown = true;
-    const int focus = w.model->focus().index < 0 ? -1 : w.base + w.model->focus().index;
-    request({{"window", quoted(w.name)}, {"shown", "true"}, {"focus", std::to_string(focus)}});
-}
-
-void PageProgram::hideWindow(int window) {
-    Window& w = windows_[static_cast<size_t>(window)];
-    w.shown = false;
-    request({{"window", quoted(w.name)}, {"shown", "false"}});
-}
-
-bool PageProgram::showsAnew(Window& w, common::ControlId id) {
-    // A text written as the page shows it already is not sent again (the
-    // readouts a drawing clears are mostly empty), but for the field the
-    // focus is in: its caret goes back to the start.
-    Shown& shown = w.texts[static_cast<size_t>(id.index)];
-    const std::string& text = w.model->text(id);
-    if (shown.known && shown.text == text && w.model->focus().index != id.index) return false;
-    shown.known = true;
-    shown.text = text;
-    return true;
-}
-
-void PageProgram::pushAll() {
-    for (auto& s : surfaces_) s->pushPending();
-    speakChanges();
 }
 
 std::string PageProgram::describe() const {
@@ -402,71 +368,6 @@ std::string PageProgram::layout(int percent) const {
                       ",\"windows\":[";
     for (size_t k = 1; k < windows_.size(); ++k) out += (k > 1 ? ",{" : "{") + rects(windows_[k], percent) + "}";
     return out + "]}";
-}
-
-// --- requests to the page ------------------------------------------------------------------
-
-void PageProgram::request(std::initializer_list<std::pair<std::string_view, std::string>> fields) {
-    if (!requests_.empty()) requests_ += ',';
-    char comma = '{';
-    for (const auto& [name, value] : fields) {
-        requests_ += comma;
-        quote(requests_, name);
-        requests_ += ':';
-        requests_ += value;
-        comma = ',';
-    }
-    requests_ += '}';
-}
-
-void PageProgram::tell(const midend::Dialog& message) {
-    request({{"tell", quoted(message.title)}, {"text", quoted(message.text)}});
-}
-
-void PageProgram::ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) {
-    const int id = nextAsk_++;
-    asks_.emplace_back(id, std::move(answered));
-    request({{"ask", std::to_string(id)}, {"title", quoted(question.title)}, {"label", quoted(question.text)}});
-}
-
-void PageProgram::store(std::string key, std::string value) {
-    request({{"store", quoted(key)}, {"value", quoted(value)}});
-}
-
-void PageProgram::offerFile(std::string name, std::string type, std::string content) {
-    request({{"file", quoted(name)}, {"type", quoted(type)}, {"content", quoted(content)}});
-}
-
-void PageProgram::describeControl(int window, common::ControlId id, const std::string& text) {
-    const int control = windows_[static_cast<size_t>(window)].base + id.index;
-    request({{"describe", std::to_string(control)}, {"text", quoted(text)}});
-}
-
-void PageProgram::savePicture(int window, common::ControlId id) {
-    const Window& w = windows_[static_cast<size_t>(window)];
-    request({{"picture", std::to_string(w.surfaceOf[static_cast<size_t>(id.index)])}});
-}
-
-void PageProgram::printDrawing(std::string svg, std::string label) {
-    request({{"print", quoted(svg)}, {"label", quoted(label)}});
-}
-
-void PageProgram::navigate(std::string address) { request({{"navigate", quoted(address)}}); }
-
-void PageProgram::graded(std::string json) { request({{"graded", std::move(json)}}); }
-
-std::string PageProgram::takeRequests() {
-    std::string out = "[" + requests_ + "]";
-    requests_.clear();
-    return out;
-}
-
-void PageProgram::answer(int request, const std::string& text) {
-    const auto at = std::find_if(asks_.begin(), asks_.end(), [request](const auto& a) { return a.first == request; });
-    if (at == asks_.end() || ended_) return;
-    const auto answered = std::move(at->second);
-    asks_.erase(at);
-    answered(text);
 }
 
 std::vector<std::pair<std::string, std::string>> fragmentPairs(std::string_view fragment) {

@@ -10,18 +10,18 @@
 // zoomed layout in the core's mid-end).
 #pragma once
 
-#include "controls.h"
-#include "form_model.h"
-#include "menu.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
+#include "midend/menu.h"
 #include "midend/dialogs.h"
 #include "midend/events.h"
 #include "midend/pictures_model.h"
 #include "midend/speech.h"
 #include "midend/zoom_layout.h"
-#include "program_info.h"
-#include "raster_canvas.h"
-#include "raster_painter.h"
-#include "shell.h"
+#include "midend/program_info.h"
+#include "drawing/raster_canvas.h"
+#include "drawing/raster_painter.h"
+#include "midend/shell.h"
 
 #include <cstdint>
 #include <functional>
@@ -194,7 +194,7 @@ public:
     const common::FormModel* modelOf(int control, common::ControlId* local) const;
     std::vector<std::unique_ptr<PageSurface>>& surfaces() { return surfaces_; }
 
-    // --- what the page forwards -------------------------------------------------
+    // --- what the page forwards (the event router, page_events.cpp) --------------
     // The window is on the screen (the desktop's Activate).
     virtual void activate() {}
     // A button's or the list's Click.
@@ -247,7 +247,8 @@ public:
     std::string windowPictureFile(int window) const;
 
     // What the page is asked to do after the call, as a JSON array; the
-    // requests are gone once taken.
+    // requests are gone once taken (the writer of the page's requests,
+    // page_requests.cpp, with the protected requests below).
     std::string takeRequests();
     bool hasRequests() const { return !requests_.empty(); }
     // The answer typed to an ask request; an ask cancelled gets none.
@@ -324,6 +325,9 @@ private:
     void noteChanged(int window, common::ControlId id);
     // The announcements and descriptions of every window that speaks, as requests to the page.
     void speakChanges();
+    // A control's state changed in a window's model: the page is told, unless
+    // the page itself reported it or already shows the text.
+    void changed(int window, common::ControlId id, common::FormModel::Change change);
     // True when a control's new text is to be sent to the page, which is then taken to show it.
     bool showsAnew(Window& w, common::ControlId id);
     int makeWindow(std::string name, const common::WindowRow& window, std::span<const common::ControlRow> controls,

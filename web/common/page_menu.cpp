@@ -7,7 +7,7 @@
 #include "midend/menu_model.h"
 #include "midend/picture_svg.h"
 #include "midend/pictures_model.h"
-#include "svg_writer.h"
+#include "drawing/svg_writer.h"
 
 #include <cstdio>
 #include <string>

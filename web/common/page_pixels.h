@@ -2,7 +2,7 @@
 // shell: a text's ink laid over the pixels it covers.
 #pragma once
 
-#include "raster.h"
+#include "drawing/raster.h"
 
 #include <cstdint>
 

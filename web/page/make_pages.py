@@ -17,11 +17,27 @@ PROGRAMS = [
     ("orbisk", "Orbisk", "a Smith-chart calculator for lossless transmission lines"),
     ("travel", "Travel", "the traveling-wave animator"),
 ]
-# The page's scripts, joined in this order into one script: each file's
-# top-level names are seen by the files after it.
-SCRIPTS = ["scorm.js", "shell.js"]
 FONT_DIR = pathlib.Path("/usr/share/fonts/truetype/liberation2")
 FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-liberation2/copyright")
+
+# The page's script: the shell over the program's WebAssembly module. It places
+# the HTML controls the module describes, forwards what the user does and the
+# animation frames, copies the changed pixels of the module's drawings to the
+# canvases and draws the text the drawings print; every rule of the program is
+# in the module. Its parts (web/page/script/), joined in this order into the
+# body of one function: one scope, as if one file. A new part is one more line
+# here, before start.js, which starts the program and so comes last.
+SCRIPT_PARTS = [
+    "bridge.js",    # the module's bridge: state, calls, system calls, unpacking
+    "ink.js",       # text and ink: the font, its metrics, the drawings' texts
+    "view.js",      # the view: controls built and placed, pixels, frames, changes
+    "input.js",     # input and focus: clicks, keys, Tab, input held during a run
+    "pictures.js",  # pictures and printing
+    "scorm.js",     # a learning platform's run-time: the exercise's grades and state
+    "menu.js",      # the menu and dialogs, the program's requests
+    "storage.js",   # storage: the kept zoom step
+    "start.js",     # start: fonts, the module, the window; last
+]
 
 
 
@@ -62,6 +78,11 @@ def script_safe(text: str) -> str:
     return text.replace("</", "<\\/")
 
 
+def page_script(folder: pathlib.Path) -> str:
+    parts = "".join((folder / name).read_text(encoding="utf-8") for name in SCRIPT_PARTS)
+    return "'use strict';\n\n(() => {\n" + parts + "})();\n"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--root", required=True)
@@ -72,7 +93,7 @@ def main():
     here = root / "web" / "page"
     template = (here / "page.html").read_text(encoding="utf-8")
     css = (here / "shell.css").read_text(encoding="utf-8")
-    script = "\n".join((here / name).read_text(encoding="utf-8") for name in SCRIPTS)
+    script = page_script(here / "script")
     fonts = {
         "regular": packed((FONT_DIR / "LiberationSans-Regular.ttf").read_bytes()),
         "bold": packed((FONT_DIR / "LiberationSans-Bold.ttf").read_bytes()),

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "midend/dialogs.h"
 
 namespace midend {
 

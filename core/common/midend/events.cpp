@@ -1,6 +1,6 @@
-#include "events.h"
+#include "midend/events.h"
 
-#include "tab_order.h"
+#include "midend/tab_order.h"
 
 #include <utility>
 

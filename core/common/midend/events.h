@@ -8,9 +8,9 @@
 // Click and takes no change. The shell's own widgets decide nothing of this.
 #pragma once
 
-#include "controls.h"
-#include "field_entry.h"
-#include "form_model.h"
+#include "midend/controls.h"
+#include "midend/field_entry.h"
+#include "midend/form_model.h"
 
 #include <functional>
 #include <span>

@@ -1,6 +1,6 @@
-#include "field_entry.h"
+#include "midend/field_entry.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 // the value read is not the one meant, and the student is told so).
 #pragma once
 
-#include "controls.h"
+#include "midend/controls.h"
 
 #include <optional>
 #include <span>

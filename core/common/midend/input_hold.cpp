@@ -1,4 +1,4 @@
-#include "input_hold.h"
+#include "midend/input_hold.h"
 
 namespace common::midend {
 

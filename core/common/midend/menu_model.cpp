@@ -1,6 +1,6 @@
-#include "menu_model.h"
+#include "midend/menu_model.h"
 
-#include "zoom_layout.h"
+#include "midend/zoom_layout.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,7 +6,7 @@
 // entries offer the steps of midend/zoom_layout.h.
 #pragma once
 
-#include "menu.h"
+#include "midend/menu.h"
 
 #include <string_view>
 #include <string>

@@ -1,6 +1,6 @@
-#include "picture_svg.h"
+#include "midend/picture_svg.h"
 
-#include "raster_shapes.h"
+#include "drawing/raster_shapes.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // can encode it, else one rectangle a run of a row.
 #pragma once
 
-#include "record.h"
+#include "drawing/record.h"
 
 #include <functional>
 #include <string>

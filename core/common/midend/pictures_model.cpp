@@ -1,4 +1,4 @@
-#include "pictures_model.h"
+#include "midend/pictures_model.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // the colors of a framed drawing's sunken border.
 #pragma once
 
-#include "colors.h"
-#include "controls.h"
+#include "drawing/colors.h"
+#include "midend/controls.h"
 
 #include <functional>
 #include <span>

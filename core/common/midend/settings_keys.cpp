@@ -1,4 +1,4 @@
-#include "settings_keys.h"
+#include "midend/settings_keys.h"
 
 namespace midend {
 

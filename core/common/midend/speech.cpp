@@ -1,4 +1,4 @@
-#include "speech.h"
+#include "midend/speech.h"
 
 namespace common {
 

@@ -6,8 +6,8 @@
 // announcement in a live region and a description on its drawing.
 #pragma once
 
-#include "controls.h"
-#include "form_model.h"
+#include "midend/controls.h"
+#include "midend/form_model.h"
 
 #include <functional>
 #include <span>

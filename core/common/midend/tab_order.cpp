@@ -1,4 +1,4 @@
-#include "tab_order.h"
+#include "midend/tab_order.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // table's order between equal indexes.
 #pragma once
 
-#include "controls.h"
+#include "midend/controls.h"
 
 #include <span>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "zoom_layout.h"
+#include "midend/zoom_layout.h"
 
-#include "controls.h"
+#include "midend/controls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The core's BMP reader without the toolkit: exact pixels of small pictures of
 // each kind, the committed line figure, and the files it refuses.
-#include "bmp.h"
+#include "bmp/bmp.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // with red and blue changed over; also after the record is drawn again at
 // another zoom and pixel ratio.
 #include "page_pixels.h"
-#include "raster_canvas.h"
-#include "raster_shapes.h"
+#include "drawing/raster_canvas.h"
+#include "drawing/raster_shapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The core's drawing without a toolkit: the raster canvas on its own pixel
 // buffer, its record and its push pacing, with a painter that only counts
 // what is handed to it.
-#include "raster_canvas.h"
+#include "drawing/raster_canvas.h"
 
 #include <gtest/gtest.h>
 

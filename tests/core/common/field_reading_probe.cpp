@@ -2,7 +2,7 @@
 // line, for comparing the readings of two builds of the core (the desktop's
 // and WebAssembly's): field_reading_probe FILE... [--lines FILE...]
 // Each FILE before --lines is one text; each line of a FILE after it is one.
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <bit>
 #include <cinttypes>

@@ -4,7 +4,7 @@
 // doubles: the same double, bit for bit, for every seed text of the fuzz target
 // and a table of hard texts (subnormals, the ends of the range, huge
 // exponents, 17 digits and more, halfway cases).
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <gtest/gtest.h>
 

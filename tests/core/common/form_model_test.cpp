@@ -1,8 +1,8 @@
 // The form model: a table's initial state, the field number rules on reads
 // and writes, lists, lamps, and the order in which a shell hears of changes.
-#include "form_model.h"
+#include "midend/form_model.h"
 
-#include "controls.h"
+#include "midend/controls.h"
 
 #include <gtest/gtest.h>
 

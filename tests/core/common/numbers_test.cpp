@@ -1,6 +1,6 @@
 // The number rules: reading field text, writing field text and its variants,
 // whole part and the two roundings.
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 // The cases come from a fixed generator of its own, the same numbers on
 // every target.
 #include "line_figure_drawing.h"
-#include "raster.h"
-#include "raster_shapes.h"
+#include "drawing/raster.h"
+#include "drawing/raster_shapes.h"
 
 #include <cinttypes>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The SVG writer against drawings made on the core's raster canvas: places in
 // the drawing's pixels, the direction of arcs, dots joined into runs in the
 // screen's order of painting, covered dots left out, text escaped.
-#include "raster_canvas.h"
-#include "svg_writer.h"
+#include "drawing/raster_canvas.h"
+#include "drawing/svg_writer.h"
 
 #include <gtest/gtest.h>
 

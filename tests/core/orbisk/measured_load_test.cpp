@@ -6,7 +6,7 @@
 #include "hand_over.h"
 #include "measured_load.h"
 #include "measured_load_dialog.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "orbisk_controls.h"
 #include "orbisk_logic.h"
 #include "probe.h"

@@ -3,7 +3,7 @@
 // canvas that records the calls.
 #include "orbisk_logic.h"
 
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "orbisk_controls.h"
 #include "recording_canvas.h"
 

@@ -1,7 +1,7 @@
 // The chart's physics without a window: reflection coefficient, grid values and
 // dots, wavelength scale, rotation and the length rule.
 #include "grid_dots.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "smith.h"
 
 #include <gtest/gtest.h>

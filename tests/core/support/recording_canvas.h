@@ -5,8 +5,8 @@
 // the shell.
 #pragma once
 
-#include "canvas.h"
-#include "shell.h"
+#include "drawing/canvas.h"
+#include "midend/shell.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "exercise_choices.h"
 #include "lab.h"
 #include "measure_load.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "recording_canvas.h"
 #include "vantrel_controls.h"
 #include "vantrel_logic.h"

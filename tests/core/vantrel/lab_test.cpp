@@ -6,7 +6,7 @@
 #include "sweep.h"
 
 #include "catalogue.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 
 #include <gtest/gtest.h>
 

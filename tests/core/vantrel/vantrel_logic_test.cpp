@@ -5,7 +5,7 @@
 #include "vantrel_logic.h"
 
 #include "catalogue.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "recording_canvas.h"
 #include "vantrel_controls.h"
 

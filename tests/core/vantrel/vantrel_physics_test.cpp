@@ -1,6 +1,6 @@
 // The probe voltage model, the meter needle and the termination catalogue as plain functions.
 #include "catalogue.h"
-#include "numbers.h"
+#include "numbers/numbers.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>

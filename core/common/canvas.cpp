@@ -1,9 +1,0 @@
-#include "canvas.h"
-
-#include "numbers.h"
-
-namespace common {
-
-void Canvas::Print(double value) { Print(num::printedNumber(value)); }
-
-}  // namespace common
