@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ratios of three project benchmarks to their raw baselines (direct image
-# writes and one repaint, bench/baselines.cpp): Orbisk's Full S.C., one Travel
-# frame and a Vantrel list choice. Project and baseline run interleaved for
+# writes and one repaint, bench/baselines.cpp): Orbisk's Full S.C. (against
+# the naive baseline and the tight one, the chart's own dots from kept
+# offsets), one Travel frame and a Vantrel list choice. Project and baseline run interleaved for
 # ROUNDS rounds (5 by default) so that a change in the machine's load falls on
 # both; each ratio is the median of the project's times over the median of the
 # baseline's (wall time).
@@ -37,6 +38,7 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 # label | project executable | project benchmark | baseline benchmark | goal
 pairs=(
   "Full S.C.|orbisk/orbisk_bench|BM_FullChart|BM_BaselineFullChart|2.5"
+  "Full S.C. tight|orbisk/orbisk_bench|BM_FullChart|BM_BaselineFullChartTight|2.0"
   "Travel frame|travel/travel_bench|BM_Frame|BM_BaselineTravelFrame|2.0"
   "Vantrel list choice|vantrel/vantrel_bench|BM_ListChoice|BM_BaselineListChoice|"
 )

@@ -2,6 +2,7 @@
 
 #include "lab.h"
 #include "measure_load.h"
+#include "vantrel_controls.h"
 #include "vantrel_logic.h"
 #include "vantrel_program.h"
 
@@ -34,6 +35,33 @@ midend::Dialog refusedStartChoice(std::string_view refusal) {
 
 midend::Dialog refusedState() {
     return {midend::Dialog::Kind::Tell, "exerciseMessage", kProgram.title, kStateRefused};
+}
+
+std::string exerciseCaption(const VantrelLogic& logic) {
+    const std::optional<Exercise>& e = logic.exercise();
+    return e ? "Exercise " + std::to_string(e->seed()) : std::string();
+}
+
+std::string exerciseTitle(const VantrelLogic& logic) {
+    const std::string caption = exerciseCaption(logic);
+    return caption.empty() ? std::string(kWindow.caption) : std::string(kWindow.caption) + " - " + caption;
+}
+
+std::string exerciseFragment(const VantrelLogic& logic) {
+    const std::optional<Exercise>& e = logic.exercise();
+    return e ? "exercise=" + std::to_string(e->seed()) + choicesFragment(e->choices()) : std::string();
+}
+
+midend::Dialog siblingMissing(std::string_view page) {
+    return {midend::Dialog::Kind::Tell, "siblingMissing", std::string(kProgram.title),
+            std::string(page) + " was not found beside this page: put it in the same folder as this page, "
+            "then hand the reading over again."};
+}
+
+midend::Dialog newTabRefused(std::string_view page) {
+    return {midend::Dialog::Kind::Tell, "newTabRefused", std::string(kProgram.title),
+            "The browser did not open " + std::string(page) +
+            " in a new tab. Open it with the link below; this page keeps your work."};
 }
 
 namespace {

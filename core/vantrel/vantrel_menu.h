@@ -47,4 +47,23 @@ midend::Dialog refusedStartChoice(std::string_view refusal);
 // A saved exercise that cannot be taken up: it starts afresh.
 midend::Dialog refusedState();
 
+// What the window shows while an exercise goes on ("Exercise 1234"; empty
+// without one): the page beside the window and in its title, the desktop in
+// its title bar only, so that the window's client area stays as it is.
+std::string exerciseCaption(const VantrelLogic& logic);
+// The window's title with that caption after its own ("... - Exercise 1234").
+std::string exerciseTitle(const VantrelLogic& logic);
+// The address fragment that starts the exercise going on again, with the
+// teacher's choices ("exercise=1234", "exercise=42&tools=probe&tries=2"; empty
+// without one).
+std::string exerciseFragment(const VantrelLogic& logic);
+
+// The page Vantrel's page hands a reading to, in the same folder.
+inline constexpr char kOrbiskPage[] = "orbisk.html";
+// Said when that page is not beside this one, instead of the browser's error.
+midend::Dialog siblingMissing(std::string_view page);
+// Said when the browser refused to open that page in a tab of its own; the
+// page adds a link to it, which a press opens.
+midend::Dialog newTabRefused(std::string_view page);
+
 }  // namespace vantrel

@@ -41,24 +41,96 @@ const QImage& QtRasterPainter::image(const PixelBuffer& b) const {
     return image_;
 }
 
+QtRasterPainter::Style& QtRasterPainter::style(int font, bool bold, double scale) {
+    for (const auto& s : styles_)
+        if (s->font == font && s->bold == bold && s->scale == scale) return *s;
+    const QFont f = printFont(this->font(font), bold, scale);
+    styles_.push_back(std::make_unique<Style>(Style{font, bold, scale, f, QFontMetrics(f), {}}));
+    return *styles_.back();
+}
+
+std::size_t QtRasterPainter::DrawnKeyHash::operator()(const DrawnKey& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    for (std::size_t v : {std::size_t(k.style), std::size_t(k.color), std::size_t(unsigned(k.x)),
+                          std::size_t(unsigned(k.y)), std::size_t(k.order)})
+        h = h * 1000003u ^ v;
+    return h;
+}
+
+namespace {
+
+// The pixels of an inclusive box of the buffer, row after row.
+void copyOut(const PixelBuffer& b, const PixelRect& r, std::vector<Pixel>& to) {
+    const std::size_t w = std::size_t(r.right - r.left + 1);
+    to.resize(w * std::size_t(r.bottom - r.top + 1));
+    for (int y = r.top; y <= r.bottom; ++y) std::copy_n(b.row(y) + r.left, w, to.data() + std::size_t(y - r.top) * w);
+}
+
+bool sameAs(const PixelBuffer& b, const PixelRect& r, const std::vector<Pixel>& pixels) {
+    const std::size_t w = std::size_t(r.right - r.left + 1);
+    for (int y = r.top; y <= r.bottom; ++y)
+        if (!std::equal(b.row(y) + r.left, b.row(y) + r.left + w, pixels.data() + std::size_t(y - r.top) * w))
+            return false;
+    return true;
+}
+
+void copyIn(PixelBuffer& b, const PixelRect& r, const std::vector<Pixel>& pixels) {
+    const std::size_t w = std::size_t(r.right - r.left + 1);
+    for (int y = r.top; y <= r.bottom; ++y) std::copy_n(pixels.data() + std::size_t(y - r.top) * w, w, b.row(y) + r.left);
+}
+
+}  // namespace
+
 PixelRect QtRasterPainter::drawText(PixelBuffer& b, const TextOp& text, double x, double y, double scale) {
-    const QFont f = printFont(font(text.font), text.bold, scale);
-    const QFontMetrics fm(f);
-    const QString s = QString::fromUtf8(text.text.data(), qsizetype(text.text.size()));
-    const QSize extent = fm.size(Qt::TextSingleLine, s);
+    Style& st = style(text.font, text.bold, scale);
+    auto known = st.extents.find(text.text);
+    if (known == st.extents.end()) {
+        const QString s = QString::fromUtf8(text.text.data(), qsizetype(text.text.size()));
+        known = st.extents.emplace(text.text, st.metrics.size(Qt::TextSingleLine, s)).first;
+    }
+    const QSize extent = known->second;
     if (!(x < b.width() && y < b.height() && x + extent.width() > 0 && y + extent.height() > 0)) return {};
-    QPainter p(&canvas(b));
-    p.setFont(f);
-    p.setPen(QColor::fromRgb(text.color));
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    // Two pixels more than the text's extent: room for the glyphs' overhang.
-    p.drawText(QRect(ix, iy, extent.width() + 2, extent.height() + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-               s);
-    return {ix, iy, ix + extent.width() + 2, iy + extent.height() + 2};
+    // The glyphs may reach out of the text's extent (a "j" left of it, an
+    // accent above): the pixels they may touch are taken half a line and two
+    // pixels round it.
+    const int m = extent.height() / 2 + 2;
+    const PixelRect touched{ix - m, iy - m, ix + extent.width() + m, iy + extent.height() + m};
+    const PixelRect box{std::max(touched.left, 0), std::max(touched.top, 0), std::min(touched.right, b.width() - 1),
+                        std::min(touched.bottom, b.height() - 1)};
+    if (box.empty()) return touched;
+    if (drawnWords_ > kDrawnWords) drawn_.clear(), drawnWords_ = 0;
+    std::vector<DrawnText>& seen = drawn_[DrawnKey{text.text, &st, text.color, ix, iy, b.order()}];
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        if (seen[k].box.left != box.left || seen[k].box.top != box.top || seen[k].box.right != box.right ||
+            seen[k].box.bottom != box.bottom || !sameAs(b, box, seen[k].before))
+            continue;
+        copyIn(b, box, seen[k].after);
+        std::rotate(seen.begin(), seen.begin() + std::ptrdiff_t(k), seen.begin() + std::ptrdiff_t(k) + 1);
+        return touched;
+    }
+    DrawnText done{box, {}, {}};
+    copyOut(b, box, done.before);
+    {
+        QPainter p(&canvas(b));
+        p.setFont(st.qfont);
+        p.setPen(QColor::fromRgb(text.color));
+        p.drawText(QRect(ix, iy, extent.width() + 2, extent.height() + 2),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QString::fromUtf8(text.text.data(), qsizetype(text.text.size())));
+    }
+    copyOut(b, box, done.after);
+    if (seen.size() >= kDrawnPerKey) {
+        drawnWords_ -= 2 * seen.back().before.size();
+        seen.pop_back();
+    }
+    drawnWords_ += 2 * done.before.size();
+    seen.insert(seen.begin(), std::move(done));
+    return touched;
 }
 
 double QtRasterPainter::lineHeight(int font, bool bold, double scale) {
-    return QFontMetrics(printFont(this->font(font), bold, scale)).height();
+    return style(font, bold, scale).metrics.height();
 }
 
 int QtRasterPainter::currentFont() {

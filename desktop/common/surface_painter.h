@@ -7,11 +7,17 @@
 #include "drawing/raster_painter.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QSize>
+#include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QWidget;
@@ -55,8 +61,45 @@ private:
         image(b);
         return image_;
     }
+    // A font as Print draws in it (a surface font, bold or not, at a scale),
+    // made once with its metrics.
+    struct Style {
+        int font;
+        bool bold;
+        double scale;
+        QFont qfont;
+        QFontMetrics metrics;
+        std::unordered_map<std::string, QSize> extents;  // of the texts laid out in it, by their UTF-8
+    };
+    Style& style(int font, bool bold, double scale);
+    // A text drawn at a whole pixel: its pixels before (the ones it may
+    // touch, clipped to the buffer) and after. The same text in the same
+    // style, color and place over the same pixels gives the same pixels, so
+    // a chart drawn again (its labels over the same grid) copies them.
+    struct DrawnText {
+        PixelRect box;  // clipped to the buffer
+        std::vector<Pixel> before, after;
+    };
+    struct DrawnKey {
+        std::string text;
+        const Style* style;
+        Pixel color;
+        int x, y;
+        ChannelOrder order;
+        bool operator==(const DrawnKey&) const = default;
+    };
+    struct DrawnKeyHash {
+        std::size_t operator()(const DrawnKey& k) const;
+    };
+    // The last few drawings of each key, the latest first; all forgotten
+    // when they come to more than kDrawnWords pixels kept (16 MB).
+    static constexpr std::size_t kDrawnPerKey = 3, kDrawnWords = std::size_t(1) << 22;
+    std::unordered_map<DrawnKey, std::vector<DrawnText>, DrawnKeyHash> drawn_;
+    std::size_t drawnWords_ = 0;
+
     const QWidget& widget_;
     std::vector<QFont> fonts_;  // each font text was drawn in, by TextOp::font
+    std::vector<std::unique_ptr<Style>> styles_;  // each style text was drawn in
     // On the pixels of the last buffer asked for; never copied shallowly, so
     // that a painter on it never detaches it from the buffer.
     mutable QImage image_;

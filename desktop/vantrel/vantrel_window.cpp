@@ -138,7 +138,10 @@ void applyOptions(common::Form& window, const common::CommandLine& line) {
     if (!vantrel || !line.given.contains(exercise)) return;
     const std::optional<std::uint64_t> seed = parseSeed(line.given.value(exercise).toStdString());
     const ChoicesRead choices = readChoices(givenChoices(line));
-    if (seed && choices.choices) vantrel->logic().startExercise(*seed, *choices.choices);
+    if (seed && choices.choices) {
+        vantrel->logic().startExercise(*seed, *choices.choices);
+        vantrel->showExercise();
+    }
 }
 
 }  // namespace

@@ -47,7 +47,12 @@ public:
     // The menu's lab entries: a sweep, "Measure the load", an exercise; the
     // core runs them (vantrel_menu.h), this window opens what they ask for.
     std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
-    void menuChosen(int action) override { chooseMenuEntry(logic_, action, *this); }
+    void menuChosen(int action) override {
+        chooseMenuEntry(logic_, action, *this);
+        showExercise();
+    }
+    // The exercise going on, in the title bar only: the window's client area stays as it is.
+    void showExercise() { setWindowTitle(QString::fromStdString(exerciseTitle(logic_))); }
     // The lab's windows, null until first opened.
     SweepWindow* sweepWindow() const { return sweep_.get(); }
     MeasureWindow* measureWindow() const { return measure_.get(); }

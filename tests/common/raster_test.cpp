@@ -69,7 +69,8 @@ void expectLine(int width, int height, const Segment& s, bool squareEnds) {
         ASSERT_LE(std::fabs(c - across), 0.5 + 1e-9) << describe(s, squareEnds) << ": " << p.x << ", " << p.y;
     }
     const int size = flat ? width : height, acrossSize = flat ? height : width;
-    for (int a = int(std::max(0.0, std::ceil(lo + 1e-9))); a < std::min(double(size), hi - 1e-9); ++a) {
+    // (Clamped before the conversion: a line from far outside has ends beyond any int.)
+    for (int a = int(std::clamp(std::ceil(lo + 1e-9), 0.0, double(size))); a < std::min(double(size), hi - 1e-9); ++a) {
         const double across = flat ? s.y1 + (a - s.x1) * dy / dx : s.x1 + (a - s.y1) * dx / dy;
         if (across < 0.5 || across > acrossSize - 1.5) continue;  // its pixel may lie outside
         ASSERT_EQ(perColumn[a], 1) << describe(s, squareEnds) << " at " << a;

@@ -183,6 +183,33 @@ TEST_F(SurfaceTest, PrintPutsTheTextsUpperLeftCornerAtCurrentXY) {
     EXPECT_GT(extent(kRed).left(), 11) << "the leading blank of a printed number";
 }
 
+// The painter keeps the pixels of the texts it drew; the same text at the
+// same place gives what a fresh surface draws, over the same pixels as before
+// and over others, its glyphs' overhang (the "j" left of its corner) included.
+TEST_F(SurfaceTest, TextPrintedAgainHasThePixelsOfTextPrintedOnce) {
+    auto draw = [](Surface& t, QRgb under) {
+        t.Cls();
+        t.Line(20, 90, 60, 60, under, LineForm::FilledBox);
+        t.ForeColor = kRed;
+        t.CurrentX = 30.5;
+        t.CurrentY = 80.5;
+        t.Print(QStringLiteral("jZ 0.5"));
+        return t.userImage();
+    };
+    auto fresh = [&draw](QRgb under) {
+        Surface t;
+        t.resize(200, 100);
+        t.Scale(0, 100, 200, 0);
+        return draw(t, under);
+    };
+    const QImage blackOnce = fresh(kBlack), whiteOnce = fresh(kWhite);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(draw(s, kBlack), blackOnce) << "round " << round;
+        EXPECT_EQ(draw(s, kWhite), whiteOnce) << "round " << round;
+    }
+    EXPECT_NE(blackOnce, whiteOnce);
+}
+
 TEST_F(SurfaceTest, ClsClearsToTheBackgroundAndResetsTheCursor) {
     s.setBackColor(qRgb(224, 224, 224));
     s.PSet(10, 10);

@@ -310,9 +310,13 @@ TEST_F(LabTest, AnOverflowingAnswerIsRefusedAndCostsNoAttempt) {
 
 TEST_F(LabTest, AnExerciseFromTheMenu) {
     QString name;
+    const QString title = QString::fromUtf8(vantrel::kWindow.caption);
+    EXPECT_EQ(w->windowTitle(), title);
     answerNext("42", &name);
     menu("Exercise with hidden loads\u2026");
     EXPECT_EQ(name, "seedQuestion");
+    // The exercise in the title bar, the window's client area as it was.
+    EXPECT_EQ(w->windowTitle(), title + " - Exercise 42");
     auto* list = w->control<common::ListBox>("Load");
     ASSERT_EQ(list->count(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(list->item(i)->text(), QStringLiteral("Unknown %1").arg(i + 1));
@@ -356,6 +360,7 @@ TEST_F(LabTest, TheCommandLinesExerciseReplacesTheList) {
                                                               vantrel::programOptions());
     ASSERT_TRUE(line.run);
     vantrel::programOptions().apply(*w, line);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(vantrel::kWindow.caption) + " - Exercise 42");
     auto* list = w->control<common::ListBox>("Load");
     ASSERT_EQ(list->count(), 5);
     EXPECT_EQ(list->item(0)->text(), "Unknown 1");

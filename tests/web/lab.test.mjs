@@ -277,7 +277,7 @@ eachEngine((engine, shared) => {
       }
     });
 
-    it('measures the load from a sweep and hands it to the chart page in its address', skipIn(engine, {
+    it('measures the load from a sweep and hands it to the chart page beside it, keeping its own work', skipIn(engine, {
       webkit: 'WebKit\'s driver fault: after a right-click in a window closed earlier in the session, a click comes with ' +
         'buttons 2 and no mousedown, so the click into FrequencyAt does not focus it (the test passes when run by itself)',
     }), async () => {
@@ -303,15 +303,30 @@ eachEngine((engine, shared) => {
         await type(page, 'FrequencyAt', '600');
         await page.keyboard.press('Tab');
         await painted(page);
-        const going = page.waitForNavigation({ waitUntil: 'load' });
+        const vantrel = page.url();
+        // Orbisk opens in a tab of its own, with the reading in its address
+        // (the tab's opener is known to Chromium's driver only).
+        const opened = shared.browser.waitForTarget((t) => /\/orbisk\.html#/.test(t.url()) &&
+          (engine !== 'chromium' || t.opener() === page.target()));
         await click(page, 'HandOver');
-        await going;
-        assert.match(page.url(), /\/orbisk\.html#vswr=4\.7633&min=0\.292$/);
-        await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-        await painted(page);
-        // What the desktop's Orbisk shows for the same hand-over.
-        assert.equal(await fieldText(page, 'Realvalue'), ' 96.2');
-        assert.equal(await fieldText(page, 'Imagvalue'), ' 110.3');
+        const orbisk = await (await opened).page();
+        try {
+          assert.match(orbisk.url(), /\/orbisk\.html#vswr=4\.7633&min=0\.292$/);
+          await orbisk.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+          await painted(orbisk);
+          // What the desktop's Orbisk shows for the same hand-over.
+          assert.equal(await fieldText(orbisk, 'Realvalue'), ' 96.2');
+          assert.equal(await fieldText(orbisk, 'Imagvalue'), ' 110.3');
+        } finally {
+          await orbisk.close();
+        }
+        // Vantrel stays where it was, with the student's load and readings.
+        assert.equal(page.url(), vantrel);
+        assert.equal(await page.$eval('#Load .option[aria-selected="true"]', (o) => o.textContent.trim()), 'Load 17');
+        for (const [name, text] of [['SwrAtMinimum', '4.7633'], ['FrequencyAt', '600'], ['DistanceWl', '0.292']]) {
+          assert.equal(await fieldText(page, name), text, name);
+        }
+        assert.equal(await page.$eval('#MeasureWindow', (e) => !e.closest('[hidden]')), true);
         assert.deepEqual(errors, []);
       } finally {
         await page.close();

@@ -67,8 +67,8 @@ eachEngine((engine, shared) => {
       it('goes through the controls with Tab and back with Shift+Tab in the desktop order', async () => {
         const { page } = await open(shared.browser, program);
         try {
-          // After the window's last control the page's links, then the window again.
-          const order = [...window.tabOrder, 'help-link', 'about-link'];
+          // After the window's last control its Menu button and the page's links, then the window again.
+          const order = [...window.tabOrder, 'menu-button', 'help-link', 'about-link'];
           const at = async () => (await focused(page)) || page.evaluate(() => document.activeElement.id);
           const forward = [];
           for (let i = 0; i < order.length; i++) {

@@ -365,6 +365,7 @@ std::string PageProgram::layout(int percent) const {
                       ",\"font\":" + std::to_string(common::controlFontPixels(0, percent)) +
                       ",\"largeFont\":" + std::to_string(common::controlFontPixels(common::LargeBold, percent)) +
                       ",\"frame\":" + std::to_string(common::framePixels(percent / 100.0)) +
+                      ",\"listRow\":" + std::to_string(common::listRowPixels(percent)) +
                       ",\"windows\":[";
     for (size_t k = 1; k < windows_.size(); ++k) out += (k > 1 ? ",{" : "{") + rects(windows_[k], percent) + "}";
     return out + "]}";

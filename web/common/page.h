@@ -285,6 +285,14 @@ protected:
     // What a graded exercise has to tell a learning platform, a JSON object
     // the page's platform script takes (scorm.js).
     void graded(std::string json);
+    // Another program's page opened beside this one (a new tab), this page
+    // kept as it is: missing is said when that page is not beside this one,
+    // refused (with a link to it) when the browser opens no tab.
+    void openBeside(std::string address, const midend::Dialog& missing, const midend::Dialog& refused);
+    // The mode the window is in, shown in the page's title (title), beside
+    // the window (caption, empty for none) and kept in the address
+    // (fragment, which starts it again).
+    void showMode(std::string title, std::string caption, std::string fragment);
 
     void onClick(common::ControlId id, std::function<void()> handler) { onClick(0, id, std::move(handler)); }
     void onLostFocus(common::ControlId id, std::function<void()> handler) { onLostFocus(0, id, std::move(handler)); }

@@ -136,6 +136,11 @@ RFL_EXPORT(rfl_window_key) const char* rfl_window_key(const char* key, int lengt
 RFL_EXPORT(rfl_notice) const char* rfl_notice(int which) {
     return giveResult(which == 1 ? midend::kNoClipboardNotice : midend::kNotCopiedNotice);
 }
+// What a page says when its frame keeps it from saving (1) or printing (2): {"title", "text"}.
+RFL_EXPORT(rfl_frame_blocks) const char* rfl_frame_blocks(int which) {
+    const midend::Dialog d = midend::blockedByFrame(which == 1 ? midend::FrameBlocks::Saving : midend::FrameBlocks::Printing);
+    return giveResult("{\"title\":" + web::jsonText(d.title) + ",\"text\":" + web::jsonText(d.text) + "}");
+}
 // The titles of the help (1) and of About (2).
 RFL_EXPORT(rfl_dialog_title) const char* rfl_dialog_title(int which) {
     const char* program = web::runningProgram()->info().title;

@@ -92,6 +92,16 @@ void PageProgram::navigate(std::string address) { request({{"navigate", jsonText
 
 void PageProgram::graded(std::string json) { request({{"graded", std::move(json)}}); }
 
+void PageProgram::openBeside(std::string address, const midend::Dialog& missing, const midend::Dialog& refused) {
+    request({{"beside", jsonText(address)},
+             {"missingTitle", jsonText(missing.title)}, {"missing", jsonText(missing.text)},
+             {"refusedTitle", jsonText(refused.title)}, {"refused", jsonText(refused.text)}});
+}
+
+void PageProgram::showMode(std::string title, std::string caption, std::string fragment) {
+    request({{"mode", jsonText(caption)}, {"heading", jsonText(title)}, {"fragment", jsonText(fragment)}});
+}
+
 std::string PageProgram::takeRequests() {
     std::string out = "[" + requests_ + "]";
     requests_.clear();

@@ -36,6 +36,9 @@ SCRIPT_PARTS = [
     "scorm.js",     # a learning platform's run-time: the exercise's grades and state
     "menu.js",      # the menu and dialogs, the program's requests
     "storage.js",   # storage: the kept zoom step
+    "menu_button.js",  # the Menu buttons, the long press, the menu's keys
+    "lab_tabs.js",  # another program's page beside this one; the window's mode
+    "engine_faults.js",  # what some browsers and frames do not do: print, sandbox
     "start.js",     # start: fonts, the module, the window; last
 ]
 

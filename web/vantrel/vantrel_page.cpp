@@ -42,6 +42,7 @@ public:
     void menuChosen(int action) override {
         chooseMenuEntry(logic_, action, *this);
         reportExercise();
+        showExercise();
     }
     // "#exercise=SEED" starts the exercise of that seed, as --exercise SEED
     // does, with the teacher's choices after it ("&tools=probe&tries=2");
@@ -75,6 +76,7 @@ public:
             saved.reset();
             reportExercise();
         }
+        showExercise();
     }
 
 private:
@@ -138,10 +140,12 @@ private:
     void showMeasureLoad() override { showWindow(measureWindow_); }
     void tell(const midend::Dialog& message) override { PageProgram::tell(message); }
     void ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) override {
-        // An answer typed changes the exercise after the menu's entry has run.
+        // An answer typed changes the exercise after the menu's entry has run;
+        // it may also start one (the seed's question): the page shows it.
         PageProgram::ask(question, [this, answered = std::move(answered)](const std::string& text) {
             answered(text);
             reportExercise();
+            showExercise();
         });
     }
     void handOver() {
@@ -149,11 +153,21 @@ private:
         if (!r) return;
         // "--vswr V --min D" as the fragment "vswr=V&min=D": plain numbers, nothing to escape.
         const std::array<std::string, 4> a = handOverArguments(*r);
-        navigate("orbisk.html#" + a[0].substr(2) + "=" + a[1] + "&" + a[2].substr(2) + "=" + a[3]);
+        openBeside(std::string(kOrbiskPage) + "#" + a[0].substr(2) + "=" + a[1] + "&" + a[2].substr(2) + "=" + a[3],
+                   siblingMissing(kOrbiskPage), newTabRefused(kOrbiskPage));
+    }
+    // The exercise going on, in the title, beside the window and in the
+    // address (Back and a reload bring it again), when it changed.
+    void showExercise() {
+        const std::string fragment = exerciseFragment(logic_);
+        if (fragment == shownExercise_) return;
+        shownExercise_ = fragment;
+        showMode(exerciseTitle(logic_), exerciseCaption(logic_), fragment);
     }
 
     VantrelLogic logic_;
     int sweepWindow_ = 0, measureWindow_ = 0;
+    std::string shownExercise_;  // the address fragment of the exercise last shown
     Sweep sweep_;
     std::optional<MeasureWindowLogic> measure_;
     std::string stateSent_;  // the exercise's state last sent to the platform

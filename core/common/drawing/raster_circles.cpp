@@ -240,11 +240,19 @@ void writeOutline(PixelBuffer& b, double cx, double cy, double r, const Sector* 
     }
     outlineChain(cx, cy, r, win, chain);
     if (chain.empty()) return;
+    Pixel* const pixels = b.pixels();
+    const std::ptrdiff_t stride = b.stride();
+    // One unsigned comparison a coordinate: a negative one wraps past the size.
     auto put = [&](Px p) {
-        if (p.x >= 0 && p.y >= 0 && p.x < W && p.y < H) b.row(p.y)[p.x] = word;
+        if (unsigned(p.x) < unsigned(W) && unsigned(p.y) < unsigned(H)) pixels[p.y * stride + p.x] = word;
     };
     if (!sector) {
-        for (const Px p : chain) put(p);
+        if (cx - r - 1 >= 0 && cy - r - 1 >= 0 && cx + r + 1 <= W - 1 && cy + r + 1 <= H - 1) {
+            // The whole outline lies inside (its pixels within a pixel of the curve).
+            for (const Px p : chain) pixels[p.y * stride + p.x] = word;
+        } else {
+            for (const Px p : chain) put(p);
+        }
         return;
     }
     Px nearest[2] = {chain[0], chain[0]};  // (from a chain of at least one pixel)
@@ -253,7 +261,7 @@ void writeOutline(PixelBuffer& b, double cx, double cy, double r, const Sector* 
     const int ey[2] = {int(std::lround(ends[1])), int(std::lround(ends[3]))};
     for (const Px p : chain) {
         for (int k = 0; k < 2; ++k) {
-            if (std::abs(p.x - ex[k]) > 2 || std::abs(p.y - ey[k]) > 2) continue;
+            if (unsigned(p.x - ex[k] + 2) > 4u || unsigned(p.y - ey[k] + 2) > 4u) continue;
             const double dx = p.x - ends[2 * k], dy = p.y - ends[2 * k + 1], d = dx * dx + dy * dy;
             if (d < best[k]) best[k] = d, nearest[k] = p;
         }

@@ -20,6 +20,14 @@ Dialog notSaved(Failed what, std::string_view file, std::string_view reason, boo
 
 Dialog notPrinted() { return {Dialog::Kind::Warn, {}, "Not printed", "The printer could not be started."}; }
 
+Dialog blockedByFrame(FrameBlocks what) {
+    const bool saving = what == FrameBlocks::Saving;
+    return {Dialog::Kind::Tell, "blockedByFrame", saving ? "Not saved" : "Not printed",
+            std::string("This page runs inside a frame of another site that does not let it ") +
+                (saving ? "save files" : "print") + ". Open the page in its own tab to " + (saving ? "save" : "print") +
+                " (your work here is not kept there):"};
+}
+
 std::string helpTitle(std::string_view program) { return std::string(program) + " Help"; }
 
 std::string aboutTitle(std::string_view program) { return "About " + std::string(program); }

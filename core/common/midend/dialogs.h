@@ -34,6 +34,12 @@ inline constexpr const char* kNoClipboardNotice =
     "This browser does not let a page copy pictures; use Save picture as PNG.";
 inline constexpr const char* kNotCopiedNotice = "The picture could not be copied here; use Save picture as PNG.";
 
+// Said in a page that a frame of another site keeps from saving files or
+// from printing (a learning platform's sandbox); the page adds the way to
+// open it in a tab of its own.
+enum class FrameBlocks { Saving, Printing };
+Dialog blockedByFrame(FrameBlocks what);
+
 // The titles of the help window and of the About box of a program ("Vantrel").
 std::string helpTitle(std::string_view program);
 std::string aboutTitle(std::string_view program);

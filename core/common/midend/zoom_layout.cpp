@@ -26,6 +26,8 @@ int zoomedFontPixels(int pixels, int percent) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(pixels) * percent / 100.0)));
 }
 
+int listRowPixels(int percent) { return zoomedFontPixels(kListRowPixels, percent); }
+
 int controlFontPixels(unsigned flags, int percent) {
     return zoomedFontPixels((flags & LargeBold) ? kLargeFontPixels : kFontPixels, percent);
 }

@@ -45,6 +45,11 @@ int zoomedPixels(int twips, int percent);
 // from 100 % the four edges are zoomed and the size is what lies between
 // them, so controls that touch or line up in the table still do.
 PixelBox zoomedBox(int left, int top, int width, int height, int percent);
+// A list's row at 100 %, pixels: the line of the windows' font and one
+// pixel, as the desktop lays it; a browser's font metrics differ by engine.
+inline constexpr int kListRowPixels = 13;
+// A list's row at a zoom, at least 1.
+int listRowPixels(int percent);
 // A font's pixel size at a zoom, at least 1.
 int zoomedFontPixels(int pixels, int percent);
 // The pixel size of a control's font with these flags (controls.h) at a zoom.

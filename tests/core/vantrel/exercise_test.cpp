@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ TEST(ExerciseChoices, AreReadStrictlyAndWrittenBackAsGiven) {
         const ChoicesRead r = readChoices(c.pairs);
         EXPECT_EQ(r.refusal, c.refusal);
         EXPECT_EQ(r.choices.has_value(), c.refusal.empty()) << c.refusal;
-        if (r.choices) EXPECT_EQ(choicesFragment(*r.choices), c.fragment);
+        if (r.choices) { EXPECT_EQ(choicesFragment(*r.choices), c.fragment); }
     }
 }
 
@@ -146,6 +147,28 @@ TEST_F(Window, OffersOnlyWhatTheChoicesAllow) {
         EXPECT_EQ(shell.sweeps - sweeps, c.fromSweep ? 1 : 0) << c.name;
         EXPECT_EQ(shell.told.size() - told, c.offered[3][3] == '1' ? 1u : 0u) << c.name;
     }
+}
+
+// The address the page keeps for a reload or Back carries the teacher's
+// choices with the seed: one without them would start another exercise, and
+// a platform's saved state would not be taken up.
+TEST_F(Window, TheAddressKeptStartsTheSameExerciseWithItsChoices) {
+    const Pairs given = {{"tools", "probe"}, {"reveal", "last"}, {"tries", "2"}};
+    logic.startExercise(2027, *readChoices(given).choices);
+    const std::string fragment = exerciseFragment(logic);
+    EXPECT_EQ(fragment, "exercise=2027&tools=probe&reveal=last&tries=2");
+    Pairs again;  // the fragment's name=value pairs (nothing in it is escaped)
+    for (size_t at = 0; at <= fragment.size();) {
+        const size_t end = std::min(fragment.find('&', at), fragment.size());
+        const std::string pair = fragment.substr(at, end - at);
+        const size_t is = pair.find('=');
+        again.emplace_back(pair.substr(0, is), pair.substr(is + 1));
+        at = end + 1;
+    }
+    ASSERT_EQ(again.front(), (std::pair<std::string, std::string>{"exercise", "2027"}));
+    EXPECT_EQ(*readChoices(again).choices, logic.exercise()->choices());
+    logic.startExercise(7);
+    EXPECT_EQ(exerciseFragment(logic), "exercise=7");
 }
 
 TEST_F(Window, TheTeachersFrequencyIsTheWindowsAndTheDefaultLeavesItAlone) {

@@ -229,6 +229,7 @@
   function onKey(e) {
     if (keepFocusIn(e)) return;
     if (failed || ended) return;
+    if (menuKey(e)) return;
     if (!document.getElementById('menu').hidden || !document.getElementById('dialog').hidden) {
       if (e.key === 'Escape') { closeMenu(); closeDialog(); e.preventDefault(); }
       return;
@@ -292,7 +293,7 @@
   // window's last control on to the page's links, and from the last link
   // back to the window's first control (Shift+Tab the other way round).
   function tabStop(c, backward) {
-    const links = [...document.querySelectorAll('nav.links a')];
+    const links = [...document.querySelectorAll('nav.links :is(a, button)')];
     const at = links.indexOf(document.activeElement);
     const step = (from) => controls[call('rfl_next_focus', from, backward ? 1 : 0)];
     if (at >= 0) {

@@ -104,6 +104,10 @@
         savePicture(surfaces[r.picture], 'png');
       } else if ('graded' in r) {
         scorm.graded(r.graded);
+      } else if ('beside' in r) {
+        openBeside(r);
+      } else if ('mode' in r) {
+        showMode(r);
       } else if ('navigate' in r) {
         window.location.assign(new URL(r.navigate, window.location.href).href);
       } else {
@@ -201,6 +205,7 @@
       zoom, fittingZoom()));
     const picture = menu.picture >= 0 ? surfaces[menu.picture] : null;
     const m = document.getElementById('menu');
+    menuOpened(m);
     m.textContent = '';
     // The menu grows with the window for the projector.
     m.style.setProperty('--menu-zoom', zoom / 100);
@@ -262,8 +267,11 @@
     if (!m.hidden && !m.contains(e.target)) closeMenu();
   };
   function closeMenu() {
-    document.getElementById('menu').hidden = true;
+    const m = document.getElementById('menu');
+    const was = !m.hidden;
+    m.hidden = true;
     document.removeEventListener('pointerdown', pressOutsideMenu, { capture: true });
+    if (was) menuClosed();
   }
   // As closing the window: the program ends at once (a run with it).
   function quit() {

@@ -11,6 +11,7 @@
     return c;
   }
   function download(blob, name) {
+    if (blockedByFrame(1)) return;
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = name;
@@ -115,6 +116,7 @@
   // Over a drawing Print prints that drawing, elsewhere the whole window,
   // fitted to the page.
   function printTarget(s) {
+    if (blockedByFrame(2)) return;
     const area = document.getElementById('print');
     area.textContent = '';
     document.body.classList.toggle('print-drawing', !!s);
@@ -124,11 +126,12 @@
       const f = form();
       const scale = Math.min(1, 680 / f.offsetWidth, 960 / f.offsetHeight);
       document.documentElement.style.setProperty('--print-scale', scale);
-      window.print();
+      printWindow(f);
     }
   }
   // A drawing as SVG printed alone, fitted to the page; on A4 when asked.
   function printSvg(svg, label, a4 = false) {
+    if (blockedByFrame(2)) return;
     const area = document.getElementById('print');
     area.textContent = '';
     document.body.classList.add('print-drawing');

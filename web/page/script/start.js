@@ -79,6 +79,7 @@
     place();
     watchRatio();
     installInput();
+    installMenuButtons();
     startProgram();
     const first = controls.find((c) => c.index === call('rfl_focused'));
     // The focus the window starts with came by no key: no ring until the keyboard moves it.

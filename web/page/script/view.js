@@ -218,8 +218,8 @@
         const d = Math.min(w, h), ls = c.light.style;
         ls.left = (w - d) / 2 + 'px'; ls.top = (h - d) / 2 + 'px'; ls.width = ls.height = d + 'px';
       }
-      // A list's entry is a line of its font and one pixel, as on the desktop.
-      if (c.row.kind === 'list') c.el.style.setProperty('--row', lineHeight(c.row.bold, L.font) + 1 + 'px');
+      // A list's entry as high as the module's layout says, as on the desktop.
+      if (c.row.kind === 'list') c.el.style.setProperty('--row', L.listRow + 'px');
     });
     fitCaptions();
     placeSurfaces();

@@ -172,6 +172,9 @@ TEST(ZoomLayout, FontsAndFramesGrowWithTheZoom) {
     EXPECT_EQ(common::controlFontPixels(0, 100), 11);
     EXPECT_EQ(common::controlFontPixels(common::Bold, 150), 17);  // 16.5 rounded up
     EXPECT_EQ(common::controlFontPixels(common::LargeBold, 125), 16);
+    // A list's row is the layout's, not a browser's font metrics: 13 px at 100 %.
+    EXPECT_EQ(common::listRowPixels(100), 13);
+    EXPECT_EQ(common::listRowPixels(150), 20);  // 19.5 rounded up
     EXPECT_EQ(common::framePixels(1.0), 2);
     EXPECT_EQ(common::framePixels(1.25), 3);  // 2.5 rounded away from zero
     EXPECT_EQ(common::framePixels(0.25), 1);

@@ -96,6 +96,22 @@ TEST_F(VantrelMenu, TheSeedIsAskedAndARefusedOneIsToldWhy) {
     EXPECT_EQ(logic.exercise()->seed(), 2024u);
 }
 
+// The exercise shows in the title and the page's address; nothing of it
+// before one starts, so the window's own title stays as it is.
+TEST_F(VantrelMenu, TheExerciseGoingOnIsShownInTheTitleAndTheAddress) {
+    const std::string title = vantrel::kWindow.caption;
+    EXPECT_EQ(vantrel::exerciseCaption(logic), "");
+    EXPECT_EQ(vantrel::exerciseTitle(logic), title);
+    EXPECT_EQ(vantrel::exerciseFragment(logic), "");
+    shell.typed = "9223372036854775807";  // the largest seed, all its digits
+    choose(vantrel::StartExercise);
+    EXPECT_EQ(vantrel::exerciseCaption(logic), "Exercise 9223372036854775807");
+    EXPECT_EQ(vantrel::exerciseTitle(logic), title + " - Exercise 9223372036854775807");
+    EXPECT_EQ(vantrel::exerciseFragment(logic), "exercise=9223372036854775807");
+    EXPECT_EQ(vantrel::siblingMissing(vantrel::kOrbiskPage).text.rfind(
+                  "orbisk.html was not found beside this page: put it in the same folder", 0), 0u);
+}
+
 TEST_F(VantrelMenu, AnAnswerAndTheTrueLoadAreOnlyForTheHiddenLoadChosen) {
     shell.typed = "2024";
     choose(vantrel::StartExercise);
