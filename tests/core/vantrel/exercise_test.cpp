@@ -285,7 +285,10 @@ TEST(Exercise, IsTakenUpFromItsStateAndABadStateIsRefused) {
 TEST_F(Window, TheSheetSaysWhatTheWindowShowsOnTheGrid) {
     const ExerciseChoices choices = *readChoices({{"freq", "600,912.5"}}).choices;
     const std::string sheet = teacherSheet(7, choices);
-    EXPECT_NE(sheet.find("\n" + choicesText(choices) + "\n"), std::string::npos);
+    std::string choicesLine(1, '\n');
+    choicesLine += choicesText(choices);
+    choicesLine += '\n';
+    EXPECT_NE(sheet.find(choicesLine), std::string::npos);
     EXPECT_EQ(sheet.rfind(answerSheet(7, 600), 0), 0u);
     logic.startExercise(7, choices);
     int lines = 0;
