@@ -111,6 +111,14 @@ def main():
     write(hand, "twice.txt", b"--vswr 1 --min 0 --vswr 2")
     write(hand, "extremes.txt", b"--vswr 1e300 --min 1e-300\t--z0 1e-300")
 
+    state = "fuzz_exercise_state"
+    write(state, "fresh.txt", b"v1;42;;0;0;0;0;0")
+    write(state, "answered.txt", b"v1;2027;&reveal=last&tries=3&freq=600,912.5;3r/9989/2213/2213;0;0;1/1013;0")
+    write(state, "default_shown.txt", b"v1;7;;2r/0/15000;1r;0;5/10/20;1/20000")
+    write(state, "every_choice.txt", b"v1;9223372036854775807;&tools=probe&reveal=never&tries=9&freq=300,3000,912.5,1200.25&pass=100;9/1/2/3/4/5/6/7/8/9;0;0;0;0")
+    write(state, "bad_version.txt", b"v2;42;;0;0;0;0;0")
+    write(state, "too_many.txt", b"v1;42;&tries=2;3;0;0;0;0")
+
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -3,7 +3,8 @@
 # core and the page shell (web/) compiled for wasm32-wasi into a reactor
 # module, then one self-contained HTML file per program (the module, script,
 # styles, the programs' font with its licence, the help page) and an index
-# page linking the three, in build-web/ (or OUT_DIR).
+# page linking the three, in build-web/ (or OUT_DIR), and the hidden-load
+# exercise as a SCORM 1.2 package (rf-lab-exercise-scorm12.zip).
 # Usage: bash tools/build-web.sh [OUT_DIR]
 # Environment: WASM_CXX (clang++-19), JOBS (parallel compiles, 6).
 set -euo pipefail
@@ -113,7 +114,12 @@ for program in "${programs[@]}"; do
 done
 
 python3 "$root/web/page/make_pages.py" --root "$root" --out "$out" --version "$version"
+# The exercise as a SCORM 1.2 package for a learning platform: seed 2027, the
+# probe alone, two tries per load, the true load shown after the last; and
+# the teacher's page that makes one for a seed and choices in the browser.
+python3 "$root/web/page/make_scorm.py" --pages "$out" -o "$out/rf-lab-exercise-scorm12.zip" \
+  --exercise 'exercise=2027&tools=probe&reveal=last&tries=2' --maker "$out/exercise-package.html"
 for program in vantrel orbisk travel; do
   echo "$program: module $(stat -c %s "$out/$program.wasm") bytes, page $(stat -c %s "$out/$program.html") bytes"
 done
-echo "pages in $out: index.html vantrel.html orbisk.html travel.html"
+echo "pages in $out: index.html vantrel.html orbisk.html travel.html; package rf-lab-exercise-scorm12.zip"

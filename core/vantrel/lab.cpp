@@ -1,8 +1,10 @@
 #include "lab.h"
 
 #include "numbers/numbers.h"
+#include "probe.h"
 #include "sweep.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -253,31 +255,208 @@ double answerDistance(std::complex<double> answer, std::complex<double> truth) {
     return std::abs(gamma(answer) - gamma(truth));
 }
 
-Exercise::Exercise(std::uint64_t seed) : seed_(seed), loads_(hiddenLoads(seed)) {}
+int answerPoints(double d) { return d < 0.02 ? kLoadPoints : d < 0.05 ? 15 : d < 0.15 ? 8 : 0; }
+
+const char* verdictOf(double d) {
+    return !(d < 0.15) ? "far off" : d < 0.02 ? "very close" : d < 0.05 ? "close" : "near, not there yet";
+}
+
+std::string teacherSheet(std::uint64_t seed, const ExerciseChoices& choices) {
+    std::string out = answerSheet(seed, choices.frequencies.front()) + choicesText(choices) + "\n";
+    const auto loads = hiddenLoads(seed);
+    for (double f : choices.frequencies) {
+        out += "What a student measures at " + plain(f) +
+               " MHz on the 1 mm grid, the reference stored at the highest voltage:\n";
+        for (int i = 0; i < kHiddenLoads; ++i) {
+            const std::complex<double> z = loads[static_cast<size_t>(i)].z;
+            // The probe's places a student reaches with the millimetre steps, as the field reads them back.
+            MeasureInputs in{0, kHiddenPosition, z.real(), z.imag(), f, 1};
+            double highest = -1, lowest = std::numeric_limits<double>::infinity(), atHighest = 0, atLowest = 0;
+            for (int k = 20; k <= 530; ++k) {
+                in.probe = k / 10.0;
+                const double e = measure(in).E;
+                if (e > highest) highest = e, atHighest = in.probe;
+                if (e < lowest) lowest = e, atLowest = in.probe;
+            }
+            // Store Reference keeps the voltage as its readout shows it.
+            in.reference = num::fieldNumber(readoutText(highest));
+            in.probe = atLowest;
+            std::string swr = readoutText(measure(in).s);
+            swr.erase(0, swr.find_first_not_of(' '));
+            out += hiddenName(i) + ": SWR " + swr + " at " + plain(atLowest) +
+                   " cm (the highest voltage at " + plain(atHighest) + " cm; the ideal SWR " +
+                   places4(exactSwr(z)) + ")\n";
+        }
+    }
+    return out;
+}
+
+Exercise::Exercise(std::uint64_t seed, ExerciseChoices choices)
+    : seed_(seed), choices_(std::move(choices)), loads_(hiddenLoads(seed)) {}
+
+bool Exercise::canAnswer(int index) const {
+    return choices_.tries == 0 || answers_[static_cast<size_t>(index)] < choices_.tries;
+}
+
+bool Exercise::canReveal(int index) const {
+    switch (choices_.reveal) {
+    case ExerciseReveal::OnRequest: return true;
+    case ExerciseReveal::AfterLastTry: return answers_[static_cast<size_t>(index)] >= choices_.countedTries();
+    case ExerciseReveal::Never: break;
+    }
+    return false;
+}
+
+bool Exercise::finished(int index) const {
+    const size_t i = static_cast<size_t>(index);
+    return revealed_[i] || answers_[i] >= choices_.countedTries();
+}
+
+int Exercise::score() const {
+    int sum = 0;
+    for (const std::vector<int>& load : counted_) {
+        int best = 0;
+        for (int d : load) best = std::max(best, answerPoints(d / 1e4));
+        sum += best;
+    }
+    return sum;
+}
+
+std::string Exercise::status() const {
+    bool any = false, all = true;
+    for (int i = 0; i < kHiddenLoads; ++i) {
+        any = any || answers_[static_cast<size_t>(i)] > 0;
+        all = all && finished(i);
+    }
+    if (any && score() >= choices_.passMark) return "passed";
+    return all ? "failed" : "incomplete";
+}
 
 std::string Exercise::answer(int index, std::string_view text) {
     const std::optional<std::complex<double>> z = answerImpedance(text);
     const std::string name = hiddenName(index);
     if (!z) return std::string("'").append(text).append("' is no impedance: type it in ohms, as 95+110j or 95-j110.");
     const size_t i = static_cast<size_t>(index);
+    if (!canAnswer(index))
+        return name + ": no tries left for this load (" + std::to_string(choices_.tries) + " of " +
+               std::to_string(choices_.tries) + " used).";
     ++answers_[i];
     const std::complex<double> truth = loads_[i].z;
     // The verdict of the distance as printed, so that the two always agree
     // (0.0195 is very close, 0.0505 near).
     const double d = num::roundHalfUp(answerDistance(*z, truth), 4);
-    const char* verdict = !(d < 0.15) ? "far off" : d < 0.02 ? "very close" : d < 0.05 ? "close" : "near, not there yet";
+    const bool counts = !revealed_[i] && counted_[i].size() < static_cast<size_t>(choices_.countedTries());
+    if (counts) counted_[i].push_back(static_cast<int>(std::lround(d * 1e4)));
+    lastGraded_ = Graded{index, answers_[i], impedanceText(*z), d, counts};
+    ++judged_;
     std::string out = name + ": " + impedanceText(*z) + " lies " + plain(d) +
-                      " from the true load on the chart (|\u0393 answer \u2212 \u0393 true|): " + verdict + ".";
-    if (answers_[i] >= 2 || revealed_[i]) return out + "\n" + reveal(index);
-    return out + "\nA second answer shows the true load.";
+                      " from the true load on the chart (|\u0393 answer \u2212 \u0393 true|): " + verdictOf(d) + ".";
+    const int left = choices_.countedTries() - answers_[i];
+    const bool shows = choices_.reveal != ExerciseReveal::Never;
+    if (shows && (left <= 0 || revealed_[i])) return out + "\n" + reveal(index);
+    if (left > 0) {
+        if (choices_.tries == 0) return out + (shows ? "\nA second answer shows the true load." : "\nA second answer counts too.");
+        return out + "\nTries left for this load: " + std::to_string(left) + ".";
+    }
+    return out + (choices_.tries ? "\nThat was the last try for this load." : "\nFurther answers to this load do not count.");
 }
 
 std::string Exercise::reveal(int index) {
+    if (!canReveal(index)) return {};
     const size_t i = static_cast<size_t>(index);
     revealed_[i] = true;
     const std::complex<double> z = loads_[i].z;
     return hiddenName(index) + " is " + impedanceText(z) + " (SWR " + places4(exactSwr(z)) + ", a minimum " +
            places4(exactMinimum(z)) + " wavelength from the load).";
+}
+
+namespace {
+
+constexpr char kStateVersion[] = "v1";
+constexpr int kMostAnswersKept = 999;  // a load's answers as the state keeps them
+
+// The parts of text between separators.
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    while (true) {
+        const size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) return parts;
+        from = at + 1;
+    }
+}
+
+// Plain digits, at most digits of them, up to most; none for anything else.
+std::optional<int> count(std::string_view text, size_t digits, int most) {
+    if (text.empty() || text.size() > digits) return std::nullopt;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v <= most ? std::optional<int>(v) : std::nullopt;
+}
+
+}  // namespace
+
+std::string Exercise::state() const {
+    std::string out = std::string(kStateVersion) + ";" + std::to_string(seed_) + ";" + choicesFragment(choices_);
+    for (size_t i = 0; i < loads_.size(); ++i) {
+        out += ";" + std::to_string(std::min(answers_[i], kMostAnswersKept)) + (revealed_[i] ? "r" : "");
+        for (int d : counted_[i]) out += "/" + std::to_string(d);
+    }
+    return out;
+}
+
+std::optional<Exercise> Exercise::fromState(std::string_view text) {
+    if (text.size() > kLargestState) return std::nullopt;
+    const std::vector<std::string_view> parts = split(text, ';');
+    if (parts.size() != 3 + kHiddenLoads || parts[0] != kStateVersion) return std::nullopt;
+    const std::optional<std::uint64_t> seed = parseSeed(parts[1]);
+    if (!seed) return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!parts[2].empty()) {
+        if (parts[2][0] != '&') return std::nullopt;
+        for (std::string_view pair : split(parts[2].substr(1), '&')) {
+            const size_t eq = pair.find('=');
+            if (eq == std::string_view::npos || !isChoiceKey(pair.substr(0, eq))) return std::nullopt;
+            pairs.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        }
+    }
+    const ChoicesRead read = readChoices(pairs);
+    // Only the form the state is written in: one text for one exercise.
+    if (!read.choices || choicesFragment(*read.choices) != parts[2]) return std::nullopt;
+    Exercise e(*seed, *read.choices);
+    for (size_t i = 0; i < e.loads_.size(); ++i) {
+        const std::vector<std::string_view> fields = split(parts[3 + i], '/');
+        std::string_view head = fields[0];
+        const bool shown = !head.empty() && head.back() == 'r';
+        if (shown) head.remove_suffix(1);
+        const std::optional<int> n = count(head, 3, kMostAnswersKept);
+        const size_t counted = fields.size() - 1;
+        if (!n || counted > static_cast<size_t>(std::min(*n, e.choices_.countedTries()))) return std::nullopt;
+        if (e.choices_.tries && *n > e.choices_.tries) return std::nullopt;
+        e.answers_[i] = *n;
+        if (shown) {
+            if (!e.canReveal(static_cast<int>(i))) return std::nullopt;
+            e.revealed_[i] = true;
+        }
+        for (size_t k = 1; k < fields.size(); ++k) {
+            const std::optional<int> d = count(fields[k], 5, 20000);  // |Gamma| differences reach 2
+            if (!d) return std::nullopt;
+            e.counted_[i].push_back(*d);
+        }
+    }
+    return e;
+}
+
+PlatformAnswer platformAnswer(const Exercise::Graded& g) {
+    const std::string d = plain(g.distance), attempt = std::to_string(g.attempt);
+    return {"unknown" + std::to_string(g.load + 1) + "_try" + attempt, g.response + "; |dGamma| " + d,
+            g.distance < 0.05 ? "correct" : "wrong", g.counted ? kLoadPoints : 0,
+            hiddenName(g.load) + ", try " + attempt + ": " + g.response + ", |dGamma| " + d + ", " + verdictOf(g.distance) +
+                (g.counted ? "" : ", not counted")};
 }
 
 }  // namespace vantrel

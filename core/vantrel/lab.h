@@ -5,6 +5,7 @@
 #pragma once
 
 #include "catalogue.h"
+#include "exercise_choices.h"
 
 #include <array>
 #include <complex>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -95,28 +97,96 @@ std::string impedanceText(std::complex<double> z);
 // short, hundreds hardly near an open.
 double answerDistance(std::complex<double> answer, std::complex<double> truth);
 
-// One student's answers in an exercise: after the second answer to a load, or
-// when asked, the true load is shown.
+// The score a verdict's distance earns a load, of kLoadPoints: below 0.02
+// "very close" all of them, below 0.05 "close" 15, below 0.15 "near" 8,
+// else none; the exercise's score is the sum of each load's best counted
+// answer, 0 to 100.
+inline constexpr int kLoadPoints = 20;
+int answerPoints(double printedDistance);
+// The verdict's words for a distance as printed.
+const char* verdictOf(double printedDistance);
+
+// The teacher's sheet with the choices: answerSheet at the first frequency,
+// the choices, and per frequency what a student measures for each load on
+// the probe's 1 mm grid: the SWR the window shows with the reference stored
+// at the grid's highest voltage and the probe at its lowest, and where.
+std::string teacherSheet(std::uint64_t seed, const ExerciseChoices& choices);
+
+// The note when a saved exercise cannot be taken up.
+inline constexpr char kStateRefused[] = "The saved state could not be read: the exercise starts afresh.";
+// The most a saved state may be: SCORM 1.2's suspend data.
+inline constexpr size_t kLargestState = 4096;
+
+// One student's answers in an exercise: after the last counted answer to a
+// load, or when asked, the true load is shown, as far as the choices let it.
 class Exercise {
 public:
-    explicit Exercise(std::uint64_t seed);
+    explicit Exercise(std::uint64_t seed, ExerciseChoices choices = {});
     std::uint64_t seed() const { return seed_; }
+    const ExerciseChoices& choices() const { return choices_; }
     const std::array<HiddenLoad, kHiddenLoads>& loads() const { return loads_; }
     // The message for an answer typed for load index: how close it is (to 4
     // places, the verdict judged on the distance as printed), and the true
-    // load when this is the second answer; a text answerImpedance refuses is
-    // told so and does not count.
+    // load when this is the last counted answer; a text answerImpedance
+    // refuses is told so and does not count, nor does an answer once the
+    // load's tries are used up.
     std::string answer(int index, std::string_view text);
-    // The true load of index, from now on shown.
+    // The true load of index, from now on shown; "" when the choices do not let it be.
     std::string reveal(int index);
     bool revealed(int index) const { return revealed_[static_cast<size_t>(index)]; }
     int answers(int index) const { return answers_[static_cast<size_t>(index)]; }
+    // True while load index takes another answer.
+    bool canAnswer(int index) const;
+    // True when "Show the true load" is offered for load index.
+    bool canReveal(int index) const;
+    // True once load index can earn no more: its counted tries used or its load shown.
+    bool finished(int index) const;
+
+    // The score, 0 to 100, and "passed", "failed" (every load finished below
+    // the pass mark) or "incomplete".
+    int score() const;
+    std::string status() const;
+
+    // The last answer judged, for a learning platform.
+    struct Graded {
+        int load;              // 0 .. 4
+        int attempt;           // 1 for the load's first answer
+        std::string response;  // as the message writes it, "95 + j110 ohms"
+        double distance;       // |Gamma answer - Gamma true| as printed
+        bool counted;          // false after the counted tries or once the load was shown
+    };
+    const std::optional<Graded>& lastGraded() const { return lastGraded_; }
+    // The answers judged since this exercise was made or taken up.
+    int judged() const { return judged_; }
+
+    // The exercise as a short text of printable ASCII (at most kLargestState
+    // characters) from which fromState takes it up again: "v1;SEED;CHOICES;"
+    // then per load its answers, 'r' when shown, and each counted answer's
+    // distance in ten-thousandths: "2r/123/4500".
+    std::string state() const;
+    // The exercise of a state; none for a text that is not one, too long or
+    // out of its ranges.
+    static std::optional<Exercise> fromState(std::string_view text);
 
 private:
     std::uint64_t seed_;
+    ExerciseChoices choices_;
     std::array<HiddenLoad, kHiddenLoads> loads_;
     std::array<int, kHiddenLoads> answers_{};
     std::array<bool, kHiddenLoads> revealed_{};
+    std::array<std::vector<int>, kHiddenLoads> counted_;  // the counted answers' distances, ten-thousandths
+    std::optional<Graded> lastGraded_;
+    int judged_ = 0;
 };
+
+// A judged answer as a learning platform keeps it (SCORM's interactions).
+struct PlatformAnswer {
+    std::string id;           // "unknown1_try2": letters, digits and '_'
+    std::string response;     // the answer and its distance: "95 + j110 ohms; |dGamma| 0.0123"
+    std::string result;       // "correct" for "close" or nearer, else "wrong"
+    int weighting;            // kLoadPoints for a counted answer, 0 else
+    std::string description;  // "Unknown 1, try 2: 95 + j110 ohms, |dGamma| 0.0123, close"
+};
+PlatformAnswer platformAnswer(const Exercise::Graded& graded);
 
 }  // namespace vantrel

@@ -9,7 +9,9 @@ MeasureWindowLogic::MeasureWindowLogic(common::FormModel& form, const VantrelLog
 
 void MeasureWindowLogic::TakeReadingClick() { logic_.takeReading(simulator_.probeReading()); }
 
-void MeasureWindowLogic::FromSweepClick() { logic_.fromSweep(simulator_.sweep()); }
+void MeasureWindowLogic::FromSweepClick() {
+    if (simulator_.sweepAllowed()) logic_.fromSweep(simulator_.sweep());
+}
 
 void MeasureWindowLogic::FieldLostFocus() { logic_.compute(); }
 

@@ -120,6 +120,8 @@ public:
     // The reading of the fields; none while the SWR is below 1 (Infinite is
     // a reading: a short or a pure reactance) or the frequency not above 0.
     std::optional<LoadReading> reading() const;
+    // "Read it off a sweep" offered or not, as the exercise's choices say.
+    void allowSweep(bool allowed) { form_.setEnabled(loadform::id::FromSweep, allowed); }
     // The line under the buttons.
     void setStatus(std::string text) { form_.setText(loadform::id::HandOverStatus, std::move(text)); }
 

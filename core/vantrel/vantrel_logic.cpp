@@ -107,12 +107,18 @@ void VantrelLogic::StoreRefClick() {
 void VantrelLogic::cmdExitClick() { shell_.End(); }
 
 std::vector<common::MenuItem> VantrelLogic::menuItems() const {
-    const bool hidden = chosenHidden() >= 0;
-    return {{.caption = kRecordSweepText, .action = RecordSweep},
+    const int hidden = chosenHidden();
+    // A teacher's exercise with choices of its own is not left for another seed.
+    const bool chosen = exercise_ && !(exercise_->choices() == ExerciseChoices{});
+    return {{.caption = kRecordSweepText, .action = RecordSweep, .enabled = sweepAllowed()},
             {.caption = kMeasureLoadText, .action = MeasureLoad},
-            {.caption = kExerciseText, .action = StartExercise},
-            {.caption = kAnswerText, .action = AnswerLoad, .enabled = hidden},
-            {.caption = kRevealText, .action = RevealLoad, .enabled = hidden}};
+            {.caption = kExerciseText, .action = StartExercise, .enabled = !chosen},
+            {.caption = kAnswerText, .action = AnswerLoad, .enabled = hidden >= 0 && exercise_->canAnswer(hidden)},
+            {.caption = kRevealText, .action = RevealLoad, .enabled = hidden >= 0 && exercise_->canReveal(hidden)}};
+}
+
+bool VantrelLogic::sweepAllowed() const {
+    return !exercise_ || exercise_->choices().tools == ExerciseTools::ProbeAndSweep;
 }
 
 ProbeReading VantrelLogic::probeReading() const {
@@ -124,8 +130,14 @@ ProbeReading VantrelLogic::probeReading() const {
             in.frequency};
 }
 
-void VantrelLogic::startExercise(std::uint64_t seed) {
-    exercise_.emplace(seed);
+void VantrelLogic::startExercise(std::uint64_t seed, const ExerciseChoices& choices) {
+    resumeExercise(Exercise(seed, choices));
+}
+
+void VantrelLogic::resumeExercise(Exercise exercise) {
+    exercise_.emplace(std::move(exercise));
+    if (!(exercise_->choices().frequencies == ExerciseChoices{}.frequencies))
+        form_.writeText(id::Freq, num::plainNumberText(exercise_->choices().frequencies.front()));
     std::vector<std::string> names;
     for (int i = 0; i < kHiddenLoads; ++i) names.push_back(hiddenName(i));
     form_.setEntries(id::Load, std::move(names));
@@ -143,7 +155,7 @@ std::string VantrelLogic::answer(std::string_view text) {
 
 std::string VantrelLogic::reveal() {
     const int i = chosenHidden();
-    return i < 0 ? std::string() : exercise_->reveal(i);
+    return i < 0 || !exercise_->canReveal(i) ? std::string() : exercise_->reveal(i);
 }
 
 void VantrelLogic::MeasureProbe(const MeasureInputs& in) {

@@ -77,8 +77,13 @@ public:
     // the place it was measured at, not a position typed or cut since.
     ProbeReading probeReading() const;
     // The list becomes "Unknown 1" .. "Unknown 5", the loads of the seed;
-    // none is chosen until the student clicks one.
-    void startExercise(std::uint64_t seed);
+    // none is chosen until the student clicks one. Choices other than the
+    // default set the frequency to their first.
+    void startExercise(std::uint64_t seed, const ExerciseChoices& choices = {});
+    // The same for an exercise taken up where it was left.
+    void resumeExercise(Exercise exercise);
+    // True unless the exercise's choices leave the student the probe alone.
+    bool sweepAllowed() const;
     // The exercise going on, if any.
     const std::optional<Exercise>& exercise() const { return exercise_; }
     // The hidden load chosen in the list (0 .. 4), -1 for none.

@@ -28,6 +28,15 @@ midend::Dialog refusedStartSeed(std::string_view typed) {
             std::string(kProgram.name) + ": --exercise: " + seedRefusal(typed)};
 }
 
+midend::Dialog refusedStartChoice(std::string_view refusal) {
+    return {midend::Dialog::Kind::Tell, "exerciseMessage", kProgram.title,
+            std::string(kProgram.name) + ": " + std::string(refusal)};
+}
+
+midend::Dialog refusedState() {
+    return {midend::Dialog::Kind::Tell, "exerciseMessage", kProgram.title, kStateRefused};
+}
+
 std::string exerciseCaption(const VantrelLogic& logic) {
     const std::optional<Exercise>& e = logic.exercise();
     return e ? "Exercise " + std::to_string(e->seed()) : std::string();
@@ -40,7 +49,7 @@ std::string exerciseTitle(const VantrelLogic& logic) {
 
 std::string exerciseFragment(const VantrelLogic& logic) {
     const std::optional<Exercise>& e = logic.exercise();
-    return e ? "exercise=" + std::to_string(e->seed()) : std::string();
+    return e ? "exercise=" + std::to_string(e->seed()) + choicesFragment(e->choices()) : std::string();
 }
 
 midend::Dialog siblingMissing(std::string_view page) {
@@ -66,9 +75,12 @@ midend::Dialog aboutLoad(int hidden, std::string text) {
 
 void chooseMenuEntry(VantrelLogic& logic, int action, VantrelMenuShell& shell) {
     switch (action) {
-    case RecordSweep: shell.showSweep(logic.sweep()); break;
+    case RecordSweep:
+        if (logic.sweepAllowed()) shell.showSweep(logic.sweep());
+        break;
     case MeasureLoad:
         shell.measureLoad().takeReading(logic.probeReading());
+        shell.measureLoad().allowSweep(logic.sweepAllowed());
         shell.showMeasureLoad();
         break;
     case StartExercise:
@@ -82,12 +94,13 @@ void chooseMenuEntry(VantrelLogic& logic, int action, VantrelMenuShell& shell) {
         if (hidden < 0) break;
         shell.ask(answerQuestion(hidden), [&logic, &shell, hidden](const std::string& text) {
             // The list's choice may have moved while the question was open.
-            if (logic.chosenHidden() == hidden) shell.tell(aboutLoad(hidden, logic.answer(text)));
+            if (logic.chosenHidden() == hidden && logic.exercise()->canAnswer(hidden)) shell.tell(aboutLoad(hidden, logic.answer(text)));
         });
         break;
     }
     case RevealLoad:
-        if (logic.chosenHidden() >= 0) shell.tell(aboutLoad(logic.chosenHidden(), logic.reveal()));
+        if (logic.chosenHidden() >= 0 && logic.exercise()->canReveal(logic.chosenHidden()))
+            shell.tell(aboutLoad(logic.chosenHidden(), logic.reveal()));
         break;
     default: break;
     }

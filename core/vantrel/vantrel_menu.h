@@ -42,6 +42,10 @@ midend::Dialog answerQuestion(int hidden);
 // A seed given with the page's address (#exercise=SEED) that is refused, as
 // the command line's --exercise says it.
 midend::Dialog refusedStartSeed(std::string_view typed);
+// A teacher's choice with the address that is refused, as the command line says it.
+midend::Dialog refusedStartChoice(std::string_view refusal);
+// A saved exercise that cannot be taken up: it starts afresh.
+midend::Dialog refusedState();
 
 // What the window shows while an exercise goes on ("Exercise 1234"; empty
 // without one): the page beside the window and in its title, the desktop in
@@ -49,8 +53,9 @@ midend::Dialog refusedStartSeed(std::string_view typed);
 std::string exerciseCaption(const VantrelLogic& logic);
 // The window's title with that caption after its own ("... - Exercise 1234").
 std::string exerciseTitle(const VantrelLogic& logic);
-// The address fragment that starts the exercise going on again
-// ("exercise=1234"; empty without one).
+// The address fragment that starts the exercise going on again, with the
+// teacher's choices ("exercise=1234", "exercise=42&tools=probe&tries=2"; empty
+// without one).
 std::string exerciseFragment(const VantrelLogic& logic);
 
 // The page Vantrel's page hands a reading to, in the same folder.

@@ -82,13 +82,36 @@ namespace {
 constexpr common::ProgramOption kOptions[] = {
     {"exercise", "SEED", "Replaces the terminations with five hidden loads drawn from SEED."},
     {"answers", nullptr, "With --exercise: prints the hidden loads, their SWR and minima, and exits."},
+    {"tools", "TOOLS", "With --exercise: 'probe' alone, or 'sweep' too (the default)."},
+    {"reveal", "WHEN", "With --exercise: the true load shown on 'request' (the default), after the 'last' try, or 'never'."},
+    {"tries", "N", "With --exercise: answers per load, 1 to 9 (default: the first two count)."},
+    {"freq", "MHZ", "With --exercise: one to four frequencies, 300 to 3000 MHz, as 600,900 (default 600)."},
+    {"pass", "SCORE", "With --exercise: the least score of 100 that passes (default 70)."},
 };
+
+// The teacher's choices given, in the order of the choices.
+std::vector<std::pair<std::string, std::string>> givenChoices(const common::CommandLine& line) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char* key : kChoiceKeys)
+        if (line.given.contains(QLatin1String(key))) pairs.emplace_back(key, line.given.value(QLatin1String(key)).toStdString());
+    return pairs;
+}
 
 void checkOptions(common::CommandLine& line) {
     const QString exercise = QStringLiteral("exercise"), answers = QStringLiteral("answers");
     if (!line.run) return;
     if (line.given.contains(answers) && !line.given.contains(exercise)) {
         line = common::commandLineFailure(kProgram, QStringLiteral("--answers needs --exercise SEED"));
+        return;
+    }
+    const auto pairs = givenChoices(line);
+    for (const auto& [key, value] : pairs)
+        if (line.programArguments.count(QStringLiteral("--") + QString::fromStdString(key)) > 1) {
+            line = common::commandLineFailure(kProgram, QStringLiteral("--%1: given twice").arg(QString::fromStdString(key)));
+            return;
+        }
+    if (!pairs.empty() && !line.given.contains(exercise)) {
+        line = common::commandLineFailure(kProgram, QStringLiteral("--%1 needs --exercise SEED").arg(QString::fromStdString(pairs.front().first)));
         return;
     }
     if (!line.given.contains(exercise)) return;
@@ -98,9 +121,14 @@ void checkOptions(common::CommandLine& line) {
         line = common::commandLineFailure(kProgram, QStringLiteral("--exercise: %1").arg(QString::fromStdString(seedRefusal(text))));
         return;
     }
+    const ChoicesRead choices = readChoices(pairs);
+    if (!choices.choices) {
+        line = common::commandLineFailure(kProgram, QString::fromStdString(choices.refusal));
+        return;
+    }
     if (line.given.contains(answers)) {
         line.run = false;
-        line.output = QString::fromStdString(answerSheet(*seed));
+        line.output = QString::fromStdString(teacherSheet(*seed, *choices.choices));
     }
 }
 
@@ -108,9 +136,10 @@ void applyOptions(common::Form& window, const common::CommandLine& line) {
     const QString exercise = QStringLiteral("exercise");
     auto* vantrel = qobject_cast<VantrelWindow*>(&window);
     if (!vantrel || !line.given.contains(exercise)) return;
-    if (const std::optional<std::uint64_t> seed = parseSeed(line.given.value(exercise).toStdString()))
-    {
-        vantrel->logic().startExercise(*seed);
+    const std::optional<std::uint64_t> seed = parseSeed(line.given.value(exercise).toStdString());
+    const ChoicesRead choices = readChoices(givenChoices(line));
+    if (seed && choices.choices) {
+        vantrel->logic().startExercise(*seed, *choices.choices);
         vantrel->showExercise();
     }
 }

@@ -24,7 +24,7 @@ trap 'rm -rf "$scratch"' EXIT
 artifacts="$build/artifacts"
 mkdir -p "$artifacts"
 
-targets=(fuzz_field_number fuzz_field_text fuzz_picture fuzz_hand_over fuzz_lab_input)
+targets=(fuzz_field_number fuzz_field_text fuzz_picture fuzz_hand_over fuzz_lab_input fuzz_exercise_state)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$scratch/$t"

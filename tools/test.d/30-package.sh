@@ -101,7 +101,9 @@ expect "executables in /usr/bin" "$(grep -c '^/usr/bin/.' "$work/contents")" "3"
 web="/usr/share/rf-line-teaching/web"
 if [ "$web_pages" -eq 1 ]; then
   for page in index vantrel orbisk travel; do listed "$web/$page.html"; done
-  expect "nothing but the pages in $web" "$(grep "^$web/." "$work/contents" | grep -v '\.html$')" ""
+  listed "$web/rf-lab-exercise-scorm12.zip"
+  expect "nothing but the pages and the exercise's package in $web" \
+    "$(grep "^$web/." "$work/contents" | grep -v '\.html$' | grep -v '/rf-lab-exercise-scorm12\.zip$')" ""
 fi
 
 # --- unpacked, validated

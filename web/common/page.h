@@ -288,6 +288,9 @@ protected:
     void printDrawing(std::string svg, std::string label);
     // The browser goes to another page (an address relative to this one).
     void navigate(std::string address);
+    // What a graded exercise has to tell a learning platform, a JSON object
+    // the page's platform script takes (scorm.js).
+    void graded(std::string json);
     // Another program's page opened beside this one (a new tab), this page
     // kept as it is: missing is said when that page is not beside this one,
     // refused (with a link to it) when the browser opens no tab.

@@ -90,6 +90,8 @@ void PageProgram::printDrawing(std::string svg, std::string label) {
 
 void PageProgram::navigate(std::string address) { request({{"navigate", jsonText(address)}}); }
 
+void PageProgram::graded(std::string json) { request({{"graded", std::move(json)}}); }
+
 void PageProgram::openBeside(std::string address, const midend::Dialog& missing, const midend::Dialog& refused) {
     request({{"beside", jsonText(address)},
              {"missingTitle", jsonText(missing.title)}, {"missing", jsonText(missing.text)},

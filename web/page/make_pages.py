@@ -33,6 +33,7 @@ SCRIPT_PARTS = [
     "view.js",      # the view: controls built and placed, pixels, frames, changes
     "input.js",     # input and focus: clicks, keys, Tab, input held during a run
     "pictures.js",  # pictures and printing
+    "scorm.js",     # a learning platform's run-time: the exercise's grades and state
     "menu.js",      # the menu and dialogs, the program's requests
     "storage.js",   # storage: the kept zoom step
     "menu_button.js",  # the Menu buttons, the long press, the menu's keys
@@ -138,6 +139,8 @@ a {{ color: #003a8c; }}
 <ul>
 {rows}
 </ul>
+<p>For a teacher: <a href="exercise-package.html">a graded exercise for a learning platform</a>, Vantrel's
+hidden loads as a SCORM package made in the browser for a seed and your choices.</p>
 <p>Each page is one file that works offline, opened straight from disk or from any web server: copy it,
 e-mail it or put it on a learning platform. Version {args.version}.</p>
 <p>Copyright 2026 The RF line teaching developers. Free software under the MIT License; the Liberation Sans

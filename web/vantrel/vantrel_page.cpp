@@ -41,19 +41,67 @@ public:
     std::vector<common::MenuItem> menuItems() const override { return logic_.menuItems(); }
     void menuChosen(int action) override {
         chooseMenuEntry(logic_, action, *this);
+        reportExercise();
         showExercise();
     }
-    // "#exercise=SEED" starts the exercise of that seed, as --exercise SEED does.
+    // "#exercise=SEED" starts the exercise of that seed, as --exercise SEED
+    // does, with the teacher's choices after it ("&tools=probe&tries=2");
+    // "&resume=STATE" takes a saved exercise of the same seed and choices up
+    // again where it was left.
     void started(const web::Settings&, std::string_view fragment) override {
-        for (const auto& [key, value] : web::fragmentPairs(fragment)) {
+        const auto pairs = web::fragmentPairs(fragment);
+        std::optional<std::string> saved;
+        for (const auto& [key, value] : pairs)
+            if (key == "resume") saved = value;
+        for (const auto& [key, value] : pairs) {
             if (key != "exercise") continue;
-            if (const std::optional<std::uint64_t> seed = parseSeed(value)) logic_.startExercise(*seed);
-            else tell(refusedStartSeed(value));
+            const std::optional<std::uint64_t> seed = parseSeed(value);
+            if (!seed) {
+                tell(refusedStartSeed(value));
+                continue;
+            }
+            const ChoicesRead choices = readChoices(pairs);
+            if (!choices.choices) {
+                tell(refusedStartChoice(choices.refusal));
+                continue;
+            }
+            std::optional<Exercise> resumed;
+            if (saved) resumed = Exercise::fromState(*saved);
+            if (resumed && resumed->seed() == *seed && resumed->choices() == *choices.choices) {
+                logic_.resumeExercise(std::move(*resumed));
+            } else {
+                if (saved) tell(refusedState());
+                logic_.startExercise(*seed, *choices.choices);
+            }
+            saved.reset();
+            reportExercise();
         }
         showExercise();
     }
 
 private:
+    // The exercise's state, score and status for a learning platform, with
+    // the answer just judged; sent when they changed.
+    void reportExercise() {
+        const std::optional<Exercise>& e = logic_.exercise();
+        if (!e) return;
+        const std::string state = e->state();
+        const bool answered = e->judged() != judgedSent_;
+        if (state == stateSent_ && !answered) return;
+        std::string json = "{\"state\":" + web::jsonText(state) + ",\"score\":" + std::to_string(e->score()) +
+                           ",\"status\":" + web::jsonText(e->status()) +
+                           ",\"pass\":" + std::to_string(e->choices().passMark);
+        if (answered && e->lastGraded()) {
+            const PlatformAnswer a = platformAnswer(*e->lastGraded());
+            json += ",\"answer\":{\"id\":" + web::jsonText(a.id) + ",\"response\":" + web::jsonText(a.response) +
+                    ",\"result\":" + web::jsonText(a.result) + ",\"weighting\":" + std::to_string(a.weighting) +
+                    ",\"description\":" + web::jsonText(a.description) + "}";
+        }
+        graded(json + "}");
+        stateSent_ = state;
+        judgedSent_ = e->judged();
+    }
+
     // The page has no file to read again: the figure is the program's own.
     void LoadLineFigure() override { surface(id::Slide).drawPicture(web::lineFigure()); }
     // What Slide shows so far goes to the page now.
@@ -92,9 +140,11 @@ private:
     void showMeasureLoad() override { showWindow(measureWindow_); }
     void tell(const midend::Dialog& message) override { PageProgram::tell(message); }
     void ask(const midend::Dialog& question, std::function<void(const std::string&)> answered) override {
-        // An answer may start an exercise (the seed's question): the page shows it.
-        PageProgram::ask(question, [this, answered = std::move(answered)](const std::string& typed) {
-            answered(typed);
+        // An answer typed changes the exercise after the menu's entry has run;
+        // it may also start one (the seed's question): the page shows it.
+        PageProgram::ask(question, [this, answered = std::move(answered)](const std::string& text) {
+            answered(text);
+            reportExercise();
             showExercise();
         });
     }
@@ -120,6 +170,8 @@ private:
     std::string shownExercise_;  // the address fragment of the exercise last shown
     Sweep sweep_;
     std::optional<MeasureWindowLogic> measure_;
+    std::string stateSent_;  // the exercise's state last sent to the platform
+    int judgedSent_ = 0;     // its answers judged when it was sent
 };
 
 }  // namespace

@@ -103,6 +103,8 @@
         printSvg(r.print, r.label, true);
       } else if ('picture' in r) {
         savePicture(surfaces[r.picture], 'png');
+      } else if ('graded' in r) {
+        scorm.graded(r.graded);
       } else if ('beside' in r) {
         openBeside(r);
       } else if ('mode' in r) {
@@ -138,8 +140,13 @@
     const body = document.querySelector('#dialog .body');
     body.querySelector('.label').textContent = r.label;
     const input = body.querySelector('.answer');
-    body.querySelector('form').addEventListener('submit', (e) => {
+    // OK and Enter answer by themselves as well: a platform's frame sandboxed
+    // without "allow-forms" sends no submit event.
+    let answered = false;
+    const submit = (e) => {
       e.preventDefault();
+      if (answered) return;
+      answered = true;
       const bytes = encoder.encode(input.value);
       closeDialog();
       const ptr = call('rfl_scratch', bytes.length);
@@ -147,7 +154,10 @@
       new Uint8Array(memory.buffer, ptr, bytes.length).set(bytes);
       call('rfl_answer', r.ask, bytes.length);
       afterHandler();
-    });
+    };
+    body.querySelector('form').addEventListener('submit', submit);
+    body.querySelector('.ok').addEventListener('click', submit);
+    input.addEventListener('keydown', (e) => { if (e.key === 'Enter' && !e.isComposing) submit(e); });
     input.focus();
   }
   function chooseEntryOfMenu(action) {

@@ -19,7 +19,7 @@
       call(name, bytes.length);
     };
     pass('rfl_settings', lines);
-    pass('rfl_start', window.location.hash.replace(/^#/, ''));
+    pass('rfl_start', scorm.fragment(window.location.hash.replace(/^#/, ''), page.exercise));
   }
 
   let ratioWatch = null;
