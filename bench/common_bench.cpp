@@ -44,8 +44,8 @@ void BM_PSets122k(benchmark::State& state) {
     QApplication::processEvents();
     auto dots = std::make_shared<std::vector<common::Dot>>();
     for (int i = 0; i < 122000; ++i)
-        dots->push_back({-1.0f + 2.0f * static_cast<float>(i % 997) / 997.0f,
-                         -1.0f + 2.0f * static_cast<float>(i / 997) / 123.0f});
+        dots->push_back(
+            {-1.0f + 2.0f * static_cast<float>(i % 997) / 997.0f, -1.0f + 2.0f * static_cast<float>(i / 997) / 123.0f});
     const std::shared_ptr<const std::vector<common::Dot>> grid = dots;
     for (auto _ : state) {
         s.Cls();

@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<vantrel::Exercise> back = vantrel::Exercise::fromState(written);
     if (!back || back->state() != written || back->score() != score) fail("a state not read back as written", text);
     for (int i = 0; i < vantrel::kHiddenLoads; ++i)
-        if (back->answers(i) != e->answers(i) || back->revealed(i) != e->revealed(i)) fail("a load read back otherwise", text);
+        if (back->answers(i) != e->answers(i) || back->revealed(i) != e->revealed(i))
+            fail("a load read back otherwise", text);
     return 0;
 }

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     if (const auto seed = vantrel::parseSeed(text)) {
-        if (*seed > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) fail("seed of 2^63 or more", text);
+        if (*seed > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            fail("seed of 2^63 or more", text);
         std::string digits(text);
         while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
         if (std::to_string(*seed) != digits) fail("seed not its digits", text);

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The picture has the sides its header gives (a negative height: rows top down).
     auto i32 = [&](size_t at) {
         return static_cast<int32_t>(static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
-                                    static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24);
+                                    static_cast<uint32_t>(data[at + 2]) << 16 |
+                                    static_cast<uint32_t>(data[at + 3]) << 24);
     };
     const int64_t width = i32(18), height = i32(22);
     if (image->width != width || image->height != (height < 0 ? -height : height)) {

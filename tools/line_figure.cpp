@@ -72,15 +72,15 @@ std::vector<unsigned char> encodeBmp(const Grid& g) {
     put32(out, kHeaders);                // offset of the pixels
     put32(out, 40);                      // info header size
     put32(out, kWidth);
-    put32(out, kHeight);                 // positive: bottom-up
-    put16(out, 1);                       // planes
-    put16(out, 24);                      // bits per pixel
-    put32(out, 0);                       // no compression
+    put32(out, kHeight);  // positive: bottom-up
+    put16(out, 1);        // planes
+    put16(out, 24);       // bits per pixel
+    put32(out, 0);        // no compression
     put32(out, kImageBytes);
     put32(out, kPixelsPerMetre);
     put32(out, kPixelsPerMetre);
-    put32(out, 0);                       // colors used: none (no palette)
-    put32(out, 0);                       // important colors: all
+    put32(out, 0);  // colors used: none (no palette)
+    put32(out, 0);  // important colors: all
     for (int r = kHeight - 1; r >= 0; --r) {
         for (int c = 0; c < kWidth; ++c) {
             const unsigned char v = g.get(c, r) ? 0 : 255;

@@ -6,7 +6,7 @@
 #   tools/setup.sh web          the browser pages (tools/run.sh web)
 #   tools/setup.sh web-tests    the browser tests, with their node packages
 # The parts are the lists of tools/packages.d/ (desktop, web, web-tests,
-# xwindow, fuzz, packaging), one package a line; several may be named.
+# xwindow, fuzz, packaging, format), one package a line; several may be named.
 # Everything it says goes to standard error: the standard output of the
 # command that called it stays that command's own.
 set -euo pipefail

@@ -85,7 +85,11 @@ void BM_PacedRunFrame(benchmark::State& state) {
         state.SetIterationTime((cpuNow() - start) / std::max(frames, 1));
     }
 }
-BENCHMARK(BM_PacedRunFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3)->Repetitions(3)
+BENCHMARK(BM_PacedRunFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // The same frame drawn straight on a surface, one PSet per dot.

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     logic.cmdPlotClick();
     logic.runToEnd();
     box.pushPending();
-    box.DrawWidth = 1;  // the frames' pen (the pattern left it at 2)
+    box.DrawWidth = 1;                                                     // the frames' pen (the pattern left it at 2)
     const travel::WaveModel model(travel::LineInputs{0, 1.256637, 1, 0});  // the window's first inputs
     travel::Accumulators sums;
     const std::vector<double> times = travel::frameTimes(1);
@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
     std::vector<double> us;
     for (int r = 0; r < rounds; ++r) {
         t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFramesPerRound; ++i, next = (next + 1) % times.size())
-            frame();
+        for (int i = 0; i < kFramesPerRound; ++i, next = (next + 1) % times.size()) frame();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
                      kFramesPerRound);
     }

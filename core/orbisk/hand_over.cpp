@@ -52,7 +52,8 @@ std::optional<double> optionNumber(std::string_view t) {
     if (i != t.size()) return std::nullopt;
     // The syntax is checked; the field reader gives the value in any locale.
     const double v = num::fieldNumber(t);
-    if (!std::isfinite(v) || std::fabs(v) >= 1e300) return std::nullopt;  // beyond the doubles: no value typed on purpose
+    if (!std::isfinite(v) || std::fabs(v) >= 1e300)
+        return std::nullopt;  // beyond the doubles: no value typed on purpose
     return v;
 }
 
@@ -144,8 +145,7 @@ HandOver parseHandOver(std::span<const std::string> tokens) {
         if (!s || !(*s >= 1))
             return fail("--vswr takes a standing-wave ratio of 1 or more (or Infinite), not " + quoted(*vswr));
         const std::optional<double> d = optionNumber(*minimum);
-        if (!d || !(*d >= 0))
-            return fail("--min takes a distance of 0 or more wavelengths, not " + quoted(*minimum));
+        if (!d || !(*d >= 0)) return fail("--min takes a distance of 0 or more wavelengths, not " + quoted(*minimum));
         const MeasuredLoadResult r = loadFromMinimum(*s, *d, h.Zo);
         if (r.error == MeasuredLoadError::OpenEnd)
             return fail("--vswr " + *vswr + " with --min " + *minimum +
@@ -164,7 +164,8 @@ HandOver parseHandOver(std::span<const std::string> tokens) {
         h.X = z->X;
         if (length) {
             const std::optional<double> L = optionNumber(*length);
-            if (!L || !(*L >= 0)) return fail("--length takes a length of 0 or more wavelengths, not " + quoted(*length));
+            if (!L || !(*L >= 0))
+                return fail("--length takes a length of 0 or more wavelengths, not " + quoted(*length));
             h.lengthGiven = true;
             h.length = checkedLength(*L);
         }

@@ -32,15 +32,15 @@ double reducedDistance(double wavelengths);
 
 // The load and the construction that finds it.
 struct MeasuredLoad {
-    double vswr = 1;       // standing-wave ratio, ≥ 1 (infinite for a lossless reactance)
-    double distance = 0;   // wavelengths from the minimum to the load, in [0, 0.5)
-    double Zo = 50;        // characteristic impedance
-    double zMin = 50;      // impedance at the minimum, Zo / VSWR (0 when the ratio is infinite)
-    Gamma gamma;           // the load's reflection coefficient
+    double vswr = 1;                 // standing-wave ratio, ≥ 1 (infinite for a lossless reactance)
+    double distance = 0;             // wavelengths from the minimum to the load, in [0, 0.5)
+    double Zo = 50;                  // characteristic impedance
+    double zMin = 50;                // impedance at the minimum, Zo / VSWR (0 when the ratio is infinite)
+    Gamma gamma;                     // the load's reflection coefficient
     double minimumAngle = num::kPi;  // where the construction starts: the minimum, on the left of the real axis
     double loadAngle = num::kPi;     // minimumAngle + 4π·d, where the load lies
-    double R = 0, X = 0;   // the load impedance
-    bool matched = false;  // VSWR 1: no minimum, the load is Zo whatever the distance
+    double R = 0, X = 0;             // the load impedance
+    bool matched = false;            // VSWR 1: no minimum, the load is Zo whatever the distance
 };
 
 // Why no load came out of a measurement.

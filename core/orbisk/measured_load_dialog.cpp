@@ -57,8 +57,8 @@ void MeasuredLoadDialogLogic::convertCentimetres() {
     }
     const double reduced = form_.writeNumber(measid::MeasMinimum, reducedDistance(*d));
     converted_ = Converted{cmText, form_.text(measid::MeasMinimum)};
-    form_.setText(measid::MeasMessage, num::plainNumberText(*c) + " cm at " + num::plainNumberText(*f) +
-                                           " MHz is " + num::plainNumberText(num::roundHalfUp(*d, 4)) +
+    form_.setText(measid::MeasMessage, num::plainNumberText(*c) + " cm at " + num::plainNumberText(*f) + " MHz is " +
+                                           num::plainNumberText(num::roundHalfUp(*d, 4)) +
                                            " wavelengths; whole half wavelengths off, " +
                                            num::plainNumberText(num::roundHalfUp(reduced, 4)) + ".");
 }
@@ -79,11 +79,20 @@ std::optional<MeasuredLoad> MeasuredLoadDialogLogic::MeasOKClick() {
     }
     const MeasuredLoadResult r = loadFromMinimum(*s, *d, Zo_);
     switch (r.error) {
-        case MeasuredLoadError::None: break;
-        case MeasuredLoadError::Vswr: form_.setText(measid::MeasMessage, kBadVswrText); return std::nullopt;
-        case MeasuredLoadError::Distance: form_.setText(measid::MeasMessage, kBadDistanceText); return std::nullopt;
-        case MeasuredLoadError::Zo: form_.setText(measid::MeasMessage, kBadZoText); return std::nullopt;
-        case MeasuredLoadError::OpenEnd: form_.setText(measid::MeasMessage, kOpenEndText); return std::nullopt;
+        case MeasuredLoadError::None:
+            break;
+        case MeasuredLoadError::Vswr:
+            form_.setText(measid::MeasMessage, kBadVswrText);
+            return std::nullopt;
+        case MeasuredLoadError::Distance:
+            form_.setText(measid::MeasMessage, kBadDistanceText);
+            return std::nullopt;
+        case MeasuredLoadError::Zo:
+            form_.setText(measid::MeasMessage, kBadZoText);
+            return std::nullopt;
+        case MeasuredLoadError::OpenEnd:
+            form_.setText(measid::MeasMessage, kOpenEndText);
+            return std::nullopt;
     }
     form_.setText(measid::MeasMessage, "");
     return r.load;

@@ -14,11 +14,10 @@
 
 namespace orbisk {
 
-
 inline constexpr common::Rgb kMessageYellow = common::rgb(255, 255, 128);
 
-inline constexpr common::WindowRow kMeasuredLoadWindow{"Load from VSWR and minimum", common::rgb(0, 0, 192), 5220,
-                                                       3240, false};
+inline constexpr common::WindowRow kMeasuredLoadWindow{"Load from VSWR and minimum", common::rgb(0, 0, 192), 5220, 3240,
+                                                       false};
 
 // Name, kind, caption, left, top, width, height (twips), tab index, background, flags, text color.
 inline constexpr std::array<common::ControlRow, 14> kMeasuredLoadControls = {{
@@ -40,14 +39,14 @@ inline constexpr std::array<common::ControlRow, 14> kMeasuredLoadControls = {{
      common::rgb(0, 0, 192), common::Bold | common::Wrap | common::Right, colors::White},
     {"LabelMeasCm", common::Kind::Label, "or in centimetres  ", 120, 1020, 2880, 255, -1, common::rgb(0, 0, 192),
      common::Bold | common::Wrap | common::Right, colors::White},
-    {"LabelMeasFreq", common::Kind::Label, "at the frequency, MHz  ", 120, 1440, 2880, 255, -1,
-     common::rgb(0, 0, 192), common::Bold | common::Wrap | common::Right, colors::White},
+    {"LabelMeasFreq", common::Kind::Label, "at the frequency, MHz  ", 120, 1440, 2880, 255, -1, common::rgb(0, 0, 192),
+     common::Bold | common::Wrap | common::Right, colors::White},
     {"LabelMeasZmin", common::Kind::Label, "Z at the minimum, Zo / VSWR  ", 120, 1860, 2880, 255, -1,
      common::rgb(0, 0, 192), common::Bold | common::Wrap | common::Right, colors::White},
     {"LabelMeasUnit", common::Kind::Label, "ohms", 4200, 1860, 900, 255, -1, common::rgb(0, 0, 192),
      common::Bold | common::Wrap, colors::White},
-    {"MeasMessage", common::Kind::Label, "", 120, 2250, 4980, 495, -1, common::rgb(0, 0, 192),
-     common::Wrap, kMessageYellow},
+    {"MeasMessage", common::Kind::Label, "", 120, 2250, 4980, 495, -1, common::rgb(0, 0, 192), common::Wrap,
+     kMessageYellow},
 }};
 
 namespace measid {

@@ -14,8 +14,8 @@ using common::Kind;
 inline constexpr common::Rgb kWindowBlue = common::rgb(0, 0, 192);
 inline constexpr common::Rgb kNoteGray = common::rgb(192, 192, 192);
 
-inline constexpr common::WindowRow kWindow{"Simple Lossless Transmission Line Impedance Solutions", kWindowBlue,
-                                           8250, 7110, true};
+inline constexpr common::WindowRow kWindow{"Simple Lossless Transmission Line Impedance Solutions", kWindowBlue, 8250,
+                                           7110, true};
 
 // The labels' look: bold white text that wraps within its box.
 inline constexpr unsigned kLabel = common::Bold | common::Wrap;
@@ -45,22 +45,20 @@ inline constexpr std::array<ControlRow, 28> kControls = {{
      common::Centered | common::OwnReading},
     {"ValVSWR", Kind::TextField, "", 7320, 4920, 615, 285, 27, common::kDefaultColor,
      common::Centered | common::OwnReading},
-    {"LabelReal", Kind::Label, "Real  ", 1800, 120, 495, 255, -1, kWindowBlue, kLabel | common::Right,
+    {"LabelReal", Kind::Label, "Real  ", 1800, 120, 495, 255, -1, kWindowBlue, kLabel | common::Right, colors::White},
+    {"LabelImaginary", Kind::Label, "Imaginary  ", 1440, 480, 855, 255, -1, kWindowBlue, kLabel | common::Right,
      colors::White},
-    {"LabelImaginary", Kind::Label, "Imaginary  ", 1440, 480, 855, 255, -1, kWindowBlue,
-     kLabel | common::Right, colors::White},
-    {"LabelZo", Kind::Label, "Characteristic Impedance ", 3600, 120, 2295, 255, -1, kWindowBlue,
-     kLabel | common::Right, colors::White},
+    {"LabelZo", Kind::Label, "Characteristic Impedance ", 3600, 120, 2295, 255, -1, kWindowBlue, kLabel | common::Right,
+     colors::White},
     {"LabelLength", Kind::Label, "Length of Line in Wavelengths", 3240, 840, 2655, 255, -1, kWindowBlue, kLabel,
      colors::White},
     {"LabelStartmarker", Kind::Label, "Starting Marker", 7200, 120, 855, 375, -1, kWindowBlue,
      kLabel | common::Centered, colors::White},
-    {"LabelEndmarker", Kind::Label, " Ending Marker", 7200, 1080, 855, 375, -1, kWindowBlue,
-     kLabel | common::Centered, colors::White},
+    {"LabelEndmarker", Kind::Label, " Ending Marker", 7200, 1080, 855, 375, -1, kWindowBlue, kLabel | common::Centered,
+     colors::White},
     {"LabelRotated", Kind::Label, " Rotated Impedance", 7080, 2160, 1095, 375, -1, kWindowBlue,
      kLabel | common::Centered, colors::White},
-    {"LabelZrR", Kind::Label, "Real  ", 7320, 2760, 615, 255, -1, kWindowBlue, kLabel | common::Right,
-     colors::White},
+    {"LabelZrR", Kind::Label, "Real  ", 7320, 2760, 615, 255, -1, kWindowBlue, kLabel | common::Right, colors::White},
     {"LabelZrI", Kind::Label, "Imaginary  ", 7200, 3480, 855, 255, -1, kWindowBlue, kLabel | common::Right,
      colors::White},
     {"LabelVSWR", Kind::Label, " VSWR", 7200, 4680, 855, 255, -1, kWindowBlue, kLabel | common::Centered,

@@ -116,9 +116,7 @@ void OrbiskLogic::RealvalueLostFocus() {
     if (form_.number(id::Realvalue) < 0) form_.setText(id::Realvalue, "50");
 }
 
-void OrbiskLogic::LengthLostFocus() {
-    form_.writeNumber(id::Length, checkedLength(form_.number(id::Length)));
-}
+void OrbiskLogic::LengthLostFocus() { form_.writeNumber(id::Length, checkedLength(form_.number(id::Length))); }
 
 void OrbiskLogic::ClearReadouts() {
     for (common::ControlId field : {id::Startmarker, id::Endmarker, id::ZrR, id::ZrI, id::ValVSWR})
@@ -269,9 +267,14 @@ std::vector<common::MenuItem> OrbiskLogic::menuItems() const {
 
 bool OrbiskLogic::menuAction(MenuAction action) {
     switch (action) {
-        case MenuAction::AdmittanceGrid: setAdmittanceGrid(!admittance_); return true;
-        case MenuAction::WavelengthScales: setWavelengthScales(!scales_); return true;
-        default: return false;
+        case MenuAction::AdmittanceGrid:
+            setAdmittanceGrid(!admittance_);
+            return true;
+        case MenuAction::WavelengthScales:
+            setWavelengthScales(!scales_);
+            return true;
+        default:
+            return false;
     }
 }
 

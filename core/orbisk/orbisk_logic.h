@@ -42,12 +42,12 @@ inline constexpr const char* kWavelengthScalesText = "Wavelength scales";
 inline constexpr const char* kPrintBlankChartText = "Print blank chart\u2026";
 
 // Colors of what goes beyond the plain chart.
-inline constexpr common::Rgb kAdmittanceOrange = common::rgb(240, 150, 60);     // the admittance grid
-inline constexpr common::Rgb kAdmittanceText = common::rgb(176, 80, 0);        // its point and readout
-inline constexpr common::Rgb kConstructionPurple = common::rgb(176, 0, 176);   // the constant-VSWR circle, the minimum
-inline constexpr common::Rgb kGeneratorScale = common::rgb(0, 112, 0);         // wavelengths toward the generator
-inline constexpr common::Rgb kLoadScale = common::rgb(160, 0, 0);              // wavelengths toward the load
-inline constexpr common::Rgb kAngleScale = common::rgb(80, 80, 80);            // the angle of Γ
+inline constexpr common::Rgb kAdmittanceOrange = common::rgb(240, 150, 60);   // the admittance grid
+inline constexpr common::Rgb kAdmittanceText = common::rgb(176, 80, 0);       // its point and readout
+inline constexpr common::Rgb kConstructionPurple = common::rgb(176, 0, 176);  // the constant-VSWR circle, the minimum
+inline constexpr common::Rgb kGeneratorScale = common::rgb(0, 112, 0);        // wavelengths toward the generator
+inline constexpr common::Rgb kLoadScale = common::rgb(160, 0, 0);             // wavelengths toward the load
+inline constexpr common::Rgb kAngleScale = common::rgb(80, 80, 80);           // the angle of Γ
 
 // A blank chart for paper: an A4 page (210 x 297 mm) in chart units, the
 // rim's radius 1 at 75 mm: the chart's square of 2.4 units (the rim and every

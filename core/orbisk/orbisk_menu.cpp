@@ -11,18 +11,20 @@ namespace orbisk {
 void chooseMenuEntry(OrbiskLogic& logic, const common::FormModel& form, int action, OrbiskMenuShell& shell) {
     const auto chosen = static_cast<MenuAction>(action);
     switch (chosen) {
-    case MenuAction::LoadFromMeasurement:
-        // The chart's Zo as it is now.
-        shell.measuredLoad().setZo(form.number(id::Zo));
-        shell.showMeasuredLoad();
-        return;
-    case MenuAction::PrintBlankChart: shell.printBlankChart(); return;
-    case MenuAction::AdmittanceGrid:
-    case MenuAction::WavelengthScales:
-        if (!logic.menuAction(chosen)) return;
-        shell.store(kAdmittanceKey, midend::settingText(logic.admittanceGrid()));
-        shell.store(kScalesKey, midend::settingText(logic.wavelengthScales()));
-        return;
+        case MenuAction::LoadFromMeasurement:
+            // The chart's Zo as it is now.
+            shell.measuredLoad().setZo(form.number(id::Zo));
+            shell.showMeasuredLoad();
+            return;
+        case MenuAction::PrintBlankChart:
+            shell.printBlankChart();
+            return;
+        case MenuAction::AdmittanceGrid:
+        case MenuAction::WavelengthScales:
+            if (!logic.menuAction(chosen)) return;
+            shell.store(kAdmittanceKey, midend::settingText(logic.admittanceGrid()));
+            shell.store(kScalesKey, midend::settingText(logic.wavelengthScales()));
+            return;
     }
 }
 

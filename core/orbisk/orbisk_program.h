@@ -6,7 +6,7 @@
 
 namespace orbisk {
 
-inline constexpr common::ProgramInfo kProgram{
-    "orbisk", "Orbisk", "org.rflineteaching.Orbisk", "a Smith-chart calculator for lossless transmission lines"};
+inline constexpr common::ProgramInfo kProgram{"orbisk", "Orbisk", "org.rflineteaching.Orbisk",
+                                              "a Smith-chart calculator for lossless transmission lines"};
 
 }  // namespace orbisk

@@ -24,16 +24,19 @@ std::string OrbiskLogic::describe(common::ControlId drawing) const {
     std::string grid = "no grid";
     std::string load;
     for (const Step& step : steps_) {
-        std::visit([&](const auto& s) {
-            using T = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<T, View>)
-                grid = s == View::Real ? "the resistance circles" : s == View::Imaginary ? "the reactance arcs"
-                                                                                          : "the full chart";
-            else if constexpr (std::is_same_v<T, MeasuredLoad>)
-                load = impedance(s.R, s.X) + " on a " + num::plainNumberText(s.Zo) + " ohm line, from a measurement";
-            else
-                load = impedance(s.load.R, s.load.X) + " on a " + num::plainNumberText(s.load.Zo) + " ohm line";
-        }, step);
+        std::visit(
+            [&](const auto& s) {
+                using T = std::decay_t<decltype(s)>;
+                if constexpr (std::is_same_v<T, View>)
+                    grid = s == View::Real        ? "the resistance circles"
+                           : s == View::Imaginary ? "the reactance arcs"
+                                                  : "the full chart";
+                else if constexpr (std::is_same_v<T, MeasuredLoad>)
+                    load =
+                        impedance(s.R, s.X) + " on a " + num::plainNumberText(s.Zo) + " ohm line, from a measurement";
+                else load = impedance(s.load.R, s.load.X) + " on a " + num::plainNumberText(s.load.Zo) + " ohm line";
+            },
+            step);
     }
     std::string out = "Smith chart with " + grid + "; ";
     out += load.empty() ? std::string("no load plotted") : "load " + load;

@@ -11,11 +11,8 @@ namespace orbisk {
 
 // The readouts, in the order they are said.
 inline constexpr common::SpokenReadout kSpokenReadouts[] = {
-    {id::ZrR, "Rotated impedance, real"},
-    {id::ZrI, "imaginary"},
-    {id::ValVSWR, "VSWR"},
-    {id::Startmarker, "Starting marker"},
-    {id::Endmarker, "Ending marker"},
+    {id::ZrR, "Rotated impedance, real"}, {id::ZrI, "imaginary"},           {id::ValVSWR, "VSWR"},
+    {id::Startmarker, "Starting marker"}, {id::Endmarker, "Ending marker"},
 };
 
 // "Load from VSWR and minimum": what it computes from the student's values, and its note.

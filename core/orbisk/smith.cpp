@@ -22,10 +22,10 @@ constexpr double kOpenLimit = 1e-7;
 
 std::optional<Gamma> reflectionOf(double R, double X, double Zo) {
     if (Zo == 0) return std::nullopt;
-    const double r = R / Zo, x = X / Zo;      // normalized impedance z = r + jx
+    const double r = R / Zo, x = X / Zo;         // normalized impedance z = r + jx
     const double D = (r + 1) * (r + 1) + x * x;  // |z + 1|²
-    if (D == 0) return std::nullopt;          // z = −1: no reflection coefficient
-    const double a = (r + 1) / D, b = -x / D;  // 1 / (z + 1) = a + jb
+    if (D == 0) return std::nullopt;             // z = −1: no reflection coefficient
+    const double a = (r + 1) / D, b = -x / D;    // 1 / (z + 1) = a + jb
     Gamma g;
     g.re = (r - 1) * a - x * b;
     g.im = x * a + (r - 1) * b;
@@ -53,17 +53,11 @@ std::vector<double> resistanceValues() { return gridValues({0}); }
 
 std::vector<double> reactanceValues() { return gridValues({}); }
 
-Point loadLabelCorner(Point g) {
-    return {g.x < 0 ? g.x - 0.07 : g.x + 0.03, g.y < 0 ? g.y - 0.01 : g.y + 0.08};
-}
+Point loadLabelCorner(Point g) { return {g.x < 0 ? g.x - 0.07 : g.x + 0.03, g.y < 0 ? g.y - 0.01 : g.y + 0.08}; }
 
-Point admittanceLabelCorner(Point g) {
-    return {g.x < 0 ? g.x + 0.03 : g.x - 0.07, g.y < 0 ? g.y - 0.01 : g.y + 0.08};
-}
+Point admittanceLabelCorner(Point g) { return {g.x < 0 ? g.x + 0.03 : g.x - 0.07, g.y < 0 ? g.y - 0.01 : g.y + 0.08}; }
 
-Point rotatedLabelCorner(Point p) {
-    return {p.x < 0 ? p.x - 0.15 : p.x + 0.03, p.y < 0 ? p.y - 0.01 : p.y + 0.09};
-}
+Point rotatedLabelCorner(Point p) { return {p.x < 0 ? p.x - 0.15 : p.x + 0.03, p.y < 0 ? p.y - 0.01 : p.y + 0.09}; }
 
 double gammaAngle(const Gamma& g, double epsilon) {
     const double re = (g.re == 0) ? epsilon : g.re;
@@ -107,10 +101,10 @@ std::array<std::string, 2> rotatedImpedanceTexts(Point rotated, double Zo) {
     const double px = rotated.x, py = rotated.y;
     // (1 + Γ') / (1 − Γ') = (1 + Γ')·conj(1 − Γ') / |1 − Γ'|². Negation is exact
     // and a + (−b) is a − b, so these are bit for bit the expanded products.
-    const double n = (1 - px) * (1 - px) + py * py;       // |1 − Γ'|²
+    const double n = (1 - px) * (1 - px) + py * py;  // |1 − Γ'|²
     if (n <= kOpenLimit) return {"open", "open"};
-    const double re = (1 + px) * (1 - px) - py * py;      // Re of (1 + Γ')·conj(1 − Γ')
-    const double im = py * (1 - px) + (1 + px) * py;      // Im of the same
+    const double re = (1 + px) * (1 - px) - py * py;  // Re of (1 + Γ')·conj(1 − Γ')
+    const double im = py * (1 - px) + (1 + px) * py;  // Im of the same
     // A part too large for a double (absurd inputs only) is left blank.
     auto text = [&](double part) -> std::string {
         double value = part * Zo / n;

@@ -167,17 +167,17 @@ struct Arc {
 
 // Everything a rotation along the line writes and draws.
 struct Rotation {
-    std::string vswr;          // ValVSWR text
-    bool moves = false;        // false: matched load or no length, nothing more
-    double radius = 0;         // |Γ|, of the arc about the center
-    double lowAngle = 0;       // radial line at the arc's lower end
-    double highAngle = 0;      // radial line at the arc's upper end
-    int arcCount = 0;          // 1, or 2 when the arc crosses angle 0
+    std::string vswr;      // ValVSWR text
+    bool moves = false;    // false: matched load or no length, nothing more
+    double radius = 0;     // |Γ|, of the arc about the center
+    double lowAngle = 0;   // radial line at the arc's lower end
+    double highAngle = 0;  // radial line at the arc's upper end
+    int arcCount = 0;      // 1, or 2 when the arc crosses angle 0
     std::array<Arc, 2> arcs{};
-    double endAngle = 0;       // θ1, where the rotated point lies
-    std::string endMarker;     // Endmarker text
-    Point rotated;             // the rotated reflection coefficient Γ'
-    std::string zrR, zrI;      // rotated impedance texts, "open", or empty
+    double endAngle = 0;    // θ1, where the rotated point lies
+    std::string endMarker;  // Endmarker text
+    Point rotated;          // the rotated reflection coefficient Γ'
+    std::string zrR, zrI;   // rotated impedance texts, "open", or empty
 };
 
 // Rotates the load g along its constant-VSWR circle by `length` wavelengths

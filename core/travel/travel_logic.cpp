@@ -100,18 +100,18 @@ void TravelLogic::runToEnd() {
 void TravelLogic::drawSchematic() {
     common::Canvas& s = Plotbox_;
     using common::LineForm;
-    s.Line(0, 3.3f, 20, 3.2f, {}, LineForm::Box);             // upper conductor
-    s.Line(0, 2.7f, 20, 2.6f, {}, LineForm::Box);             // lower conductor
-    s.Line(20, 3.25f, 20.5f, 3.25f);                          // upper lead to the load
-    s.Line(20, 2.65f, 20.5f, 2.65f);                          // lower lead to the load
-    s.Line(20.5f, 2.65f, 20.5f, 2.8f);                        // lower lead up to the load
-    s.Line(20.5f, 3.1f, 20.5f, 3.25f);                        // upper lead down to the load
-    s.Line(20.4f, 2.8f, 20.6f, 3.1f, {}, LineForm::FilledBox); // the load
-    s.Circle(-1, 2.95f, 0.5f);                                // the AC source
-    s.Line(-1, 3.15f, -1, 3.25f);                             // source lead up
-    s.Line(-1, 3.25f, 0, 3.25f);                              // to the upper conductor
-    s.Line(-1, 2.75f, -1, 2.65f);                             // source lead down
-    s.Line(-1, 2.65f, 0, 2.65f);                              // to the lower conductor
+    s.Line(0, 3.3f, 20, 3.2f, {}, LineForm::Box);               // upper conductor
+    s.Line(0, 2.7f, 20, 2.6f, {}, LineForm::Box);               // lower conductor
+    s.Line(20, 3.25f, 20.5f, 3.25f);                            // upper lead to the load
+    s.Line(20, 2.65f, 20.5f, 2.65f);                            // lower lead to the load
+    s.Line(20.5f, 2.65f, 20.5f, 2.8f);                          // lower lead up to the load
+    s.Line(20.5f, 3.1f, 20.5f, 3.25f);                          // upper lead down to the load
+    s.Line(20.4f, 2.8f, 20.6f, 3.1f, {}, LineForm::FilledBox);  // the load
+    s.Circle(-1, 2.95f, 0.5f);                                  // the AC source
+    s.Line(-1, 3.15f, -1, 3.25f);                               // source lead up
+    s.Line(-1, 3.25f, 0, 3.25f);                                // to the upper conductor
+    s.Line(-1, 2.75f, -1, 2.65f);                               // source lead down
+    s.Line(-1, 2.65f, 0, 2.65f);                                // to the lower conductor
     s.CurrentX = 20.7f;
     s.CurrentY = 3.05f;
     s.Print(std::string_view("Load"));

@@ -83,7 +83,7 @@ private:
         int intervalMs = 0;         // between two frames
         bool withTotal = false;     // PlotToT, read once: input waits until the end
         Accumulators sums;
-        size_t next = 0;            // the next frame to draw
+        size_t next = 0;  // the next frame to draw
     };
 
     common::FormModel& form_;

@@ -7,6 +7,6 @@
 namespace travel {
 
 inline constexpr common::ProgramInfo kProgram{"travel", "Travel", "org.rflineteaching.Travel",
-                                             "the traveling-wave animator"};
+                                              "the traveling-wave animator"};
 
 }  // namespace travel

@@ -13,8 +13,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The waves from the powers of e at x. incidentLoss is e^(-alpha x),
 // reflectedGain e^(alpha x), loss e^(-40 alpha).
-Waves combine(const LineInputs& line, double roundTrip, double t, double x, double incidentLoss,
-              double reflectedGain, double loss) {
+Waves combine(const LineInputs& line, double roundTrip, double t, double x, double incidentLoss, double reflectedGain,
+              double loss) {
     Waves w;
     w.incident = std::cos(kTwoPi * t - line.beta * x) * incidentLoss;
 
@@ -209,9 +209,12 @@ Pattern Accumulators::pattern() const {
 
 std::string ratioText(const Pattern& p) {
     switch (p.kind) {
-    case RatioKind::Finite: return num::fieldText(p.ratio);
-    case RatioKind::Infinite: return "Infinite";
-    case RatioKind::Undefined: break;
+        case RatioKind::Finite:
+            return num::fieldText(p.ratio);
+        case RatioKind::Infinite:
+            return "Infinite";
+        case RatioKind::Undefined:
+            break;
     }
     return "Undefined";
 }

@@ -70,10 +70,10 @@ public:
 
 private:
     LineInputs line_;
-    double roundTrip_;                          // the round-trip phase, -40 beta
-    double loss_;                               // e^(-40 alpha), the round trip's loss
-    std::array<double, kColumns> incidentLoss_; // e^(-alpha x)
-    std::array<double, kColumns> reflectedGain_;// e^(alpha x)
+    double roundTrip_;                            // the round-trip phase, -40 beta
+    double loss_;                                 // e^(-40 alpha), the round trip's loss
+    std::array<double, kColumns> incidentLoss_;   // e^(-alpha x)
+    std::array<double, kColumns> reflectedGain_;  // e^(alpha x)
 };
 
 // How the standing-wave ratio reads.
@@ -90,7 +90,7 @@ struct Pattern {
     double largest = 0;                    // M
     double smallest = 0;                   // N
     RatioKind kind = RatioKind::Undefined;
-    double ratio = 0;                      // M / N when kind is Finite
+    double ratio = 0;  // M / N when kind is Finite
 };
 
 // The sums of 0.4 times the squared total at every sample point over the
@@ -134,7 +134,7 @@ private:
     // a frame adds them: a frame writes one run of memory.
     std::unique_ptr<Term[]> held_;
     std::array<std::uint16_t, kColumns> heldCount_{};
-    bool wide_ = false;                          // the extended sums are kept at once
+    bool wide_ = false;  // the extended sums are kept at once
 };
 
 // The ratio as the field shows it: field text of M / N, or "Infinite" or

@@ -35,11 +35,11 @@ constexpr std::array<Fixed, 15> kFixed{{
 
 // Series loads "Load 01" .. "Load 40": a resistance by tens group in series
 // with an inductance constant L by last digit (microhenries when f is in MHz).
-constexpr double kSeriesPosition = 66.2;  // cm
+constexpr double kSeriesPosition = 66.2;                              // cm
 constexpr std::array<double, 4> kSeriesResistance{80, 95, 110, 125};  // ohms
-constexpr std::array<double, 10> kSeriesL{  // by last digit 1..9, then 0
-    0.013263, 0.0159155, 0.0185681, 0.02122066, 0.02387324,
-    0.0265258, 0.0291784, 0.031831, 0.0344836, 0.03713615};
+constexpr std::array<double, 10> kSeriesL{
+    // by last digit 1..9, then 0
+    0.013263, 0.0159155, 0.0185681, 0.02122066, 0.02387324, 0.0265258, 0.0291784, 0.031831, 0.0344836, 0.03713615};
 
 const std::array<std::string_view, 55>& names() {
     static const std::array<std::string, 40> seriesNames = [] {

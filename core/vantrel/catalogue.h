@@ -9,9 +9,9 @@ namespace vantrel {
 
 // Where a termination sits and what it is.
 struct Termination {
-    double position;   // cm, on the figure's scale
-    double resistance; // ohms; 999999 stands for an open end, 0 for a short
-    double reactance;  // ohms
+    double position;    // cm, on the figure's scale
+    double resistance;  // ohms; 999999 stands for an open end, 0 for a short
+    double reactance;   // ohms
 };
 
 // The 55 entry names, in list order.

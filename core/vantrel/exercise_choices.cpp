@@ -56,18 +56,21 @@ ChoicesRead readChoices(const std::vector<std::pair<std::string, std::string>>& 
     std::vector<std::string_view> seen;
     for (const auto& [key, value] : pairs) {
         if (!isChoiceKey(key)) continue;
-        if (std::find(seen.begin(), seen.end(), key) != seen.end())
-            return {std::nullopt, "--" + key + ": given twice"};
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) return {std::nullopt, "--" + key + ": given twice"};
         seen.push_back(key);
         if (key == "tools") {
             if (value == "probe") c.tools = ExerciseTools::ProbeOnly;
             else if (value == "sweep") c.tools = ExerciseTools::ProbeAndSweep;
-            else return {std::nullopt, refused(key, "the tools are 'probe' (the probe alone) or 'sweep' (the sweep too)", value)};
+            else
+                return {std::nullopt,
+                        refused(key, "the tools are 'probe' (the probe alone) or 'sweep' (the sweep too)", value)};
         } else if (key == "reveal") {
             if (value == "request") c.reveal = ExerciseReveal::OnRequest;
             else if (value == "last") c.reveal = ExerciseReveal::AfterLastTry;
             else if (value == "never") c.reveal = ExerciseReveal::Never;
-            else return {std::nullopt, refused(key, "the true load is shown on 'request', after the 'last' try or 'never'", value)};
+            else
+                return {std::nullopt,
+                        refused(key, "the true load is shown on 'request', after the 'last' try or 'never'", value)};
         } else if (key == "tries") {
             const std::optional<int> n = wholeNumber(value, 1, 9);
             if (!n) return {std::nullopt, refused(key, "tries is a whole number from 1 to 9", value)};
@@ -78,7 +81,8 @@ ChoicesRead readChoices(const std::vector<std::pair<std::string, std::string>>& 
             size_t from = 0;
             while (true) {
                 const size_t comma = value.find(',', from);
-                const std::string_view part = std::string_view(value).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                const std::string_view part =
+                    std::string_view(value).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
                 const std::optional<double> f = frequency(part);
                 if (!f || c.frequencies.size() == kMostFrequencies ||
                     std::find(c.frequencies.begin(), c.frequencies.end(), *f) != c.frequencies.end())
@@ -116,9 +120,9 @@ std::string choicesFragment(const ExerciseChoices& c) {
 std::string choicesText(const ExerciseChoices& c) {
     std::string out = "Choices: ";
     out += c.tools == ExerciseTools::ProbeOnly ? "the probe alone" : "the probe and the sweep";
-    out += c.reveal == ExerciseReveal::OnRequest ? "; the true load shown on request"
+    out += c.reveal == ExerciseReveal::OnRequest      ? "; the true load shown on request"
            : c.reveal == ExerciseReveal::AfterLastTry ? "; the true load shown after the last try"
-                                                       : "; the true load never shown";
+                                                      : "; the true load never shown";
     out += c.tries ? "; " + std::to_string(c.tries) + (c.tries == 1 ? " try" : " tries") + " per load"
                    : std::string("; answers without limit, the first two counted");
     out += "; at ";

@@ -44,20 +44,20 @@ private:
 // A load of each kind, in ohms.
 HiddenLoad drawLoad(HiddenKind kind, SplitMix64& g) {
     switch (kind) {
-    case HiddenKind::Resistive: {
-        // 10 to 39 or 60 to 300 ohms: never close enough to 50 to look matched.
-        int r = g.between(10, 280);
-        if (r >= 40) r += 20;
-        return {kind, {static_cast<double>(r), 0}};
-    }
-    case HiddenKind::Reactive:  // a pure reactance, |Gamma| = 1
-        return {kind, {0, static_cast<double>(g.sign() * g.between(25, 250))}};
-    case HiddenKind::NearShort:
-        return {kind, {static_cast<double>(g.between(1, 5)), static_cast<double>(g.between(-5, 5))}};
-    case HiddenKind::NearOpen:
-        return {kind, {static_cast<double>(g.between(1000, 5000)), static_cast<double>(g.between(-500, 500))}};
-    case HiddenKind::General:
-        break;
+        case HiddenKind::Resistive: {
+            // 10 to 39 or 60 to 300 ohms: never close enough to 50 to look matched.
+            int r = g.between(10, 280);
+            if (r >= 40) r += 20;
+            return {kind, {static_cast<double>(r), 0}};
+        }
+        case HiddenKind::Reactive:  // a pure reactance, |Gamma| = 1
+            return {kind, {0, static_cast<double>(g.sign() * g.between(25, 250))}};
+        case HiddenKind::NearShort:
+            return {kind, {static_cast<double>(g.between(1, 5)), static_cast<double>(g.between(-5, 5))}};
+        case HiddenKind::NearOpen:
+            return {kind, {static_cast<double>(g.between(1000, 5000)), static_cast<double>(g.between(-500, 500))}};
+        case HiddenKind::General:
+            break;
     }
     const double r = g.between(20, 200);
     return {kind, {r, static_cast<double>(g.sign() * g.between(20, 200))}};
@@ -117,11 +117,16 @@ double exactMinimum(std::complex<double> z) {
 
 const char* kindName(HiddenKind kind) {
     switch (kind) {
-    case HiddenKind::Resistive: return "resistive";
-    case HiddenKind::Reactive: return "reactive";
-    case HiddenKind::NearShort: return "near short";
-    case HiddenKind::NearOpen: return "near open";
-    case HiddenKind::General: return "general";
+        case HiddenKind::Resistive:
+            return "resistive";
+        case HiddenKind::Reactive:
+            return "reactive";
+        case HiddenKind::NearShort:
+            return "near short";
+        case HiddenKind::NearOpen:
+            return "near open";
+        case HiddenKind::General:
+            return "general";
     }
     return "";
 }
@@ -147,7 +152,8 @@ std::array<HiddenLoad, kHiddenLoads> hiddenLoads(std::uint64_t seed) {
     std::array<HiddenKind, kHiddenLoads> kinds{HiddenKind::Resistive, HiddenKind::Reactive, HiddenKind::NearShort,
                                                HiddenKind::NearOpen, HiddenKind::General};
     // Their order shuffled, so that the name tells nothing of the kind.
-    for (int i = kHiddenLoads - 1; i > 0; --i) std::swap(kinds[static_cast<size_t>(i)], kinds[static_cast<size_t>(g.between(0, i))]);
+    for (int i = kHiddenLoads - 1; i > 0; --i)
+        std::swap(kinds[static_cast<size_t>(i)], kinds[static_cast<size_t>(g.between(0, i))]);
     std::array<HiddenLoad, kHiddenLoads> loads{};
     for (size_t i = 0; i < loads.size(); ++i) loads[i] = drawLoad(kinds[i], g);
     return loads;
@@ -283,9 +289,8 @@ std::string teacherSheet(std::uint64_t seed, const ExerciseChoices& choices) {
             in.probe = atLowest;
             std::string swr = readoutText(measure(in).s);
             swr.erase(0, swr.find_first_not_of(' '));
-            out += hiddenName(i) + ": SWR " + swr + " at " + plain(atLowest) +
-                   " cm (the highest voltage at " + plain(atHighest) + " cm; the ideal SWR " +
-                   places4(exactSwr(z)) + ")\n";
+            out += hiddenName(i) + ": SWR " + swr + " at " + plain(atLowest) + " cm (the highest voltage at " +
+                   plain(atHighest) + " cm; the ideal SWR " + places4(exactSwr(z)) + ")\n";
         }
     }
     return out;
@@ -300,9 +305,12 @@ bool Exercise::canAnswer(int index) const {
 
 bool Exercise::canReveal(int index) const {
     switch (choices_.reveal) {
-    case ExerciseReveal::OnRequest: return true;
-    case ExerciseReveal::AfterLastTry: return answers_[static_cast<size_t>(index)] >= choices_.countedTries();
-    case ExerciseReveal::Never: break;
+        case ExerciseReveal::OnRequest:
+            return true;
+        case ExerciseReveal::AfterLastTry:
+            return answers_[static_cast<size_t>(index)] >= choices_.countedTries();
+        case ExerciseReveal::Never:
+            break;
     }
     return false;
 }
@@ -355,10 +363,12 @@ std::string Exercise::answer(int index, std::string_view text) {
     const bool shows = choices_.reveal != ExerciseReveal::Never;
     if (shows && (left <= 0 || revealed_[i])) return out + "\n" + reveal(index);
     if (left > 0) {
-        if (choices_.tries == 0) return out + (shows ? "\nA second answer shows the true load." : "\nA second answer counts too.");
+        if (choices_.tries == 0)
+            return out + (shows ? "\nA second answer shows the true load." : "\nA second answer counts too.");
         return out + "\nTries left for this load: " + std::to_string(left) + ".";
     }
-    return out + (choices_.tries ? "\nThat was the last try for this load." : "\nFurther answers to this load do not count.");
+    return out +
+           (choices_.tries ? "\nThat was the last try for this load." : "\nFurther answers to this load do not count.");
 }
 
 std::string Exercise::reveal(int index) {
@@ -455,8 +465,8 @@ PlatformAnswer platformAnswer(const Exercise::Graded& g) {
     const std::string d = plain(g.distance), attempt = std::to_string(g.attempt);
     return {"unknown" + std::to_string(g.load + 1) + "_try" + attempt, g.response + "; |dGamma| " + d,
             g.distance < 0.05 ? "correct" : "wrong", g.counted ? kLoadPoints : 0,
-            hiddenName(g.load) + ", try " + attempt + ": " + g.response + ", |dGamma| " + d + ", " + verdictOf(g.distance) +
-                (g.counted ? "" : ", not counted")};
+            hiddenName(g.load) + ", try " + attempt + ": " + g.response + ", |dGamma| " + d + ", " +
+                verdictOf(g.distance) + (g.counted ? "" : ", not counted")};
 }
 
 }  // namespace vantrel

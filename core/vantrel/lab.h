@@ -20,16 +20,16 @@ namespace vantrel {
 // --- a load from a measurement ---------------------------------------------------
 // What the student read and where, and the distances that follow.
 struct LoadReading {
-    double swr;                  // the SWR box at the minimum, reference stored at a maximum
-    double minimum;              // cm on the scale: the probe at the voltage minimum
-    double load;                 // cm on the scale: where the termination sits
-    double frequency;            // MHz
-    double distanceCm;           // load - minimum, cm
-    double wavelength;           // cm at the frequency
+    double swr;         // the SWR box at the minimum, reference stored at a maximum
+    double minimum;     // cm on the scale: the probe at the voltage minimum
+    double load;        // cm on the scale: where the termination sits
+    double frequency;   // MHz
+    double distanceCm;  // load - minimum, cm
+    double wavelength;  // cm at the frequency
     // The distance in wavelengths, reduced to [0, 0.5): the standing wave
     // repeats every half wavelength, so every minimum gives the same value.
     double distanceWavelengths;
-    double minimumOhms;          // the impedance at the minimum, Z0 / SWR (real)
+    double minimumOhms;  // the impedance at the minimum, Z0 / SWR (real)
 };
 LoadReading reduceReading(double swr, double minimumCm, double loadCm, double frequencyMHz);
 

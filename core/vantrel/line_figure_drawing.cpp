@@ -59,14 +59,7 @@ const std::array<Glyph, 10> kDigits = {{
 // The word "Source", bold (two-pixel strokes), drawn upright and slanted when
 // placed. Capital 8 rows high, small letters 6 rows, sharing the baseline.
 const Glyph kCapS = {
-    ".#####.",
-    "##...##",
-    "##.....",
-    ".#####.",
-    ".....##",
-    ".....##",
-    "##...##",
-    ".#####.",
+    ".#####.", "##...##", "##.....", ".#####.", ".....##", ".....##", "##...##", ".#####.",
 };
 const Glyph kSmallO = {".####.", "##..##", "##..##", "##..##", "##..##", ".####."};
 const Glyph kSmallU = {"##..##", "##..##", "##..##", "##..##", "##.###", ".##.##"};
@@ -155,7 +148,6 @@ void drawCable(Canvas& g, int left, int right, int topAtLeft, int bottomAtRight,
 // --- the figure -------------------------------------------------------------------
 
 void drawFigure(Canvas& g) {
-
     // The line: a tube with a 3-pixel outline, x -7.1 .. 62.3, y -0.2 .. 1.8.
     const int tubeLeft = colOf(-7.1), tubeRight = colOf(62.3);
     const int tubeTop = rowOf(1.8), tubeBottom = rowOf(-0.2);
@@ -211,7 +203,9 @@ const std::shared_ptr<const common::PictureShapes>& figureShapes() {
     // after them all, as the figure's painters draw them.
     struct Recorder : Canvas {
         common::PictureShapes shapes;
-        void fill(int left, int top, int right, int bottom) override { shapes.boxes.push_back({left, top, right, bottom}); }
+        void fill(int left, int top, int right, int bottom) override {
+            shapes.boxes.push_back({left, top, right, bottom});
+        }
         void fillEllipse(int left, int top, int right, int bottom) override {
             shapes.ellipses.push_back({left, top, right, bottom});
         }

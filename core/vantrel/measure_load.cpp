@@ -38,8 +38,9 @@ void MeasureLoadLogic::takeReading(const ProbeReading& p) {
         setStatus("The SWR box shows no number (" + std::string(p.swr) +
                   "): choose a termination, store the reference at a maximum, then move to a minimum.");
     else if (!p.atMinimum)
-        setStatus("The Min lamp is not lit: the probe is not at a minimum. Step it with the mm buttons until the "
-                  "lamp lights, then take the reading again.");
+        setStatus(
+            "The Min lamp is not lit: the probe is not at a minimum. Step it with the mm buttons until the "
+            "lamp lights, then take the reading again.");
 }
 
 void MeasureLoadLogic::fromSweep(const Sweep& s) {

@@ -30,8 +30,8 @@ inline constexpr common::WindowRow kWindow{"Measure the load", kBack, 6600, 5340
 // name, kind, caption, left, top, width, height (twips), tab index, background, flags.
 inline constexpr ControlRow kControls[] = {
     {"StepMaximum", Kind::Label,
-     "1. Find a voltage maximum (the Max lamp lights) and press Store Reference: the SWR box reads 1 there.", 120,
-     120, 6360, 450, -1, kBack, Wrap},
+     "1. Find a voltage maximum (the Max lamp lights) and press Store Reference: the SWR box reads 1 there.", 120, 120,
+     6360, 450, -1, kBack, Wrap},
     {"StepMinimum", Kind::Label,
      "2. Move the probe to a minimum (the Min lamp lights): the SWR box reads the SWR. Take the reading.", 120, 600,
      6360, 450, -1, kBack, Wrap},
@@ -91,7 +91,7 @@ inline constexpr common::AccessibleRow kAccessible[] = {
 
 // What the simulator measured last, at the moment of "Take the reading".
 struct ProbeReading {
-    double probe;      // cm, where the probe was measured
+    double probe;  // cm, where the probe was measured
     // The SWR box's reading there as the lab takes it: its text, but
     // "Infinite" where the voltage is only a residue of zero (labRatio);
     // "MeterOff" before any measurement.

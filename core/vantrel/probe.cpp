@@ -12,7 +12,7 @@ constexpr double kZ0 = 50;                 // ohms, the line's characteristic im
 constexpr double kLightSpeed = 300000000;  // m/s
 constexpr double kHzPerMHz = 1000000;
 constexpr double kCmPerM = 100;
-constexpr double kNeighbour = 0.001;       // m: the mm buttons' step
+constexpr double kNeighbour = 0.001;  // m: the mm buttons' step
 
 }  // namespace
 
@@ -43,7 +43,7 @@ double lineVoltage(double u, double beta, Reflection g) {
 }
 
 Measurement measure(const MeasureInputs& in) {
-    const double d = (in.load - in.probe) / kCmPerM;                // m, probe to termination
+    const double d = (in.load - in.probe) / kCmPerM;                 // m, probe to termination
     const double lambda = kLightSpeed / (in.frequency * kHzPerMHz);  // m
     const double beta = (2 * num::kPi) / lambda;                     // rad/m
     const Reflection g = reflection(in.resistance, in.reactance);

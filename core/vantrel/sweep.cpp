@@ -13,8 +13,8 @@ namespace {
 constexpr double kWidth = kPlotWidth / 15.0, kHeight = kPlotHeight / 15.0;
 constexpr double kLeft = 48, kRight = 588;  // the plot area's edges, pixels
 constexpr double kTop = 24, kBottom = 216;
-constexpr double kAxisTo = 55;              // cm: the figure's scale runs to 55
-constexpr double kMarkRadius = 3;           // pixels
+constexpr double kAxisTo = 55;     // cm: the figure's scale runs to 55
+constexpr double kMarkRadius = 3;  // pixels
 
 constexpr common::Rgb kCurve = common::rgb(0, 0, 192);
 constexpr common::Rgb kGrid = common::rgb(220, 220, 220);
@@ -112,8 +112,7 @@ std::vector<std::string> sweepReadings(const Sweep& s) {
                                      : "Maxima (red) at " + positions(s.maxima) + " cm");
     lines.push_back(s.minima.empty() ? "No minimum on the probe's travel."
                                      : "Minima (green) at " + positions(s.minima) + " cm");
-    lines.push_back((s.spacing > 0 ? "Spacing " + plain(num::roundHalfUp(s.spacing, 2)) +
-                                         " cm, half a wavelength; "
+    lines.push_back((s.spacing > 0 ? "Spacing " + plain(num::roundHalfUp(s.spacing, 2)) + " cm, half a wavelength; "
                                    : std::string()) +
                     "the wavelength at " + plain(s.at.frequency) + " MHz is " + lambda + " cm");
     lines.push_back("Highest " + csvNumber(s.highest) + ", lowest " + csvNumber(s.lowest) +
@@ -129,7 +128,10 @@ void drawSweep(common::Canvas& c, const Sweep& s) {
     c.ForeColor = colors::Black;
     // The voltage axis to a round value above the highest reading.
     const double highest = std::isfinite(s.highest) ? s.highest : 0;
-    const double step = highest <= 1 ? 0.2 : highest <= 2.5 ? 0.5 : highest <= 10 ? 1 : std::pow(10, std::ceil(std::log10(highest)) - 1);
+    const double step = highest <= 1     ? 0.2
+                        : highest <= 2.5 ? 0.5
+                        : highest <= 10  ? 1
+                                         : std::pow(10, std::ceil(std::log10(highest)) - 1);
     const double top = std::max(step, std::ceil(highest / step - 1e-9) * step);
     auto yOf = [&](double v) { return kBottom - v / top * (kBottom - kTop); };
 
@@ -167,7 +169,8 @@ void drawSweep(common::Canvas& c, const Sweep& s) {
     // The extrema, each with its position over it.
     auto mark = [&](const std::vector<double>& cm, common::Rgb color) {
         for (double p : cm) {
-            const auto row = std::find_if(s.rows.begin(), s.rows.end(), [p](const SweepRow& r) { return r.position == p; });
+            const auto row =
+                std::find_if(s.rows.begin(), s.rows.end(), [p](const SweepRow& r) { return r.position == p; });
             const double y = yOf(row->reading.E);
             c.FillColor = color;
             c.FillStyle = 0;

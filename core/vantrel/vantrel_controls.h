@@ -79,7 +79,8 @@ inline constexpr common::AccessibleRow kAccessible[] = {
     {"PeakLight", "Max"},
     {"ValleyLight", "Min"},
     {"Meter", "VSWR meter", "Analogue detector meter: the needle shows the probe voltage against the reference"},
-    {"Slide", "Measuring line", "The slotted line with its centimetre scale and the probe carriage at the probe position"},
+    {"Slide", "Measuring line",
+     "The slotted line with its centimetre scale and the probe carriage at the probe position"},
 };
 
 // The controls by name, found in the table while compiling.

@@ -11,8 +11,7 @@
 
 namespace vantrel {
 
-VantrelLogic::VantrelLogic(common::FormModel& form, common::Canvas& Slide, common::Canvas& Meter,
-                           VantrelShell& shell)
+VantrelLogic::VantrelLogic(common::FormModel& form, common::Canvas& Slide, common::Canvas& Meter, VantrelShell& shell)
     : form_(form), Slide_(Slide), Meter_(Meter), shell_(shell) {}
 
 void VantrelLogic::start() {
@@ -126,8 +125,7 @@ ProbeReading VantrelLogic::probeReading() const {
         return {form_.number(id::PositionVar), form_.text(id::VSWR), false, form_.number(id::LoadPos),
                 form_.number(id::Freq)};
     const MeasureInputs& in = measured_->in;
-    return {in.probe, readoutText(labRatio(in.reference, measured_->m.E)), measured_->m.valley, in.load,
-            in.frequency};
+    return {in.probe, readoutText(labRatio(in.reference, measured_->m.E)), measured_->m.valley, in.load, in.frequency};
 }
 
 void VantrelLogic::startExercise(std::uint64_t seed, const ExerciseChoices& choices) {
@@ -144,9 +142,7 @@ void VantrelLogic::resumeExercise(Exercise exercise) {
     form_.select(id::Load, -1);
 }
 
-int VantrelLogic::chosenHidden() const {
-    return exercise_ ? hiddenIndex(form_.selectedText(id::Load)) : -1;
-}
+int VantrelLogic::chosenHidden() const { return exercise_ ? hiddenIndex(form_.selectedText(id::Load)) : -1; }
 
 std::string VantrelLogic::answer(std::string_view text) {
     const int i = chosenHidden();
@@ -176,8 +172,8 @@ void VantrelLogic::DrawMeter(const double& r) {
     m.Cls();
     m.FillColor = colors::QBColor(0);
     m.FillStyle = 0;
-    m.Circle(0, 0, 0.04);  // the hub
-    m.FillStyle = 1;       // transparent: no fill color is used from here on
+    m.Circle(0, 0, 0.04);                                       // the hub
+    m.FillStyle = 1;                                            // transparent: no fill color is used from here on
     m.Circle(0, 0, 1, {}, 0.125 * fullTurn, 0.375 * fullTurn);  // the scale arc
     m.DrawWidth = 2;
     const Needle needle = needleFor(r);
@@ -201,16 +197,16 @@ void VantrelLogic::DrawCarriage(double p) {
     s.DrawWidth = 1;
     s.Scale(-30.6, 6, 73.4, -4.6);
     using common::LineForm;
-    s.Line(p - 2, 0.5, p + 1.9, 3, {}, LineForm::FilledBox);      // carriage body
-    s.Line(p - 0.1, 0, p + 0.1, 0.5, {}, LineForm::FilledBox);    // probe
-    s.Line(p - 0.5, 5.25, p + 0.4, 3, {}, LineForm::FilledBox);   // detector upright
-    s.Line(p + 0.25, 5.5, 64, 5.1, {}, LineForm::FilledBox);      // lead, horizontal run
+    s.Line(p - 2, 0.5, p + 1.9, 3, {}, LineForm::FilledBox);     // carriage body
+    s.Line(p - 0.1, 0, p + 0.1, 0.5, {}, LineForm::FilledBox);   // probe
+    s.Line(p - 0.5, 5.25, p + 0.4, 3, {}, LineForm::FilledBox);  // detector upright
+    s.Line(p + 0.25, 5.5, 64, 5.1, {}, LineForm::FilledBox);     // lead, horizontal run
     s.FillColor = colors::QBColor(0);
     s.FillStyle = 0;
-    s.Circle(64.2, 5.3, 0.5);  // the lead's far corner
-    s.Circle(p, 5.3, 0.5);     // the lead's start on the upright
-    s.Line(63.7, 5.3, 64.7, 6, {}, LineForm::FilledBox);          // lead, rising to the meter
-    s.FillStyle = 1;           // transparent: the ring is an outline
+    s.Circle(64.2, 5.3, 0.5);                             // the lead's far corner
+    s.Circle(p, 5.3, 0.5);                                // the lead's start on the upright
+    s.Line(63.7, 5.3, 64.7, 6, {}, LineForm::FilledBox);  // lead, rising to the meter
+    s.FillStyle = 1;                                      // transparent: the ring is an outline
     s.DrawWidth = 2;
     s.Circle(p + 0.1, 0.5, 0.6, colors::Black);  // ring where the probe leaves the body
 }

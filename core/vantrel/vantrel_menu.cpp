@@ -33,9 +33,7 @@ midend::Dialog refusedStartChoice(std::string_view refusal) {
             std::string(kProgram.name) + ": " + std::string(refusal)};
 }
 
-midend::Dialog refusedState() {
-    return {midend::Dialog::Kind::Tell, "exerciseMessage", kProgram.title, kStateRefused};
-}
+midend::Dialog refusedState() { return {midend::Dialog::Kind::Tell, "exerciseMessage", kProgram.title, kStateRefused}; }
 
 std::string exerciseCaption(const VantrelLogic& logic) {
     const std::optional<Exercise>& e = logic.exercise();
@@ -54,14 +52,15 @@ std::string exerciseFragment(const VantrelLogic& logic) {
 
 midend::Dialog siblingMissing(std::string_view page) {
     return {midend::Dialog::Kind::Tell, "siblingMissing", std::string(kProgram.title),
-            std::string(page) + " was not found beside this page: put it in the same folder as this page, "
-            "then hand the reading over again."};
+            std::string(page) +
+                " was not found beside this page: put it in the same folder as this page, "
+                "then hand the reading over again."};
 }
 
 midend::Dialog newTabRefused(std::string_view page) {
     return {midend::Dialog::Kind::Tell, "newTabRefused", std::string(kProgram.title),
             "The browser did not open " + std::string(page) +
-            " in a new tab. Open it with the link below; this page keeps your work."};
+                " in a new tab. Open it with the link below; this page keeps your work."};
 }
 
 namespace {
@@ -75,34 +74,36 @@ midend::Dialog aboutLoad(int hidden, std::string text) {
 
 void chooseMenuEntry(VantrelLogic& logic, int action, VantrelMenuShell& shell) {
     switch (action) {
-    case RecordSweep:
-        if (logic.sweepAllowed()) shell.showSweep(logic.sweep());
-        break;
-    case MeasureLoad:
-        shell.measureLoad().takeReading(logic.probeReading());
-        shell.measureLoad().allowSweep(logic.sweepAllowed());
-        shell.showMeasureLoad();
-        break;
-    case StartExercise:
-        shell.ask(seedQuestion(), [&logic, &shell](const std::string& text) {
-            if (const std::optional<std::uint64_t> seed = parseSeed(text)) logic.startExercise(*seed);
-            else shell.tell(noExercise(text));
-        });
-        break;
-    case AnswerLoad: {
-        const int hidden = logic.chosenHidden();
-        if (hidden < 0) break;
-        shell.ask(answerQuestion(hidden), [&logic, &shell, hidden](const std::string& text) {
-            // The list's choice may have moved while the question was open.
-            if (logic.chosenHidden() == hidden && logic.exercise()->canAnswer(hidden)) shell.tell(aboutLoad(hidden, logic.answer(text)));
-        });
-        break;
-    }
-    case RevealLoad:
-        if (logic.chosenHidden() >= 0 && logic.exercise()->canReveal(logic.chosenHidden()))
-            shell.tell(aboutLoad(logic.chosenHidden(), logic.reveal()));
-        break;
-    default: break;
+        case RecordSweep:
+            if (logic.sweepAllowed()) shell.showSweep(logic.sweep());
+            break;
+        case MeasureLoad:
+            shell.measureLoad().takeReading(logic.probeReading());
+            shell.measureLoad().allowSweep(logic.sweepAllowed());
+            shell.showMeasureLoad();
+            break;
+        case StartExercise:
+            shell.ask(seedQuestion(), [&logic, &shell](const std::string& text) {
+                if (const std::optional<std::uint64_t> seed = parseSeed(text)) logic.startExercise(*seed);
+                else shell.tell(noExercise(text));
+            });
+            break;
+        case AnswerLoad: {
+            const int hidden = logic.chosenHidden();
+            if (hidden < 0) break;
+            shell.ask(answerQuestion(hidden), [&logic, &shell, hidden](const std::string& text) {
+                // The list's choice may have moved while the question was open.
+                if (logic.chosenHidden() == hidden && logic.exercise()->canAnswer(hidden))
+                    shell.tell(aboutLoad(hidden, logic.answer(text)));
+            });
+            break;
+        }
+        case RevealLoad:
+            if (logic.chosenHidden() >= 0 && logic.exercise()->canReveal(logic.chosenHidden()))
+                shell.tell(aboutLoad(logic.chosenHidden(), logic.reveal()));
+            break;
+        default:
+            break;
     }
 }
 

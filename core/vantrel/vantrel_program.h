@@ -7,6 +7,6 @@
 namespace vantrel {
 
 inline constexpr common::ProgramInfo kProgram{"vantrel", "Vantrel", "org.rflineteaching.Vantrel",
-                                             "the slotted measuring-line simulator"};
+                                              "the slotted measuring-line simulator"};
 
 }  // namespace vantrel

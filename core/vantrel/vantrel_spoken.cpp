@@ -18,7 +18,8 @@ std::string VantrelLogic::describe(common::ControlId drawing) const {
     }
     if (drawing == id::Slide) {
         const std::string_view chosen = form_.selectedText(id::Load);
-        const std::string termination = chosen.empty() ? std::string("Unterminated (the default)") : std::string(chosen);
+        const std::string termination =
+            chosen.empty() ? std::string("Unterminated (the default)") : std::string(chosen);
         const double probe = measured_ ? measured_->in.probe : form_.number(id::PositionVar);
         const double load = measured_ ? measured_->in.load : form_.number(id::LoadPos);
         return "The probe carriage at " + num::plainNumberText(probe) + " cm on the line's scale; termination " +

@@ -11,10 +11,7 @@ namespace vantrel {
 
 // The main window's readouts, in the order they are said.
 inline constexpr common::SpokenReadout kSpokenReadouts[] = {
-    {id::VSWR, "SWR"},
-    {id::Emeas, "Voltage"},
-    {id::PeakLight, "Max lamp"},
-    {id::ValleyLight, "Min lamp"},
+    {id::VSWR, "SWR"},     {id::Emeas, "Voltage"}, {id::PeakLight, "Max lamp"}, {id::ValleyLight, "Min lamp"},
     {id::Meter, "Meter:"},
 };
 

@@ -96,9 +96,20 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
         parser.addOption(o.valueName ? QCommandLineOption(latin(o.name), QString(), latin(o.valueName))
                                      : QCommandLineOption(latin(o.name), QString()));
     // The options QApplication takes itself; they are left in argv for it.
-    static const char* const qtValued[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
-                                           "geometry", "style", "stylesheet", "session", "name", "title",
+    static const char* const qtValued[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "qwindowicon",
+                                           "qwindowtitle",
+                                           "display",
+                                           "geometry",
+                                           "style",
+                                           "stylesheet",
+                                           "session",
+                                           "name",
+                                           "title",
                                            "qmljsdebugger"};
     static const char* const qtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
     for (const char* o : qtValued) parser.addOption(QCommandLineOption(latin(o), QString(), QStringLiteral("value")));
@@ -131,12 +142,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
         // The digits of a step as they are written, nothing around them: " 150",
         // "+150" and "0150" are no steps a teacher typed on purpose.
         const int percent = zoomStepOf(value.toStdString());
-        if (!percent)
-            return failure(info, QStringLiteral("--zoom takes one of %1, not '%2'").arg(zoomSteps(), value));
+        if (!percent) return failure(info, QStringLiteral("--zoom takes one of %1, not '%2'").arg(zoomSteps(), value));
         c.zoom = percent;
     }
     for (const ProgramOption& o : own.options)
-        if (parser.isSet(latin(o.name))) c.given.insert(latin(o.name), o.valueName ? parser.value(latin(o.name)) : QString());
+        if (parser.isSet(latin(o.name)))
+            c.given.insert(latin(o.name), o.valueName ? parser.value(latin(o.name)) : QString());
     // Each value as given, in order: the program says what it thinks of them, a value given twice included.
     for (const QString& name : parser.optionNames())
         for (const ProgramOption& o : own.options)
@@ -146,23 +157,22 @@ CommandLine parseCommandLine(const QStringList& arguments, const ProgramInfo& in
             const QStringList values = parser.values(latin(o.name));
             int next = 0;
             for (int i = 0; i < c.programArguments.size() && next < values.size(); ++i)
-                if (c.programArguments[i] == QStringLiteral("--") + latin(o.name)) c.programArguments.insert(++i, values[next++]);
+                if (c.programArguments[i] == QStringLiteral("--") + latin(o.name))
+                    c.programArguments.insert(++i, values[next++]);
         }
     if (own.check) own.check(c);
     return c;
 }
 
-int rememberedZoom(const ProgramInfo& info) {
-    return readZoomSetting(settingsFile(latin(info.name))).value_or(100);
-}
+int rememberedZoom(const ProgramInfo& info) { return readZoomSetting(settingsFile(latin(info.name))).value_or(100); }
 
-int startZoom(const CommandLine& line, const ProgramInfo& info) {
-    return line.zoom ? line.zoom : rememberedZoom(info);
-}
+int startZoom(const CommandLine& line, const ProgramInfo& info) { return line.zoom ? line.zoom : rememberedZoom(info); }
 
 QString zoomTooLarge(const ProgramInfo& info, int asked, int fitting) {
     return QStringLiteral("%1: --zoom %2 does not fit this screen; opening at %3 %\n")
-        .arg(latin(info.name)).arg(asked).arg(fitting);
+        .arg(latin(info.name))
+        .arg(asked)
+        .arg(fitting);
 }
 
 void rememberZoom(const ProgramInfo& info, int percent) {
@@ -235,15 +245,16 @@ const char* startingProgram = "";
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
         const QByteArray display = qgetenv("DISPLAY");
-        const std::string where = display.isEmpty() ? ": DISPLAY is not set" : " (DISPLAY " + display.toStdString() + ")";
+        const std::string where =
+            display.isEmpty() ? ": DISPLAY is not set" : " (DISPLAY " + display.toStdString() + ")";
         std::fprintf(stderr, "%s: no display could be opened%s\n", startingProgram, where.c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
     auto text8 = [](const char* s) { return std::string(s ? s : ""); };
     const std::lock_guard<std::mutex> hold(heldMessagesLock);
-    heldMessages.push_back({type, text8(context.file), text8(context.function), text8(context.category),
-                            context.line, text});
+    heldMessages.push_back(
+        {type, text8(context.file), text8(context.function), text8(context.category), context.line, text});
     if (type == QtFatalMsg) passMessages(type, context, text);  // any other fatal stays Qt's
 }
 
@@ -259,8 +270,8 @@ void passHeldMessages() {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<std::unique_ptr<Form>()>& make, const ProgramOptions& own) {
+int runProgram(int argc, char** argv, const ProgramInfo& info, const std::function<std::unique_ptr<Form>()>& make,
+               const ProgramOptions& own) {
     // Answered before any window or display connection: --help works without a desktop.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

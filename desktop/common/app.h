@@ -19,11 +19,11 @@ class Form;
 
 // What the command line asks for.
 struct CommandLine {
-    bool run = true;      // false: print, then exit with status
-    int status = 0;       // exit status when not run
-    QString output;       // for standard output (--help, --version)
-    QString error;        // one line for standard error
-    int zoom = 0;         // percent from --zoom; 0 when not given
+    bool run = true;  // false: print, then exit with status
+    int status = 0;   // exit status when not run
+    QString output;   // for standard output (--help, --version)
+    QString error;    // one line for standard error
+    int zoom = 0;     // percent from --zoom; 0 when not given
     // The program's own options as given, in order: each "--name", then its value when it takes one.
     QStringList programArguments;
     QHash<QString, QString> given;  // the program's own options given: name to value, "" for a flag
@@ -89,7 +89,7 @@ void installProgram(Form& window, const ProgramInfo& info, int zoom);
 // The program's main: parses the command line, sets up the application as
 // info's, builds the window with make(), installs the program on it, shows
 // it and runs the event loop; returns the program's exit status.
-int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<std::unique_ptr<Form>()>& make, const ProgramOptions& own = {});
+int runProgram(int argc, char** argv, const ProgramInfo& info, const std::function<std::unique_ptr<Form>()>& make,
+               const ProgramOptions& own = {});
 
 }  // namespace common

@@ -65,6 +65,7 @@ public:
         extent = zoomedPixels(extent * kTwipsPerPixel, zoom_);
         return s;
     }
+
 private:
     int zoom_ = 100;
 };
@@ -135,13 +136,15 @@ void setColors(QWidget* w, QPalette::ColorRole backRole, Rgb back, Rgb fore) {
 bool captionFits(const QFont& font, const QString& text, QSize box, Qt::Alignment align, bool wrap) {
     const QFontMetrics fm(font);
     if (wrap) {
-        const QRect laid = fm.boundingRect(QRect(QPoint(), box), Qt::TextWordWrap | (align & Qt::AlignHorizontal_Mask), text);
+        const QRect laid =
+            fm.boundingRect(QRect(QPoint(), box), Qt::TextWordWrap | (align & Qt::AlignHorizontal_Mask), text);
         return QRect(QPoint(), box).contains(laid);
     }
     const QRect ink = fm.tightBoundingRect(text);
     const int advance = fm.horizontalAdvance(text);
-    const int x = (align & Qt::AlignRight) ? box.width() - advance
-                  : (align & Qt::AlignHCenter) ? (box.width() - advance) / 2 : 0;
+    const int x = (align & Qt::AlignRight)     ? box.width() - advance
+                  : (align & Qt::AlignHCenter) ? (box.width() - advance) / 2
+                                               : 0;
     return x + ink.left() >= 0 && x + ink.right() < box.width() && fm.ascent() + ink.bottom() < box.height();
 }
 
@@ -163,50 +166,50 @@ QWidget* Form::buildControl(const ControlRow& c) {
     const QString text = QString::fromUtf8(c.text ? c.text : "");
     QWidget* w = nullptr;
     switch (c.kind) {
-    case Kind::Label: {
-        auto* label = new QLabel(text, this);
-        label->setAlignment(horizontal(c.flags) | Qt::AlignTop);
-        label->setWordWrap((c.flags & Wrap) != 0);
-        label->setAutoFillBackground(c.back != kDefaultColor);
-        setColors(label, QPalette::Window, c.back, c.fore);
-        w = label;
-        break;
-    }
-    case Kind::TextField: {
-        auto* field = new TextField(text, this);
-        field->setAlignment(horizontal(c.flags) | Qt::AlignVCenter);
-        field->setCursorPosition(0);
-        setColors(field, QPalette::Base, c.back, c.fore);
-        w = field;
-        break;
-    }
-    case Kind::Button: {
-        auto* button = new QPushButton(text, this);
-        button->setAutoDefault(false);
-        setColors(button, QPalette::Button, c.back, c.fore);
-        w = button;
-        break;
-    }
-    case Kind::List: {
-        auto* list = new ListBox(this);
-        setColors(list, QPalette::Base, c.back, c.fore);
-        w = list;
-        break;
-    }
-    case Kind::Lamp: {
-        auto* lamp = new Lamp(this);
-        if (c.back != kDefaultColor) lamp->setFillColor(c.back);
-        w = lamp;
-        break;
-    }
-    case Kind::Surface: {
-        auto* surface = new Surface(this);
-        surface->setFramed((c.flags & Framed) != 0);
-        if (c.back != kDefaultColor) surface->setBackColor(c.back);
-        if (c.fore != kDefaultColor) surface->ForeColor = c.fore;
-        w = surface;
-        break;
-    }
+        case Kind::Label: {
+            auto* label = new QLabel(text, this);
+            label->setAlignment(horizontal(c.flags) | Qt::AlignTop);
+            label->setWordWrap((c.flags & Wrap) != 0);
+            label->setAutoFillBackground(c.back != kDefaultColor);
+            setColors(label, QPalette::Window, c.back, c.fore);
+            w = label;
+            break;
+        }
+        case Kind::TextField: {
+            auto* field = new TextField(text, this);
+            field->setAlignment(horizontal(c.flags) | Qt::AlignVCenter);
+            field->setCursorPosition(0);
+            setColors(field, QPalette::Base, c.back, c.fore);
+            w = field;
+            break;
+        }
+        case Kind::Button: {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(false);
+            setColors(button, QPalette::Button, c.back, c.fore);
+            w = button;
+            break;
+        }
+        case Kind::List: {
+            auto* list = new ListBox(this);
+            setColors(list, QPalette::Base, c.back, c.fore);
+            w = list;
+            break;
+        }
+        case Kind::Lamp: {
+            auto* lamp = new Lamp(this);
+            if (c.back != kDefaultColor) lamp->setFillColor(c.back);
+            w = lamp;
+            break;
+        }
+        case Kind::Surface: {
+            auto* surface = new Surface(this);
+            surface->setFramed((c.flags & Framed) != 0);
+            if (c.back != kDefaultColor) surface->setBackColor(c.back);
+            if (c.fore != kDefaultColor) surface->ForeColor = c.fore;
+            w = surface;
+            break;
+        }
     }
     w->setObjectName(QString::fromLatin1(c.name));
     w->setFocusPolicy(takesFocus(c) ? Qt::StrongFocus : Qt::NoFocus);
@@ -306,46 +309,46 @@ void Form::showChange(ControlId id, FormModel::Change change) {
     QWidget* w = widget(id);
     using Change = FormModel::Change;
     switch (change) {
-    case Change::Text:
-        if (auto* field = qobject_cast<TextField*>(w)) {
-            // The field's own textChanged would tell the model what it already holds.
-            showing_ = true;
-            field->Write(model_.text(id));
-            showing_ = false;
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(QString::fromStdString(model_.text(id)));
-        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            button->setText(QString::fromStdString(model_.text(id)));
-        }
-        break;
-    case Change::Enabled:
-        w->setEnabled(model_.enabled(id));
-        break;
-    case Change::Visible:
-        w->setVisible(model_.visible(id));
-        break;
-    case Change::Focus:
-        if (w && QApplication::focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
-        break;
-    case Change::Entries:
-        if (auto* list = qobject_cast<ListBox*>(w)) {
-            const QSignalBlocker quiet(list);
-            list->clear();
-            for (const std::string& entry : model_.entries(id)) list->addItem(QString::fromStdString(entry));
-        }
-        break;
-    case Change::Selection:
-        if (auto* list = qobject_cast<ListBox*>(w)) {
-            // Chosen by the program, not by the user: no Click.
-            const QSignalBlocker quiet(list);
-            const int row = model_.selected(id);
-            list->clearSelection();
-            if (row >= 0) list->item(row)->setSelected(true);
-        }
-        break;
-    case Change::Fill:
-        if (auto* lamp = qobject_cast<Lamp*>(w)) lamp->setFillColor(model_.fill(id));
-        break;
+        case Change::Text:
+            if (auto* field = qobject_cast<TextField*>(w)) {
+                // The field's own textChanged would tell the model what it already holds.
+                showing_ = true;
+                field->Write(model_.text(id));
+                showing_ = false;
+            } else if (auto* label = qobject_cast<QLabel*>(w)) {
+                label->setText(QString::fromStdString(model_.text(id)));
+            } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+                button->setText(QString::fromStdString(model_.text(id)));
+            }
+            break;
+        case Change::Enabled:
+            w->setEnabled(model_.enabled(id));
+            break;
+        case Change::Visible:
+            w->setVisible(model_.visible(id));
+            break;
+        case Change::Focus:
+            if (w && QApplication::focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+            break;
+        case Change::Entries:
+            if (auto* list = qobject_cast<ListBox*>(w)) {
+                const QSignalBlocker quiet(list);
+                list->clear();
+                for (const std::string& entry : model_.entries(id)) list->addItem(QString::fromStdString(entry));
+            }
+            break;
+        case Change::Selection:
+            if (auto* list = qobject_cast<ListBox*>(w)) {
+                // Chosen by the program, not by the user: no Click.
+                const QSignalBlocker quiet(list);
+                const int row = model_.selected(id);
+                list->clearSelection();
+                if (row >= 0) list->item(row)->setSelected(true);
+            }
+            break;
+        case Change::Fill:
+            if (auto* lamp = qobject_cast<Lamp*>(w)) lamp->setFillColor(model_.fill(id));
+            break;
     }
 }
 
@@ -430,8 +433,8 @@ void Form::addShortcuts() {
 }
 
 void Form::missingControl(const char* name, const char* type) const {
-    throw std::logic_error(objectName().toStdString() + " \"" + windowTitle().toStdString() + "\" has no " +
-                           type + " named \"" + name + "\"");
+    throw std::logic_error(objectName().toStdString() + " \"" + windowTitle().toStdString() + "\" has no " + type +
+                           " named \"" + name + "\"");
 }
 
 void Form::describe(std::span<const AccessibleText> texts) {
@@ -506,7 +509,8 @@ void Form::resetZoom() { setZoom(100); }
 int Form::fittingZoom() const {
     const QScreen* s = screen();
     if (!s) return 100;
-    return common::fittingZoom(form_.width, form_.height, frameGeometry().size() - size(), s->availableGeometry().size());
+    return common::fittingZoom(form_.width, form_.height, frameGeometry().size() - size(),
+                               s->availableGeometry().size());
 }
 
 void Form::keepOnScreen(QSize frame) {

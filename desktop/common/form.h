@@ -40,6 +40,7 @@ public:
     void Write(const std::string& text);
 signals:
     void LostFocus();
+
 protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
@@ -55,6 +56,7 @@ public:
     void setZoom(int percent);
 signals:
     void Click();
+
 private:
     bool changedByPress_ = false;
 };
@@ -94,7 +96,9 @@ public:
 
     // The control of that objectName, of that type; null when there is none.
     template <class T>
-    T* control(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
+    T* control(const char* name) const {
+        return findChild<T*>(QString::fromLatin1(name));
+    }
     // The control of that objectName and type, resolved once when a window is
     // built: a missing or misspelt name throws std::logic_error naming it.
     template <class T>
@@ -185,15 +189,15 @@ private:
     WindowRow form_;              // the window's own row: caption, color, size in twips
     std::vector<Placed> placed_;  // every control with its table row, in the table's order
     FormModel model_;
-    FormEvents events_;           // what the user's clicks, moves and keys run, over model_
-    FieldNotes notes_;            // the notes beside the number fields
-    bool fromUser_ = false;       // the model is being told what the widgets show
-    bool showing_ = false;        // a widget is being shown what the model holds
+    FormEvents events_;      // what the user's clicks, moves and keys run, over model_
+    FieldNotes notes_;       // the notes beside the number fields
+    bool fromUser_ = false;  // the model is being told what the widgets show
+    bool showing_ = false;   // a widget is being shown what the model holds
     QList<QWidget*> tabOrder_;
     bool activated_ = false;
     bool ended_ = false;
     int zoom_ = 100;
-    QSize knownFrame_;            // the desktop's frame last checked against the screen, pixels
+    QSize knownFrame_;  // the desktop's frame last checked against the screen, pixels
 };
 
 // The font of a control with these flags, at a zoom in percent.

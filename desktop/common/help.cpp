@@ -121,7 +121,8 @@ void showHelp(QWidget* window) {
             auto* a = new QAction(browser);
             a->setShortcuts(keys);
             a->setShortcutContext(Qt::WindowShortcut);
-            QObject::connect(a, &QAction::triggered, browser, [browser, zoom] { setHelpZoom(*browser, zoom(helpZoom(*browser))); });
+            QObject::connect(a, &QAction::triggered, browser,
+                             [browser, zoom] { setHelpZoom(*browser, zoom(helpZoom(*browser))); });
             browser->addAction(a);
         };
         key({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
@@ -144,8 +145,8 @@ void showAbout(QWidget* window) {
     // Modal to its window only, and without a nested event loop: the window's
     // handlers and the event loop's end are not held up by it.
     auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(midend::aboutTitle(info->title)),
-                                aboutText(*info, window ? window->window()->windowTitle() : QString()),
-                                QMessageBox::Ok, window ? window->window() : nullptr);
+                                aboutText(*info, window ? window->window()->windowTitle() : QString()), QMessageBox::Ok,
+                                window ? window->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("about"));
     box->setTextFormat(Qt::RichText);

@@ -25,20 +25,34 @@ using midend::WindowId;
 // turns each into mouse events, which are.
 Input inputOf(QEvent::Type type) {
     switch (type) {
-    case QEvent::MouseButtonPress: return Input::Press;
-    case QEvent::MouseButtonRelease: return Input::Release;
-    case QEvent::MouseButtonDblClick: return Input::DoubleClick;
-    case QEvent::MouseMove: return Input::Move;
-    case QEvent::KeyPress: return Input::Key;
-    case QEvent::KeyRelease: return Input::KeyRelease;
-    case QEvent::Wheel: return Input::Wheel;
-    case QEvent::ContextMenu: return Input::ContextMenu;
-    case QEvent::InputMethod: return Input::Text;
-    case QEvent::Enter: return Input::Enter;
-    case QEvent::Leave: return Input::Leave;
-    case QEvent::Close: return Input::Close;
-    case QEvent::Shortcut: return Input::Shortcut;
-    default: return Input::Other;
+        case QEvent::MouseButtonPress:
+            return Input::Press;
+        case QEvent::MouseButtonRelease:
+            return Input::Release;
+        case QEvent::MouseButtonDblClick:
+            return Input::DoubleClick;
+        case QEvent::MouseMove:
+            return Input::Move;
+        case QEvent::KeyPress:
+            return Input::Key;
+        case QEvent::KeyRelease:
+            return Input::KeyRelease;
+        case QEvent::Wheel:
+            return Input::Wheel;
+        case QEvent::ContextMenu:
+            return Input::ContextMenu;
+        case QEvent::InputMethod:
+            return Input::Text;
+        case QEvent::Enter:
+            return Input::Enter;
+        case QEvent::Leave:
+            return Input::Leave;
+        case QEvent::Close:
+            return Input::Close;
+        case QEvent::Shortcut:
+            return Input::Shortcut;
+        default:
+            return Input::Other;
     }
 }
 
@@ -73,9 +87,17 @@ public:
         bool doubleClick;
     };
     static Values valuesOf(const QMouseEvent& m) {
-        return {m.type(),      m.position(), m.scenePosition(), m.globalPosition(),
-                m.button(),    m.buttons(),  m.modifiers(),     m.pointingDevice(),
-                m.timestamp(), m.source(),   m.flags().testFlag(Qt::MouseEventCreatedDoubleClick)};
+        return {m.type(),
+                m.position(),
+                m.scenePosition(),
+                m.globalPosition(),
+                m.button(),
+                m.buttons(),
+                m.modifiers(),
+                m.pointingDevice(),
+                m.timestamp(),
+                m.source(),
+                m.flags().testFlag(Qt::MouseEventCreatedDoubleClick)};
     }
     explicit RemadeMouseEvent(const Values& v)
         : QMouseEvent(v.type, v.position, v.scenePosition, v.globalPosition, v.button, v.buttons, v.modifiers,
@@ -91,35 +113,36 @@ public:
 // menu and input method events carry values only and are copied.
 std::function<std::unique_ptr<QEvent>()> remake(const QEvent* e) {
     switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        const RemadeMouseEvent::Values values = RemadeMouseEvent::valuesOf(*static_cast<const QMouseEvent*>(e));
-        return [values]() -> std::unique_ptr<QEvent> { return std::make_unique<RemadeMouseEvent>(values); };
-    }
-    case QEvent::Wheel: {
-        const auto* w = static_cast<const QWheelEvent*>(e);
-        return [pos = w->position(), global = w->globalPosition(), pixels = w->pixelDelta(), angle = w->angleDelta(),
-                buttons = w->buttons(), mods = w->modifiers(), phase = w->phase(), inverted = w->inverted(),
-                device = w->pointingDevice(), time = w->timestamp()]() -> std::unique_ptr<QEvent> {
-            auto ev = std::make_unique<QWheelEvent>(pos, global, pixels, angle, buttons, mods, phase, inverted,
-                                                    Qt::MouseEventNotSynthesized, device);
-            ev->setTimestamp(time);
-            return ev;
-        };
-    }
-    case QEvent::Enter: {
-        const auto* en = static_cast<const QEnterEvent*>(e);
-        return [pos = en->position(), scene = en->scenePosition(), global = en->globalPosition(),
-                device = en->pointingDevice()]() -> std::unique_ptr<QEvent> {
-            return std::make_unique<QEnterEvent>(pos, scene, global, device);
-        };
-    }
-    default: {
-        std::shared_ptr<QEvent> copy(e->clone());
-        return [copy]() -> std::unique_ptr<QEvent> { return std::unique_ptr<QEvent>(copy->clone()); };
-    }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            const RemadeMouseEvent::Values values = RemadeMouseEvent::valuesOf(*static_cast<const QMouseEvent*>(e));
+            return [values]() -> std::unique_ptr<QEvent> { return std::make_unique<RemadeMouseEvent>(values); };
+        }
+        case QEvent::Wheel: {
+            const auto* w = static_cast<const QWheelEvent*>(e);
+            return
+                [pos = w->position(), global = w->globalPosition(), pixels = w->pixelDelta(), angle = w->angleDelta(),
+                 buttons = w->buttons(), mods = w->modifiers(), phase = w->phase(), inverted = w->inverted(),
+                 device = w->pointingDevice(), time = w->timestamp()]() -> std::unique_ptr<QEvent> {
+                    auto ev = std::make_unique<QWheelEvent>(pos, global, pixels, angle, buttons, mods, phase, inverted,
+                                                            Qt::MouseEventNotSynthesized, device);
+                    ev->setTimestamp(time);
+                    return ev;
+                };
+        }
+        case QEvent::Enter: {
+            const auto* en = static_cast<const QEnterEvent*>(e);
+            return [pos = en->position(), scene = en->scenePosition(), global = en->globalPosition(),
+                    device = en->pointingDevice()]() -> std::unique_ptr<QEvent> {
+                return std::make_unique<QEnterEvent>(pos, scene, global, device);
+            };
+        }
+        default: {
+            std::shared_ptr<QEvent> copy(e->clone());
+            return [copy]() -> std::unique_ptr<QEvent> { return std::unique_ptr<QEvent>(copy->clone()); };
+        }
     }
 }
 

@@ -219,7 +219,8 @@ bool ArgumentServer::claim(const QString& name) {
     for (int attempt = 0; attempt < 5 && lock_ < 0; ++attempt) {
         const int fd = ::open(lockPath_.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return false;
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
             ::close(fd);
             return false;
@@ -230,8 +231,7 @@ bool ArgumentServer::claim(const QString& name) {
         }
         if (::lstat(lockPath_.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             lock_ = fd;
-        else
-            ::close(fd);
+        else ::close(fd);
     }
     if (lock_ < 0) return false;
     // The name is ours now. A socket file there is what an ended instance
@@ -313,8 +313,8 @@ void ArgumentServer::accept() {
         auto* connection = new LineConnection(
             fd,
             [this](const QByteArray& line) {
-                const QStringList tokens =
-                    QString::fromUtf8(line.trimmed()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+                const QStringList tokens = QString::fromUtf8(line.trimmed())
+                                               .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
                 const QString refused = take_(tokens);
                 return refused.isEmpty() ? QByteArray(kTakenAnswer) : refused.toUtf8();
             },

@@ -85,14 +85,14 @@ private:
     void served();
 
     std::function<QString(const QStringList&)> take_;
-    QByteArray path_;            // the socket file
-    QByteArray lockPath_;        // the lock beside it
-    int listener_ = -1;          // the listening socket
-    int lock_ = -1;              // holds the lock while listening
-    int spare_ = -1;             // /dev/null, given up when accept finds no descriptor
-    dev_t device_ = 0;           // the socket file this server made
+    QByteArray path_;      // the socket file
+    QByteArray lockPath_;  // the lock beside it
+    int listener_ = -1;    // the listening socket
+    int lock_ = -1;        // holds the lock while listening
+    int spare_ = -1;       // /dev/null, given up when accept finds no descriptor
+    dev_t device_ = 0;     // the socket file this server made
     ino_t inode_ = 0;
-    int connections_ = 0;        // being served now
+    int connections_ = 0;  // being served now
     QSocketNotifier* notifier_ = nullptr;
 };
 

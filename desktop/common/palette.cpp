@@ -10,7 +10,7 @@ namespace {
 
 struct RoleColors {
     QPalette::ColorRole role;
-    QRgb normal;    // active and inactive windows
+    QRgb normal;  // active and inactive windows
     QRgb disabled;
 };
 

@@ -14,8 +14,8 @@
 namespace common {
 
 std::optional<QImage> decodeBmp(const QByteArray& bytes) {
-    const auto bitmap = decodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                            static_cast<std::size_t>(bytes.size())));
+    const auto bitmap = decodeBmp(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
     if (!bitmap) return std::nullopt;
     QImage image(bitmap->width, bitmap->height, QImage::Format_RGB32);
     if (image.isNull()) return std::nullopt;

@@ -218,9 +218,12 @@ namespace {
 
 const char* extension(PictureFormat f) {
     switch (f) {
-    case PictureFormat::Svg: return ".svg";
-    case PictureFormat::Pdf: return ".pdf";
-    case PictureFormat::Png: break;
+        case PictureFormat::Svg:
+            return ".svg";
+        case PictureFormat::Pdf:
+            return ".pdf";
+        case PictureFormat::Png:
+            break;
     }
     return ".png";
 }
@@ -271,9 +274,12 @@ bool saveImage(const QImage& image, const QString& file, QString* error) {
 
 bool savePicture(const Surface& surface, const QString& file, QString* error) {
     switch (pictureFormat(file)) {
-    case PictureFormat::Svg: return written(svgBytes(surface), file, error);
-    case PictureFormat::Pdf: return written(pdfBytes(surface), file, error);
-    case PictureFormat::Png: break;
+        case PictureFormat::Svg:
+            return written(svgBytes(surface), file, error);
+        case PictureFormat::Pdf:
+            return written(pdfBytes(surface), file, error);
+        case PictureFormat::Png:
+            break;
     }
     return saveImage(surface.userImage(), file, error);
 }
@@ -386,10 +392,9 @@ QString askFileName(Form& window, const QWidget& named, const QString& title, co
 
 void askSavePicture(Form& window, const Surface& surface) {
     PictureFormat format = PictureFormat::Png;
-    const QString file = askFileName(window, surface, QStringLiteral("Save picture as"),
-                                     {QString::fromLatin1(kPngFilter), QString::fromLatin1(kSvgFilter),
-                                      QString::fromLatin1(kPdfFilter)},
-                                     &format);
+    const QString file = askFileName(
+        window, surface, QStringLiteral("Save picture as"),
+        {QString::fromLatin1(kPngFilter), QString::fromLatin1(kSvgFilter), QString::fromLatin1(kPdfFilter)}, &format);
     if (file.isEmpty()) return;
     const bool existed = QFileInfo(file).isFile();
     QString error;
@@ -442,8 +447,8 @@ void askPrint(Form& window, const Surface* surface, const std::optional<QPageSiz
     // drawing's name in the folder of the last picture. Naming the file
     // makes the printer a PDF one; a printer chosen before stays chosen.
     const QPrinter::OutputFormat chosen = printer.outputFormat();
-    printer.setOutputFileName(startFile(defaultFileName(surface ? static_cast<const QWidget&>(*surface) : window,
-                                                        PictureFormat::Pdf)));
+    printer.setOutputFileName(
+        startFile(defaultFileName(surface ? static_cast<const QWidget&>(*surface) : window, PictureFormat::Pdf)));
     if (chosen != printer.outputFormat()) printer.setOutputFormat(chosen);
     QPrintDialog dialog(&printer, &window);
     // The dialog's Print asks itself before a file it names is replaced, for

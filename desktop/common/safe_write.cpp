@@ -84,22 +84,35 @@ bool replaceAt(int folder, const QByteArray& name, const QByteArray& bytes, mode
 
 QString writeFailure(int errorNumber) {
     switch (errorNumber) {
-    case ENOSPC: return QStringLiteral("The disk is full.");
-    case EDQUOT: return QStringLiteral("Your share of the disk (quota) is used up.");
-    case EFBIG: return QStringLiteral("The file would be larger than this disk or the system allows.");
-    case EACCES:
-    case EPERM: return QStringLiteral("You have no permission to write there.");
-    case EROFS: return QStringLiteral("The disk can only be read, not written.");
-    case ENOENT: return QStringLiteral("The folder does not exist.");
-    case ENOTDIR: return QStringLiteral("A part of the folder's name is not a folder.");
-    case EISDIR: return QStringLiteral("That name is a folder.");
-    case ENAMETOOLONG: return QStringLiteral("The name is too long.");
-    case EIO: return QStringLiteral("The disk reported an error while writing.");
-    case ELOOP: return QStringLiteral("The name is a link that leads nowhere or in a circle.");
-    case kNotAnOrdinaryFile:
-    case ENXIO:
-    case ENODEV: return QStringLiteral("That name is not an ordinary file.");
-    default: break;
+        case ENOSPC:
+            return QStringLiteral("The disk is full.");
+        case EDQUOT:
+            return QStringLiteral("Your share of the disk (quota) is used up.");
+        case EFBIG:
+            return QStringLiteral("The file would be larger than this disk or the system allows.");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("You have no permission to write there.");
+        case EROFS:
+            return QStringLiteral("The disk can only be read, not written.");
+        case ENOENT:
+            return QStringLiteral("The folder does not exist.");
+        case ENOTDIR:
+            return QStringLiteral("A part of the folder's name is not a folder.");
+        case EISDIR:
+            return QStringLiteral("That name is a folder.");
+        case ENAMETOOLONG:
+            return QStringLiteral("The name is too long.");
+        case EIO:
+            return QStringLiteral("The disk reported an error while writing.");
+        case ELOOP:
+            return QStringLiteral("The name is a link that leads nowhere or in a circle.");
+        case kNotAnOrdinaryFile:
+        case ENXIO:
+        case ENODEV:
+            return QStringLiteral("That name is not an ordinary file.");
+        default:
+            break;
     }
     QString text = QString::fromLocal8Bit(std::strerror(errorNumber));
     if (!text.isEmpty()) text[0] = text[0].toUpper();

@@ -33,9 +33,7 @@ Surface::Surface(QWidget* parent) : QWidget(parent) {
 
 QSize Surface::sizeHint() const { return {100, 100}; }
 
-int Surface::framePixels() const {
-    return framed_ ? common::framePixels(zoom()) : 0;
-}
+int Surface::framePixels() const { return framed_ ? common::framePixels(zoom()) : 0; }
 
 QSize Surface::innerSize() const {
     const int f = 2 * framePixels();
@@ -60,8 +58,8 @@ void Surface::ensureImage() {
     const QSize inner = innerSize();
     const double ratio = devicePixelRatioF();
     builtFor_ = size();
-    setDevice(static_cast<int>(std::lround(inner.width() * ratio)), static_cast<int>(std::lround(inner.height() * ratio)),
-              ratio);
+    setDevice(static_cast<int>(std::lround(inner.width() * ratio)),
+              static_cast<int>(std::lround(inner.height() * ratio)), ratio);
 }
 
 void Surface::ensureBuffer(bool fully) {
@@ -75,9 +73,7 @@ void Surface::setZoom(double zoom) {
 
 void Surface::resizeEvent(QResizeEvent*) { ensureImage(); }
 
-QPointF Surface::toPixels(double x, double y) const {
-    return {mapping().x(x) / ratio(), mapping().y(y) / ratio()};
-}
+QPointF Surface::toPixels(double x, double y) const { return {mapping().x(x) / ratio(), mapping().y(y) / ratio()}; }
 
 void Surface::Print(const QString& text) {
     const QByteArray utf8 = text.toUtf8();

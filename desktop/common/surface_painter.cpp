@@ -33,8 +33,7 @@ QFont printFont(const QFont& base, bool bold, double scale) {
 const QImage& QtRasterPainter::image(const PixelBuffer& b) const {
     const auto* bits = reinterpret_cast<const uchar*>(b.pixels());
     // The words as they lie: 0xffRRGGBB words, or bytes R, G, B and an opaque A.
-    const QImage::Format format =
-        b.order() == ChannelOrder::Desktop ? QImage::Format_RGB32 : QImage::Format_RGBX8888;
+    const QImage::Format format = b.order() == ChannelOrder::Desktop ? QImage::Format_RGB32 : QImage::Format_RGBX8888;
     if (image_.constBits() != bits || image_.width() != b.width() || image_.height() != b.height() ||
         image_.format() != format)
         image_ = QImage(const_cast<uchar*>(bits), b.width(), b.height(), qsizetype(b.stride() * sizeof(Pixel)), format);
@@ -76,7 +75,8 @@ bool sameAs(const PixelBuffer& b, const PixelRect& r, const std::vector<Pixel>& 
 
 void copyIn(PixelBuffer& b, const PixelRect& r, const std::vector<Pixel>& pixels) {
     const std::size_t w = std::size_t(r.right - r.left + 1);
-    for (int y = r.top; y <= r.bottom; ++y) std::copy_n(pixels.data() + std::size_t(y - r.top) * w, w, b.row(y) + r.left);
+    for (int y = r.top; y <= r.bottom; ++y)
+        std::copy_n(pixels.data() + std::size_t(y - r.top) * w, w, b.row(y) + r.left);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ private:
     std::size_t drawnWords_ = 0;
 
     const QWidget& widget_;
-    std::vector<QFont> fonts_;  // each font text was drawn in, by TextOp::font
+    std::vector<QFont> fonts_;                    // each font text was drawn in, by TextOp::font
     std::vector<std::unique_ptr<Style>> styles_;  // each style text was drawn in
     // On the pixels of the last buffer asked for; never copied shallowly, so
     // that a painter on it never detaches it from the buffer.

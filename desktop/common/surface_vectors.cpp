@@ -85,7 +85,8 @@ public:
     void text(const TextOp& op, double left, double top, double width, double height) override {
         painter_.setFont(font(op));
         painter_.setPen(QColor::fromRgb(op.color));
-        painter_.drawText(QRectF(left, top, width, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text(op));
+        painter_.drawText(QRectF(left, top, width, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          text(op));
     }
 
     void picture(const RasterPicture& p) override {

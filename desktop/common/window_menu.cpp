@@ -54,7 +54,8 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
-        if (type == CT_MenuItem) s.rwidth() += std::max(0, static_cast<int>(s.height() * kCheckColumnPerHeight) - kCheckColumnPixels);
+        if (type == CT_MenuItem)
+            s.rwidth() += std::max(0, static_cast<int>(s.height() * kCheckColumnPerHeight) - kCheckColumnPixels);
         return s;
     }
 };
@@ -84,19 +85,38 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
     // What the chosen entry does.
     auto run = [&window, picture, target](const midend::MenuEntry& e) {
         switch (e.command) {
-        case midend::Command::CopyPicture: copyPicture(*picture); break;
-        case midend::Command::SavePicture:
-        case midend::Command::SavePicturePng:
-        case midend::Command::SavePictureSvg: askSavePicture(window, *picture); break;
-        case midend::Command::SaveWindow: askSaveWindow(window); break;
-        case midend::Command::Print: askPrint(window, target); break;
-        case midend::Command::Program: window.menuChosen(e.value); break;
-        case midend::Command::Zoom: window.setZoom(e.value); break;
-        case midend::Command::Help: showHelp(&window); break;
-        case midend::Command::About: showAbout(&window); break;
-        // As Ctrl+Q and closing the window: the program ends.
-        case midend::Command::Quit: window.close(); break;
-        case midend::Command::None: break;
+            case midend::Command::CopyPicture:
+                copyPicture(*picture);
+                break;
+            case midend::Command::SavePicture:
+            case midend::Command::SavePicturePng:
+            case midend::Command::SavePictureSvg:
+                askSavePicture(window, *picture);
+                break;
+            case midend::Command::SaveWindow:
+                askSaveWindow(window);
+                break;
+            case midend::Command::Print:
+                askPrint(window, target);
+                break;
+            case midend::Command::Program:
+                window.menuChosen(e.value);
+                break;
+            case midend::Command::Zoom:
+                window.setZoom(e.value);
+                break;
+            case midend::Command::Help:
+                showHelp(&window);
+                break;
+            case midend::Command::About:
+                showAbout(&window);
+                break;
+            // As Ctrl+Q and closing the window: the program ends.
+            case midend::Command::Quit:
+                window.close();
+                break;
+            case midend::Command::None:
+                break;
         }
     };
     QMenu menu(&window);
@@ -106,16 +126,21 @@ void execWindowMenu(Form& window, Surface* target, QPoint globalPos) {
     for (const midend::MenuEntry& e : midend::windowMenu(state)) {
         QMenu& m = *into.back();
         switch (e.kind) {
-        case midend::MenuEntry::Kind::Separator: m.addSeparator(); continue;
-        case midend::MenuEntry::Kind::BeginSubmenu: {
-            QMenu* sub = m.addMenu(QString::fromUtf8(e.caption));
-            zoomMenu(*sub, window.zoom());
-            into.push_back(sub);
-            group = new QActionGroup(sub);
-            continue;
-        }
-        case midend::MenuEntry::Kind::EndSubmenu: into.pop_back(); continue;
-        case midend::MenuEntry::Kind::Entry: break;
+            case midend::MenuEntry::Kind::Separator:
+                m.addSeparator();
+                continue;
+            case midend::MenuEntry::Kind::BeginSubmenu: {
+                QMenu* sub = m.addMenu(QString::fromUtf8(e.caption));
+                zoomMenu(*sub, window.zoom());
+                into.push_back(sub);
+                group = new QActionGroup(sub);
+                continue;
+            }
+            case midend::MenuEntry::Kind::EndSubmenu:
+                into.pop_back();
+                continue;
+            case midend::MenuEntry::Kind::Entry:
+                break;
         }
         QAction* a = m.addAction(QString::fromUtf8(e.caption));
         // The shortcut is shown where it does what the entry does, in this

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         if (!what.empty()) line = common::commandLineFailure(orbisk::kProgram, QString::fromStdString(what));
     };
     start.handOff = [](const QStringList& arguments, QString* answer) {
-        const std::optional<QString> taken = common::handToRunning(common::instanceName(orbisk::kProgram.name), arguments);
+        const std::optional<QString> taken =
+            common::handToRunning(common::instanceName(orbisk::kProgram.name), arguments);
         if (!taken) return false;
         // The socket's own reasons (a line too long, no answer) named as the window's are.
         const QString prefix = QStringLiteral("%1: ").arg(QString::fromLatin1(orbisk::kProgram.name));
@@ -56,6 +57,6 @@ int main(int argc, char** argv) {
         if (!arguments.isEmpty()) window.takeArguments(arguments);
         window.listenForArguments(common::instanceName(orbisk::kProgram.name));
     };
-    return common::runProgram(argc, argv, orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); },
-                              start);
+    return common::runProgram(
+        argc, argv, orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); }, start);
 }

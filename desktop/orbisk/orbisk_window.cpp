@@ -39,9 +39,7 @@ void MeasuredLoadWindow::closeEvent(QCloseEvent* e) {
 }
 
 OrbiskWindow::OrbiskWindow(QWidget* parent)
-    : common::Form(kWindow, kControls, parent),
-      SC_(&widget<common::Surface>(id::SC)),
-      logic_(model(), *SC_, *this) {
+    : common::Form(kWindow, kControls, parent), SC_(&widget<common::Surface>(id::SC)), logic_(model(), *SC_, *this) {
     describe(kAccessible);
     logic_.FormLoad();
 
@@ -100,7 +98,8 @@ QString OrbiskWindow::takeArguments(const QStringList& tokens) {
 
 bool OrbiskWindow::listenForArguments(const QString& name) {
     delete server_;
-    server_ = new common::ArgumentServer(name, [this](const QStringList& tokens) { return takeArguments(tokens); }, this);
+    server_ = new common::ArgumentServer(
+        name, [this](const QStringList& tokens) { return takeArguments(tokens); }, this);
     return server_->listening();
 }
 

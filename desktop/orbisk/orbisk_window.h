@@ -15,7 +15,7 @@
 namespace common {
 class ArgumentServer;
 class Surface;
-}
+}  // namespace common
 
 namespace orbisk {
 

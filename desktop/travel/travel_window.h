@@ -58,10 +58,10 @@ private:
 
     common::Surface* Plotbox_;
     TravelLogic logic_;
-    QTimer frameTimer_;                        // wakes the run for its next frame
-    QElapsedTimer runClock_;                   // since the run's first frame
-    common::midend::RunPacing<TravelLogic> pacing_;         // when the run's frames are due
-    std::unique_ptr<common::InputHold> hold_;  // the window's input, while a run lasts
+    QTimer frameTimer_;                              // wakes the run for its next frame
+    QElapsedTimer runClock_;                         // since the run's first frame
+    common::midend::RunPacing<TravelLogic> pacing_;  // when the run's frames are due
+    std::unique_ptr<common::InputHold> hold_;        // the window's input, while a run lasts
     bool paced_ = true;
     bool animating_ = false;
 };

@@ -24,7 +24,8 @@ bool executable(const QString& file) {
 
 QString orbiskProgram() {
     const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString& beside : {here.filePath(QStringLiteral("orbisk")), here.filePath(QStringLiteral("../orbisk/orbisk"))})
+    for (const QString& beside :
+         {here.filePath(QStringLiteral("orbisk")), here.filePath(QStringLiteral("../orbisk/orbisk"))})
         if (executable(beside)) return QDir::cleanPath(beside);
     return QStandardPaths::findExecutable(QStringLiteral("orbisk"));
 }
@@ -40,7 +41,8 @@ HandOverResult outcome(const QStringList& arguments, const std::optional<QString
         return {false, QStringLiteral("Orbisk refused the reading: %1").arg(*refused)};
     }
     const QString program = orbiskProgram();
-    if (program.isEmpty()) return {false, QStringLiteral("Orbisk is not running and was not found beside Vantrel or on the PATH.")};
+    if (program.isEmpty())
+        return {false, QStringLiteral("Orbisk is not running and was not found beside Vantrel or on the PATH.")};
     if (!QProcess::startDetached(program, arguments))
         return {false, QStringLiteral("Orbisk (%1) could not be started.").arg(QDir::toNativeSeparators(program))};
     return {true, QStringLiteral("Orbisk was started with the load: %1").arg(reading)};

@@ -45,10 +45,9 @@ bool SweepWindow::saveCsv(const QString& file, QString* error) const {
 void SweepWindow::askSaveCsv() {
     static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save the sweep as CSV"),
-                                                QDir(folder).filePath(QString::fromLatin1(kSweepCsvFile)),
-                                                QStringLiteral("CSV table (*.csv)"), nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+    QString file = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save the sweep as CSV"), QDir(folder).filePath(QString::fromLatin1(kSweepCsvFile)),
+        QStringLiteral("CSV table (*.csv)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".csv");
     // Asked for the very name that is written, the extension added; No is the default.

@@ -5,6 +5,7 @@
 #include "vantrel_program.h"
 
 int main(int argc, char** argv) {
-    return common::runProgram(argc, argv, vantrel::kProgram, [] { return std::make_unique<vantrel::VantrelWindow>(); },
-                              vantrel::programOptions());
+    return common::runProgram(
+        argc, argv, vantrel::kProgram, [] { return std::make_unique<vantrel::VantrelWindow>(); },
+        vantrel::programOptions());
 }

@@ -83,7 +83,8 @@ constexpr common::ProgramOption kOptions[] = {
     {"exercise", "SEED", "Replaces the terminations with five hidden loads drawn from SEED."},
     {"answers", nullptr, "With --exercise: prints the hidden loads, their SWR and minima, and exits."},
     {"tools", "TOOLS", "With --exercise: 'probe' alone, or 'sweep' too (the default)."},
-    {"reveal", "WHEN", "With --exercise: the true load shown on 'request' (the default), after the 'last' try, or 'never'."},
+    {"reveal", "WHEN",
+     "With --exercise: the true load shown on 'request' (the default), after the 'last' try, or 'never'."},
     {"tries", "N", "With --exercise: answers per load, 1 to 9 (default: the first two count)."},
     {"freq", "MHZ", "With --exercise: one to four frequencies, 300 to 3000 MHz, as 600,900 (default 600)."},
     {"pass", "SCORE", "With --exercise: the least score of 100 that passes (default 70)."},
@@ -93,7 +94,8 @@ constexpr common::ProgramOption kOptions[] = {
 std::vector<std::pair<std::string, std::string>> givenChoices(const common::CommandLine& line) {
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const char* key : kChoiceKeys)
-        if (line.given.contains(QLatin1String(key))) pairs.emplace_back(key, line.given.value(QLatin1String(key)).toStdString());
+        if (line.given.contains(QLatin1String(key)))
+            pairs.emplace_back(key, line.given.value(QLatin1String(key)).toStdString());
     return pairs;
 }
 
@@ -107,18 +109,21 @@ void checkOptions(common::CommandLine& line) {
     const auto pairs = givenChoices(line);
     for (const auto& [key, value] : pairs)
         if (line.programArguments.count(QStringLiteral("--") + QString::fromStdString(key)) > 1) {
-            line = common::commandLineFailure(kProgram, QStringLiteral("--%1: given twice").arg(QString::fromStdString(key)));
+            line = common::commandLineFailure(kProgram,
+                                              QStringLiteral("--%1: given twice").arg(QString::fromStdString(key)));
             return;
         }
     if (!pairs.empty() && !line.given.contains(exercise)) {
-        line = common::commandLineFailure(kProgram, QStringLiteral("--%1 needs --exercise SEED").arg(QString::fromStdString(pairs.front().first)));
+        line = common::commandLineFailure(
+            kProgram, QStringLiteral("--%1 needs --exercise SEED").arg(QString::fromStdString(pairs.front().first)));
         return;
     }
     if (!line.given.contains(exercise)) return;
     const std::string text = line.given.value(exercise).toStdString();
     const std::optional<std::uint64_t> seed = parseSeed(text);
     if (!seed) {
-        line = common::commandLineFailure(kProgram, QStringLiteral("--exercise: %1").arg(QString::fromStdString(seedRefusal(text))));
+        line = common::commandLineFailure(
+            kProgram, QStringLiteral("--exercise: %1").arg(QString::fromStdString(seedRefusal(text))));
         return;
     }
     const ChoicesRead choices = readChoices(pairs);
@@ -160,8 +165,10 @@ void VantrelWindow::placeBeside(QWidget& other) {
     const QRect area = screen() ? screen()->availableGeometry() : QRect();
     const QRect mine = frameGeometry();
     const QSize size = other.frameGeometry().size();
-    const QPoint candidates[] = {{mine.right() + 1, mine.top()}, {mine.left(), mine.bottom() + 1},
-                                 {mine.left() - size.width(), mine.top()}, {mine.left(), mine.top() - size.height()}};
+    const QPoint candidates[] = {{mine.right() + 1, mine.top()},
+                                 {mine.left(), mine.bottom() + 1},
+                                 {mine.left() - size.width(), mine.top()},
+                                 {mine.left(), mine.top() - size.height()}};
     for (QPoint at : candidates)
         if (!area.isValid() || area.contains(QRect(at, size))) {
             other.move(at);
@@ -214,7 +221,8 @@ void VantrelWindow::LoadLineFigure() {
     // pixels) is drawn by its drawing at every zoom; another picture is shown
     // as it is.
     const std::optional<QImage> figure = common::LoadPicture(QString::fromLatin1(kFigureFile));
-    if (!figure || *figure == builtInFigure()) Slide_->Picture(builtInFigure(), figureDrawing(), figure::figureShapes());
+    if (!figure || *figure == builtInFigure())
+        Slide_->Picture(builtInFigure(), figureDrawing(), figure::figureShapes());
     else Slide_->Picture(*figure);
 }
 

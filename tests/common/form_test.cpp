@@ -19,7 +19,8 @@ using common::ControlRow;
 using common::Kind;
 
 constexpr ControlRow kTable[] = {
-    {"Caption", Kind::Label, "Two  blanks", 120, 120, 1500, 255, 3, qRgb(255, 255, 255), common::Bold | common::Centered},
+    {"Caption", Kind::Label, "Two  blanks", 120, 120, 1500, 255, 3, qRgb(255, 255, 255),
+     common::Bold | common::Centered},
     {"Field", Kind::TextField, "20.0", 1800, 120, 735, 285, 2, qRgb(224, 224, 224), common::Centered},
     {"Secret", Kind::TextField, "1", 120, 600, 615, 285, 1, common::kDefaultColor, common::Hidden},
     {"Other", Kind::TextField, "x", 1800, 600, 735, 285, 4},

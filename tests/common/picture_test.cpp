@@ -82,8 +82,8 @@ QImage qtReader(const QByteArray& bytes) {
 // `entries` colors written after the info header, the rows at `offset` (by
 // default right after the entries), each pixel byte from a pattern that runs
 // through every index.
-QByteArray makePaletteBmp(int width, int height, int bits, uint32_t colors, int entries,
-                          uint32_t infoSize = 40, int offset = -1) {
+QByteArray makePaletteBmp(int width, int height, int bits, uint32_t colors, int entries, uint32_t infoSize = 40,
+                          int offset = -1) {
     const int rows = height < 0 ? -height : height;
     const int stride = ((width * bits + 31) / 32) * 4;
     const int tableAt = 14 + static_cast<int>(infoSize);
@@ -100,9 +100,9 @@ QByteArray makePaletteBmp(int width, int height, int bits, uint32_t colors, int 
     put16(b, 28, static_cast<uint16_t>(bits));
     put32(b, 46, colors);
     for (int i = 0; i < entries; ++i) {
-        b[tableAt + 4 * i] = static_cast<char>(i * 7);         // blue
-        b[tableAt + 4 * i + 1] = static_cast<char>(255 - i);   // green
-        b[tableAt + 4 * i + 2] = static_cast<char>(i * 13);    // red
+        b[tableAt + 4 * i] = static_cast<char>(i * 7);        // blue
+        b[tableAt + 4 * i + 1] = static_cast<char>(255 - i);  // green
+        b[tableAt + 4 * i + 2] = static_cast<char>(i * 13);   // red
     }
     for (int i = offset; i < b.size(); ++i) b[i] = static_cast<char>((i - offset) * 37 + 11);
     return b;
@@ -158,8 +158,8 @@ TEST(Picture, CoreDecoderReadsTheSeedsAndTheFigureAsTheGeneralReader) {
         QFile file(seed.filePath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        sound += common::isSoundBmp(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                              static_cast<size_t>(bytes.size())));
+        sound += common::isSoundBmp(
+            std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
         expectAsTheGeneralReader(bytes, seed.fileName().toStdString());
     }
     EXPECT_GE(sound, 6) << "the seeds hold pictures of every depth";
@@ -173,21 +173,19 @@ TEST(Picture, CoreDecoderReadsPalettePicturesAsTheGeneralReader) {
         const char* name;
         int bits;
         uint32_t colors;  // in the header
-        int entries;       // written
+        int entries;      // written
     };
     const Case cases[] = {
-        {"1 bit, two colors", 1, 0, 2},         {"1 bit, one color", 1, 1, 1},
-        {"1 bit, a long table", 1, 256, 256},    {"4 bits, all colors", 4, 0, 16},
-        {"4 bits, five colors", 4, 5, 5},       {"4 bits, a long table", 4, 200, 200},
-        {"8 bits, all colors", 8, 0, 256},      {"8 bits, seven colors", 8, 7, 7},
-        {"8 bits, too many colors", 8, 257, 257},
+        {"1 bit, two colors", 1, 0, 2},    {"1 bit, one color", 1, 1, 1},     {"1 bit, a long table", 1, 256, 256},
+        {"4 bits, all colors", 4, 0, 16},  {"4 bits, five colors", 4, 5, 5},  {"4 bits, a long table", 4, 200, 200},
+        {"8 bits, all colors", 8, 0, 256}, {"8 bits, seven colors", 8, 7, 7}, {"8 bits, too many colors", 8, 257, 257},
     };
     for (const Case& c : cases)
         for (int width : {1, 3, 8, 9, 33})
             for (int height : {3, -2})
-                expectAsTheGeneralReader(makePaletteBmp(width, height, c.bits, c.colors, c.entries),
-                                         std::string(c.name) + " " + std::to_string(width) + "x" +
-                                             std::to_string(height));
+                expectAsTheGeneralReader(
+                    makePaletteBmp(width, height, c.bits, c.colors, c.entries),
+                    std::string(c.name) + " " + std::to_string(width) + "x" + std::to_string(height));
     // The longer info headers, and a 1-bit table whose first color is the lighter.
     expectAsTheGeneralReader(makePaletteBmp(5, 3, 8, 0, 256, 108), "8 bits, 108-byte header");
     expectAsTheGeneralReader(makePaletteBmp(5, 3, 4, 0, 16, 124), "4 bits, 124-byte header");
@@ -248,11 +246,19 @@ TEST(Picture, UnsoundFilesAreRefused) {
     QByteArray offset = good;
     put32(offset, 10, static_cast<uint32_t>(good.size()));
     const QByteArray bad[] = {
-        QByteArray(), QByteArray("BM"), good.left(54), good.left(good.size() - 1), png, planes, offset,
-        makeBmp(6, 4, 24, 1),         // RLE
-        makeBmp(6, 4, 16),            // 16 bits: not an uncompressed depth we read
-        makeBmp(0, 4, 24), makeBmp(6, 0, 24),
-        makeBmp(common::kMaxPictureSide + 1, 1, 24), makeBmp(1, common::kMaxPictureSide + 1, 24),
+        QByteArray(),
+        QByteArray("BM"),
+        good.left(54),
+        good.left(good.size() - 1),
+        png,
+        planes,
+        offset,
+        makeBmp(6, 4, 24, 1),  // RLE
+        makeBmp(6, 4, 16),     // 16 bits: not an uncompressed depth we read
+        makeBmp(0, 4, 24),
+        makeBmp(6, 0, 24),
+        makeBmp(common::kMaxPictureSide + 1, 1, 24),
+        makeBmp(1, common::kMaxPictureSide + 1, 24),
     };
     for (const QByteArray& b : bad) EXPECT_FALSE(common::decodeBmp(b)) << b.size();
     EXPECT_TRUE(common::decodeBmp(good));
@@ -281,8 +287,8 @@ TEST(Picture, OnlyARegularFileIsRead) {
     ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(sock, 1), 0);
     const std::pair<const char*, const char*> links[] = {
-        {"to-figure.bmp", "figure.bmp"}, {"to-pipe.bmp", "pipe.bmp"}, {"to-folder.bmp", "folder.bmp"},
-        {"to-socket.bmp", "socket.bmp"}, {"to-zero.bmp", "/dev/zero"}, {"to-null.bmp", "/dev/null"},
+        {"to-figure.bmp", "figure.bmp"},        {"to-pipe.bmp", "pipe.bmp"},     {"to-folder.bmp", "folder.bmp"},
+        {"to-socket.bmp", "socket.bmp"},        {"to-zero.bmp", "/dev/zero"},    {"to-null.bmp", "/dev/null"},
         {"to-link-to-pipe.bmp", "to-pipe.bmp"}, {"dangling.bmp", "missing.bmp"},
     };
     for (const auto& [link, target] : links)
@@ -292,7 +298,8 @@ TEST(Picture, OnlyARegularFileIsRead) {
     for (const char* name : {"pipe.bmp", "to-pipe.bmp", "to-link-to-pipe.bmp", "folder.bmp", "to-folder.bmp",
                              "socket.bmp", "to-socket.bmp", "to-zero.bmp", "to-null.bmp", "dangling.bmp"})
         EXPECT_FALSE(common::LoadPicture(at(name))) << name;
-    for (const char* device : {"/dev/zero", "/dev/null"}) EXPECT_FALSE(common::LoadPicture(QString::fromLatin1(device)));
+    for (const char* device : {"/dev/zero", "/dev/null"})
+        EXPECT_FALSE(common::LoadPicture(QString::fromLatin1(device)));
     EXPECT_FALSE(watchdog.released()) << "the reader waited on the named pipe";
     ::close(sock);
 

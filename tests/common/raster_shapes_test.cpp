@@ -126,9 +126,12 @@ std::vector<Ring> seededRings(unsigned seed, int count, int size, bool thin) {
         auto place = [&] {
             const double v = r + 2 + unit(rng) * (size - 2 * r - 4);
             switch (rng() % 3) {
-            case 0: return std::floor(v);
-            case 1: return std::floor(v) + 0.5;
-            default: return v;
+                case 0:
+                    return std::floor(v);
+                case 1:
+                    return std::floor(v) + 0.5;
+                default:
+                    return v;
             }
         };
         const double scale = kScales[rng() % std::size(kScales)];
@@ -175,8 +178,8 @@ TEST(RasterCircles, TheEightOctantsMirrorEachOther) {
             const int twice = int(2 * c);
             for (const auto& [x, y] : p)
                 for (const auto& [mx, my] : {std::pair{twice - x, y}, {x, twice - y}, {y, x}, {twice - y, twice - x}})
-                    ASSERT_TRUE(p.count({mx, my})) << describe(s) << ": " << x << ", " << y << " without " << mx
-                                                   << ", " << my;
+                    ASSERT_TRUE(p.count({mx, my}))
+                        << describe(s) << ": " << x << ", " << y << " without " << mx << ", " << my;
         }
     }
 }
@@ -290,8 +293,8 @@ TEST(RasterArcs, ShapesAcrossTheEdgesKeepTheirPixelsInside) {
     std::mt19937 rng(9);
     std::uniform_real_distribution<double> unit(0, 1);
     for (int i = 0; i < 3000; ++i) {
-        const Ring s{unit(rng) * 140 - 20, unit(rng) * 140 - 20, 1 + std::pow(unit(rng), 2) * 150, 1 + int(rng() % 4),
-                     unit(rng) * 360, (rng() % 2 ? 1 : -1) * unit(rng) * 400};
+        const Ring s{unit(rng) * 140 - 20, unit(rng) * 140 - 20, 1 + std::pow(unit(rng), 2) * 150,
+                     1 + int(rng() % 4),   unit(rng) * 360,      (rng() % 2 ? 1 : -1) * unit(rng) * 400};
         const Ring moved{s.cx + 400, s.cy + 400, s.r, s.pen, s.start, s.sweep};
         const bool full = rng() % 2;
         const Pixels cut = full ? circle(s, 100, 100) : arc(s, 100, 100);

@@ -125,8 +125,11 @@ TEST(ThinLines, ALineOfNoLengthIsThePixelNearestToIt) {
     const struct {
         Segment s;
         int x, y;
-    } cases[] = {{{4, 4, 4, 4}, 4, 4}, {{4.5, 4.5, 4.5, 4.5}, 5, 5}, {{4.49, 7.51, 4.49, 7.51}, 4, 8},
-                 {{-0.4, 0.3, -0.4, 0.3}, 0, 0}, {{11.4, 11.4, 11.4, 11.4}, 11, 11}};
+    } cases[] = {{{4, 4, 4, 4}, 4, 4},
+                 {{4.5, 4.5, 4.5, 4.5}, 5, 5},
+                 {{4.49, 7.51, 4.49, 7.51}, 4, 8},
+                 {{-0.4, 0.3, -0.4, 0.3}, 0, 0},
+                 {{11.4, 11.4, 11.4, 11.4}, 11, 11}};
     for (const auto& c : cases) {
         const std::vector<Lit> lit = rastered(12, 12, c.s, true);
         ASSERT_EQ(lit.size(), 1u) << c.s.x1;
@@ -138,8 +141,8 @@ TEST(ThinLines, ALineOfNoLengthIsThePixelNearestToIt) {
 
 TEST(ThinLines, BadValuesDrawNothingOrAClippedLine) {
     const double inf = INFINITY, nan = NAN;
-    for (const Segment s : {Segment{nan, 1, 5, 5}, Segment{1, inf, 5, 5}, Segment{-inf, 1, inf, 1},
-                            Segment{1e308, 1, -1e308, 3}})
+    for (const Segment s :
+         {Segment{nan, 1, 5, 5}, Segment{1, inf, 5, 5}, Segment{-inf, 1, inf, 1}, Segment{1e308, 1, -1e308, 3}})
         EXPECT_TRUE(rastered(16, 16, s, true).empty()) << s.x1 << ", " << s.y1;
     for (const Segment s : {Segment{-1e5, 3, 1e5, 7}, Segment{-3e4, -3e4, 3e4, 3e4}, Segment{-1e30, 2, 1e30, 2}})
         expectLine(16, 16, s, true);

@@ -55,9 +55,9 @@ TEST(WholeFile, ReplacesAFileKeepingItsPermissionsAndFollowsALinkToIt) {
     QString error;
     ASSERT_TRUE(common::writeWholeFile(file, newBytes(), &error)) << error.toStdString();
     EXPECT_EQ(contents(file), newBytes());
-    EXPECT_EQ(QFile::permissions(file) & 0x7777,
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser |
-                  QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(file) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadGroup | QFileDevice::ReadUser |
+                                                     QFileDevice::WriteUser);
     EXPECT_EQ(entries(dir.path()), QStringList{"sheet.png"}) << "no file left beside it";
 
     // Through a link: the file it names gets the bytes, the link stays a link.
@@ -158,9 +158,15 @@ TEST_F(SettingsFile, QSettingsReadsWhatIsWrittenAndTheOtherWayRound) {
 TEST_F(SettingsFile, ValuesAreTheDigitsOfAStep) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("rflineteaching"));
     const std::pair<const char*, int> cases[] = {
-        {"zoom=200\n", 200},           {"[General]\r\nzoom=300\r\n", 300}, {"[Other]\nzoom=200\n", 100},
-        {"zoom =250\n", 250},          {"zoom=+200\n", 100},                {"zoom=0x96\n", 100},
-        {"zoom=175\n", 100},           {"zoom=99999999999999\n", 100},      {"", 100},
+        {"zoom=200\n", 200},
+        {"[General]\r\nzoom=300\r\n", 300},
+        {"[Other]\nzoom=200\n", 100},
+        {"zoom =250\n", 250},
+        {"zoom=+200\n", 100},
+        {"zoom=0x96\n", 100},
+        {"zoom=175\n", 100},
+        {"zoom=99999999999999\n", 100},
+        {"", 100},
         {"zoom=\n", 100},
     };
     for (const auto& [text, zoom] : cases) {
@@ -173,7 +179,8 @@ TEST_F(SettingsFile, ValuesAreTheDigitsOfAStep) {
 // nothing around them.
 TEST_F(SettingsFile, TakesAZoomExactlyAsTheCommandLineDoes) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("rflineteaching"));
-    for (const char* value : {"150", " 150", "150 ", "0150", "+150", "00100", "1e2", "150.0", "\t125", "300", "7", "-150"}) {
+    for (const char* value :
+         {"150", " 150", "150 ", "0150", "+150", "00100", "1e2", "150.0", "\t125", "300", "7", "-150"}) {
         put(file, "[General]\nzoom=" + QByteArray(value) + "\n");
         const common::CommandLine line =
             common::parseCommandLine({"orbisk", "--zoom", QString::fromLatin1(value)}, orbisk::kProgram);
@@ -195,7 +202,8 @@ TEST_F(SettingsFile, APipeInItsPlaceIsNotWaitedOnNorReplaced) {
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_TRUE(common::settingsNote("orbisk").contains("is not an ordinary file")) << common::settingsNote("orbisk").toStdString();
+    EXPECT_TRUE(common::settingsNote("orbisk").contains("is not an ordinary file"))
+        << common::settingsNote("orbisk").toStdString();
 }
 
 // Each setting written keeps the others: a zoom chosen leaves the layers on,
@@ -270,7 +278,9 @@ TEST_F(SettingsFile, NothingIsRememberedWithoutAnAbsoluteFolder) {
         const char* config;  // nullptr: not set
         const char* home;
     };
-    const Case cases[] = {{"no home", nullptr, nullptr}, {"empty", "", ""}, {"relative", "config", "home"},
+    const Case cases[] = {{"no home", nullptr, nullptr},
+                          {"empty", "", ""},
+                          {"relative", "config", "home"},
                           {"relative home", nullptr, "."}};
     for (const Case& c : cases) {
         c.config ? qputenv("XDG_CONFIG_HOME", c.config) : qunsetenv("XDG_CONFIG_HOME");

@@ -130,7 +130,7 @@ TEST_F(SurfaceTest, FullCircleIsRoundOnScreenWithTheRadiusInHorizontalUnits) {
 }
 
 TEST_F(SurfaceTest, ArcsRunCounterClockwiseFromStartToEnd) {
-    s.Scale(-1.25, 1, 1.25, -1);  // 80 px per unit both ways, center at (100, 50)
+    s.Scale(-1.25, 1, 1.25, -1);                                 // 80 px per unit both ways, center at (100, 50)
     s.Circle(0, 0, 0.5, kRed, 0, static_cast<float>(M_PI / 2));  // the upper right quarter
     QRect r = extent(kRed);
     EXPECT_GE(r.left(), 98);
@@ -444,9 +444,9 @@ QImage drawnWith(const std::function<void(Surface&)>& draw, QSize size = {201, 1
 std::vector<Dot> awkwardDots() {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    std::vector<Dot> dots = {{0, 0},       {0, 100},     {200, 0},      {200, 100},   {-0.4f, 50},
-                             {199.9f, 50}, {100, -0.2f}, {100, 100.3f}, {-1.5f, 50},  {201.5f, 50},
-                             {nan, 50},    {50, nan},    {inf, 50},     {50, -inf},   {1e30f, 1e30f},
+    std::vector<Dot> dots = {{0, 0},       {0, 100},     {200, 0},       {200, 100},    {-0.4f, 50},
+                             {199.9f, 50}, {100, -0.2f}, {100, 100.3f},  {-1.5f, 50},   {201.5f, 50},
+                             {nan, 50},    {50, nan},    {inf, 50},      {50, -inf},    {1e30f, 1e30f},
                              {-3e38f, 50}, {50, 3e38f},  {33.3f, 66.6f}, {12.5f, 12.5f}};
     for (int i = 0; i < 3000; ++i) dots.push_back({float(i % 211) - 5.5f, float(i / 211) * 7.3f - 3});
     return dots;
@@ -495,11 +495,20 @@ TEST(SurfaceAnyRatio, AxisAlignedLinesTakeTheirWholePixels) {
     struct Case {
         float x1, y1, x2, y2;
     };
-    const Case cases[] = {{10.5f, 20.2f, 10.5f, 80.9f}, {10.7f, 80.9f, 10.7f, 20.2f}, {0, -50, 0, 150},
-                          {200, 0, 200, 100},           {199.99f, 3, 199.99f, 4},     {-0.01f, 3, -0.01f, 60},
-                          {50, -1e30f, 50, 1e30f},      {-3e38f, 40.5f, 3e38f, 40.5f}, {20.1f, 0, 180.9f, 0},
-                          {20.1f, 100, 180.9f, 100},    {120, 99.99f, 30, 99.99f},    {77.7f, 33.3f, 77.7f, 33.3f},
-                          {250, 10, 250, 90},           {10, 150, 90, 150}};
+    const Case cases[] = {{10.5f, 20.2f, 10.5f, 80.9f},
+                          {10.7f, 80.9f, 10.7f, 20.2f},
+                          {0, -50, 0, 150},
+                          {200, 0, 200, 100},
+                          {199.99f, 3, 199.99f, 4},
+                          {-0.01f, 3, -0.01f, 60},
+                          {50, -1e30f, 50, 1e30f},
+                          {-3e38f, 40.5f, 3e38f, 40.5f},
+                          {20.1f, 0, 180.9f, 0},
+                          {20.1f, 100, 180.9f, 100},
+                          {120, 99.99f, 30, 99.99f},
+                          {77.7f, 33.3f, 77.7f, 33.3f},
+                          {250, 10, 250, 90},
+                          {10, 150, 90, 150}};
     for (int width : {1, 2, 3}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << width << ": " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
@@ -718,8 +727,8 @@ TEST(SurfaceZoom, ALongAnimationKeepsABoundedRecordWithTheSamePixels) {
 // is compacted, after a zoom replays it, and in the vector export.
 TEST(SurfaceZoom, AColumnOfColoredDotsIsOnePSetPerDot) {
     struct Style {
-        int dotWidth;     // dots wider than the wipe are not covered by it
-        bool awkward;     // dots off the strip, off the surface, NaN, at another x, five at once
+        int dotWidth;  // dots wider than the wipe are not covered by it
+        bool awkward;  // dots off the strip, off the surface, NaN, at another x, five at once
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto animate = [&](Surface& s, int frames, const Style& style, bool batch) {
@@ -742,7 +751,7 @@ TEST(SurfaceZoom, AColumnOfColoredDotsIsOnePSetPerDot) {
                                          {x, float(std::sin(phase) + 0.5 * std::sin(-phase))}};
                 std::vector<QRgb> hues = {s.ForeColor, colors::Blue, kRed, s.ForeColor};
                 if (style.awkward && k % 7 == 3) {
-                    dots[1].y = 3.0f;             // above the wipe's strip
+                    dots[1].y = 3.0f;                // above the wipe's strip
                     dots[2].y = k % 2 ? nan : 9e9f;  // refused, far off the surface
                 }
                 if (style.awkward && k % 11 == 5) dots[3].x = x + 0.04f;  // the next column's x
@@ -840,7 +849,8 @@ TEST(SurfaceExport, RenderGivesTheRastersColorsAtSamplePoints) {
             bool near = false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    near = near || (vector.valid(x + dx, y + dy) && vector.pixel(x + dx, y + dy) == qRgb(136, 136, 255));
+                    near =
+                        near || (vector.valid(x + dx, y + dy) && vector.pixel(x + dx, y + dy) == qRgb(136, 136, 255));
             agree += near;
         }
     ASSERT_GT(blue, 1000);

@@ -32,17 +32,18 @@ TEST(ZoomRules, AtOtherZoomsTwipsTimesZoomOverFifteenHundredRoundToTheNearestPix
         int twips, percent, pixels;
     };
     const Case cases[] = {
-        {120, 125, 10},    // 10.0
-        {1200, 125, 100},  // 100.0
-        {8250, 125, 688},  // 687.5 goes up
-        {25, 150, 3},      // 2.5 goes up
-        {165, 150, 17},    // 16.5
-        {7365, 125, 614},  // 613.75
-        {7365, 150, 737},  // 736.5
-        {9855, 200, 1314}, // 1314.0
-        {14, 300, 3},      // 2.8
+        {120, 125, 10},     // 10.0
+        {1200, 125, 100},   // 100.0
+        {8250, 125, 688},   // 687.5 goes up
+        {25, 150, 3},       // 2.5 goes up
+        {165, 150, 17},     // 16.5
+        {7365, 125, 614},   // 613.75
+        {7365, 150, 737},   // 736.5
+        {9855, 200, 1314},  // 1314.0
+        {14, 300, 3},       // 2.8
     };
-    for (const Case& c : cases) EXPECT_EQ(common::zoomedPixels(c.twips, c.percent), c.pixels) << c.twips << " at " << c.percent;
+    for (const Case& c : cases)
+        EXPECT_EQ(common::zoomedPixels(c.twips, c.percent), c.pixels) << c.twips << " at " << c.percent;
 }
 
 TEST(ZoomRules, ControlsThatTouchOrLineUpInTheTableStillDoAtEveryZoom) {
@@ -63,10 +64,11 @@ TEST(ZoomRules, StepsGoUpAndDownAndStopAtTheEnds) {
     struct Case {
         int from, direction, to;
     };
-    const Case cases[] = {{100, +1, 125}, {125, +1, 150}, {150, +1, 200}, {200, +1, 250}, {250, +1, 300},
-                          {300, +1, 300}, {300, -1, 250}, {125, -1, 100}, {100, -1, 100}, {175, +1, 200},
-                          {175, -1, 150}, {110, -1, 100}};
-    for (const Case& c : cases) EXPECT_EQ(common::nextZoomStep(c.from, c.direction), c.to) << c.from << " " << c.direction;
+    const Case cases[] = {{100, +1, 125}, {125, +1, 150}, {150, +1, 200}, {200, +1, 250},
+                          {250, +1, 300}, {300, +1, 300}, {300, -1, 250}, {125, -1, 100},
+                          {100, -1, 100}, {175, +1, 200}, {175, -1, 150}, {110, -1, 100}};
+    for (const Case& c : cases)
+        EXPECT_EQ(common::nextZoomStep(c.from, c.direction), c.to) << c.from << " " << c.direction;
     EXPECT_EQ(common::boundedZoom(50), 100);
     EXPECT_EQ(common::boundedZoom(400), 300);
     EXPECT_EQ(common::zoomedFontPixels(11, 125), 14);
@@ -81,12 +83,13 @@ TEST(ZoomRules, AWindowIsPlacedFullyOnTheAvailableArea) {
         QRect outer;
         QPoint placed;
     } cases[] = {
-        {{100, 100, 640, 600}, {100, 100}},    // inside: stays
-        {{700, 500, 640, 600}, {384, 168}},    // past the right and the bottom
-        {{-50, 0, 640, 600}, {0, 30}},         // past the left and under the panel
-        {{48, 29, 1100, 800}, {0, 30}},        // larger than the area
+        {{100, 100, 640, 600}, {100, 100}},  // inside: stays
+        {{700, 500, 640, 600}, {384, 168}},  // past the right and the bottom
+        {{-50, 0, 640, 600}, {0, 30}},       // past the left and under the panel
+        {{48, 29, 1100, 800}, {0, 30}},      // larger than the area
     };
-    for (const auto& c : cases) EXPECT_EQ(common::placedOnScreen(c.outer, avail), c.placed) << c.outer.x() << "," << c.outer.y();
+    for (const auto& c : cases)
+        EXPECT_EQ(common::placedOnScreen(c.outer, avail), c.placed) << c.outer.x() << "," << c.outer.y();
     // The client size leaves room for the frame: 960 x 900 wanted, 8 x 29 of frame.
     EXPECT_EQ(common::fittedWindowSize({960, 900}, {8, 29}, avail.size()), QSize(960, 709));
     EXPECT_EQ(common::fittedWindowSize({640, 600}, {8, 29}, avail.size()), QSize(640, 600));
@@ -100,16 +103,16 @@ TEST(ZoomRules, FitToScreenIsTheLargestStepWhoseWholeWindowFits) {
         int zoom;
     };
     const Case cases[] = {
-        {{800, 600}, 100},    // 125 % is 821 wide
-        {{831, 600}, 125},    // 821 + 10 fits exactly
-        {{830, 600}, 100},    // one pixel short
-        {{1920, 1050}, 250},  // 300 % is 1971 wide
-        {{1366, 738}, 200},
-        {{3000, 427}, 125},   // the height decides: 150 % is 426 + 30 high
-        {{600, 300}, 100},    // not even 100 % fits: 100 %
+        {{800, 600}, 100},                        // 125 % is 821 wide
+        {{831, 600}, 125},                        // 821 + 10 fits exactly
+        {{830, 600}, 100},                        // one pixel short
+        {{1920, 1050}, 250},                      // 300 % is 1971 wide
+        {{1366, 738}, 200},  {{3000, 427}, 125},  // the height decides: 150 % is 426 + 30 high
+        {{600, 300}, 100},                        // not even 100 % fits: 100 %
     };
     for (const Case& c : cases)
-        EXPECT_EQ(common::fittingZoom(9855, 4260, frame, c.available), c.zoom) << c.available.width() << "x" << c.available.height();
+        EXPECT_EQ(common::fittingZoom(9855, 4260, frame, c.available), c.zoom)
+            << c.available.width() << "x" << c.available.height();
 }
 
 constexpr ControlRow kTable[] = {
@@ -118,8 +121,7 @@ constexpr ControlRow kTable[] = {
     {"Field", Kind::TextField, "text", 1207, 866, 2470, 301, 0},
     {"Lamp", Kind::Lamp, "", 4200, 25, 255, 255, -1, qRgb(255, 0, 0)},
     {"Pic", Kind::Surface, "", 120, 1600, 1500, 750, 1, qRgb(0, 0, 192), common::Framed},
-    {"Big", Kind::Button, "-", 3000, 1600, 135, 195, 2, common::kDefaultColor,
-     common::LargeBold},
+    {"Big", Kind::Button, "-", 3000, 1600, 135, 195, 2, common::kDefaultColor, common::LargeBold},
 };
 constexpr common::WindowRow kForm{"Zoom window", qRgb(0, 0, 192), 6000, 3000, false};
 
@@ -152,7 +154,8 @@ int inkWidth(const QImage& image, QRgb back) {
     int left = image.width(), right = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) | 0xff000000u) != (back | 0xff000000u)) left = std::min(left, x), right = std::max(right, x);
+            if ((image.pixel(x, y) | 0xff000000u) != (back | 0xff000000u))
+                left = std::min(left, x), right = std::max(right, x);
     return right - left + 1;
 }
 
@@ -188,7 +191,8 @@ TEST(ZoomForm, ALampIsARoundOutlinedDiscAtEveryZoom) {
         // Red at the center; the outline across the left edge is 2 pixels times the zoom.
         EXPECT_EQ(image.pixel(d / 2, d / 2) | 0xff000000u, qRgb(255, 0, 0)) << percent;
         int dark = 0;
-        for (int x = 0; x < d / 2; ++x) dark += qRed(image.pixel(x, d / 2)) < 128 && qGreen(image.pixel(x, d / 2)) < 128;
+        for (int x = 0; x < d / 2; ++x)
+            dark += qRed(image.pixel(x, d / 2)) < 128 && qGreen(image.pixel(x, d / 2)) < 128;
         EXPECT_NEAR(dark, 2 * percent / 100, 1) << percent;
     }
 }
@@ -219,6 +223,7 @@ class CountingForm : public common::Form {
 public:
     using Form::Form;
     int closes = 0;
+
 protected:
     void closeEvent(QCloseEvent* e) override {
         ++closes;

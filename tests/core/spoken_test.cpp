@@ -81,8 +81,7 @@ TEST_F(VantrelSpeech, TheLineAndTheMeterAreDescribedAsDrawn) {
     logic.incMMClick();
     const auto now = speech.descriptions();
     ASSERT_FALSE(now.empty());
-    EXPECT_EQ(now.back().second,
-              "The probe carriage at 20.1 cm on the line's scale; termination WN3 at 66.2 cm");
+    EXPECT_EQ(now.back().second, "The probe carriage at 20.1 cm on the line's scale; termination WN3 at 66.2 cm");
 }
 
 class OrbiskSpeech : public testing::Test {
@@ -109,9 +108,11 @@ TEST_F(OrbiskSpeech, TheChartIsDescribedWithItsLoadCircleMarkersAndRotation) {
     const auto shown = [&](common::ControlId id) { return common::spokenText(form.text(id)); };
     EXPECT_NE(d.find("; its constant-VSWR circle, VSWR " + shown(orbisk::id::ValVSWR)), std::string::npos) << d;
     EXPECT_NE(d.find("; markers at " + shown(orbisk::id::Startmarker) + " and " + shown(orbisk::id::Endmarker)),
-              std::string::npos) << d;
+              std::string::npos)
+        << d;
     EXPECT_NE(d.find("; rotated impedance " + shown(orbisk::id::ZrR) + " real, " + shown(orbisk::id::ZrI)),
-              std::string::npos) << d;
+              std::string::npos)
+        << d;
 }
 
 TEST_F(OrbiskSpeech, AReadoutTheStudentTypesInIsNotAnnounced) {
@@ -140,8 +141,8 @@ TEST(OrbiskMeasuredSpeech, TheDialogSaysWhatItComputedAndItsNote) {
     dialog.MeasCmLostFocus();
     const std::string said = speech.announcement();
     const std::string want = "Minimum to load, wavelengths " +
-                             common::spokenText(form.text(orbisk::measid::MeasMinimum)) + "; Note: " +
-                             form.text(orbisk::measid::MeasMessage);
+                             common::spokenText(form.text(orbisk::measid::MeasMinimum)) +
+                             "; Note: " + form.text(orbisk::measid::MeasMessage);
     EXPECT_EQ(said, want);
 }
 

@@ -39,19 +39,26 @@ void expectNamed(common::Form& form, const std::map<QString, QString>& expected)
 
 TEST(Accessibility, VantrelControlsAreNamed) {
     vantrel::VantrelWindow w;
-    expectNamed(w, {{"PositionVar", "Position (cm)"}, {"Freq", "Frequency (MHz)"}, {"Meter", "VSWR meter"},
-                    {"incMM", "increase mm"}, {"cmdExit", "Exit"}});
+    expectNamed(w, {{"PositionVar", "Position (cm)"},
+                    {"Freq", "Frequency (MHz)"},
+                    {"Meter", "VSWR meter"},
+                    {"incMM", "increase mm"},
+                    {"cmdExit", "Exit"}});
 }
 
 TEST(Accessibility, OrbiskControlsAreNamed) {
     orbisk::OrbiskWindow w;
-    expectNamed(w, {{"Zo", "Characteristic Impedance"}, {"SC", "Smith chart"}, {"RotatetoGen", "Rot. to Gen."},
+    expectNamed(w, {{"Zo", "Characteristic Impedance"},
+                    {"SC", "Smith chart"},
+                    {"RotatetoGen", "Rot. to Gen."},
                     {"ValVSWR", "VSWR"}});
 }
 
 TEST(Accessibility, TravelControlsAreNamed) {
     travel::TravelWindow w;
-    expectNamed(w, {{"magGamma", "Ref. Coeff. Mag."}, {"Speed", "Speed (1-3)"}, {"cmdPlot", "Plot"},
+    expectNamed(w, {{"magGamma", "Ref. Coeff. Mag."},
+                    {"Speed", "Speed (1-3)"},
+                    {"cmdPlot", "Plot"},
                     {"Plotbox", "Traveling waves"}});
 }
 
@@ -78,7 +85,8 @@ TEST(Accessibility, TheDrawingsDescribeWhatTheyShowNow) {
     QTest::mouseClick(o.require<QPushButton>("Plot"), Qt::LeftButton);
     QWidget* chart = o.require<QWidget>("SC");
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return description(chart) == "Smith chart with the full chart; load 50 + j0 ohms on a 50 ohm line"; }, 2000))
+        [&] { return description(chart) == "Smith chart with the full chart; load 50 + j0 ohms on a 50 ohm line"; },
+        2000))
         << description(chart).toStdString();
 }
 

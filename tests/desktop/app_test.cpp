@@ -46,7 +46,8 @@ class CommandLineTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(CommandLineTest, Parses) {
     const ParseCase& c = GetParam();
-    const CommandLine line = common::parseCommandLine(QStringList{QStringLiteral("vantrel")} + c.arguments, vantrel::kProgram);
+    const CommandLine line =
+        common::parseCommandLine(QStringList{QStringLiteral("vantrel")} + c.arguments, vantrel::kProgram);
     EXPECT_EQ(line.run, c.run);
     EXPECT_EQ(line.status, c.status);
     EXPECT_EQ(line.zoom, c.zoom);
@@ -69,23 +70,61 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"zoom100", {"--zoom", "100"}, true, 0, 100, "", ""},
         ParseCase{"singleDashZoom", {"-zoom", "125"}, true, 0, 125, "", ""},
         ParseCase{"zoomNotAStep", {"--zoom", "7"}, false, 2, 0, "", kBadZoom7},
-        ParseCase{"zoomBetweenSteps", {"--zoom", "175"}, false, 2, 0, "",
+        ParseCase{"zoomBetweenSteps",
+                  {"--zoom", "175"},
+                  false,
+                  2,
+                  0,
+                  "",
                   "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not '175'; see --help\n"},
-        ParseCase{"zoomText", {"--zoom", "big"}, false, 2, 0, "",
+        ParseCase{"zoomText",
+                  {"--zoom", "big"},
+                  false,
+                  2,
+                  0,
+                  "",
                   "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not 'big'; see --help\n"},
         // The digits of a step only: nothing around them, no sign, no leading zero.
-        ParseCase{"zoomLeadingBlank", {"--zoom", " 150"}, false, 2, 0, "",
+        ParseCase{"zoomLeadingBlank",
+                  {"--zoom", " 150"},
+                  false,
+                  2,
+                  0,
+                  "",
                   "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not ' 150'; see --help\n"},
-        ParseCase{"zoomPlus", {"--zoom", "+150"}, false, 2, 0, "",
+        ParseCase{"zoomPlus",
+                  {"--zoom", "+150"},
+                  false,
+                  2,
+                  0,
+                  "",
                   "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not '+150'; see --help\n"},
-        ParseCase{"zoomLeadingZero", {"--zoom=0150"}, false, 2, 0, "",
+        ParseCase{"zoomLeadingZero",
+                  {"--zoom=0150"},
+                  false,
+                  2,
+                  0,
+                  "",
                   "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not '0150'; see --help\n"},
-        ParseCase{"zoomTrailingBlank", {"--zoom", "150 "}, false, 2, 0, "",
+        ParseCase{"zoomTrailingBlank",
+                  {"--zoom", "150 "},
+                  false,
+                  2,
+                  0,
+                  "",
                   "vantrel: --zoom takes one of 100, 125, 150, 200, 250, 300, not '150 '; see --help\n"},
-        ParseCase{"zoomWithoutValue", {"--zoom"}, false, 2, 0, "", "vantrel: missing value after '--zoom'; see --help\n"},
+        ParseCase{
+            "zoomWithoutValue", {"--zoom"}, false, 2, 0, "", "vantrel: missing value after '--zoom'; see --help\n"},
         ParseCase{"unknownShort", {"-x"}, false, 2, 0, "", "vantrel: unknown option 'x'; see --help\n"},
-        ParseCase{"unknownLong", {"--colour", "red"}, false, 2, 0, "", "vantrel: unknown option 'colour'; see --help\n"},
-        ParseCase{"unknownBeforeHelp", {"--bogus", "--help"}, false, 2, 0, "", "vantrel: unknown option 'bogus'; see --help\n"},
+        ParseCase{
+            "unknownLong", {"--colour", "red"}, false, 2, 0, "", "vantrel: unknown option 'colour'; see --help\n"},
+        ParseCase{"unknownBeforeHelp",
+                  {"--bogus", "--help"},
+                  false,
+                  2,
+                  0,
+                  "",
+                  "vantrel: unknown option 'bogus'; see --help\n"},
         ParseCase{"argument", {"file.txt"}, false, 2, 0, "", "vantrel: unexpected argument 'file.txt'; see --help\n"},
         // QApplication's own options stay its business.
         ParseCase{"qtPlatform", {"-platform", "offscreen", "--zoom", "200"}, true, 0, 200, "", ""},
@@ -95,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Shell, EachProgramNamesItselfInVersionAndHelp) {
     for (const ProgramInfo* p : {&vantrel::kProgram, &orbisk::kProgram, &travel::kProgram}) {
         const QString name = QString::fromLatin1(p->name);
-        EXPECT_EQ(common::parseCommandLine({name, QStringLiteral("--version")}, *p).output, name + QStringLiteral(" 1.0\n"));
+        EXPECT_EQ(common::parseCommandLine({name, QStringLiteral("--version")}, *p).output,
+                  name + QStringLiteral(" 1.0\n"));
         const QString help = common::parseCommandLine({name, QStringLiteral("--help")}, *p).output;
         EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: ") + name)) << help.toStdString();
         EXPECT_TRUE(help.contains(QString::fromLatin1(p->summary))) << help.toStdString();
@@ -128,7 +168,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
     void TearDown() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::temp().filePath(QStringLiteral("rfl-none")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QDir::temp().filePath(QStringLiteral("rfl-none")));
         qputenv("XDG_CONFIG_HOME", savedConfig);
         qputenv("HOME", savedHome);
     }
@@ -206,7 +247,8 @@ TEST(Shell, LightPaletteIsTheStandardLightLook) {
         for (int r = 0; r < QPalette::NColorRoles; ++r) {
             const auto group = QPalette::ColorGroup(g);
             const auto role = QPalette::ColorRole(r);
-            EXPECT_EQ(light.color(group, role).rgba(), expected.color(group, role).rgba()) << "group " << g << " role " << r;
+            EXPECT_EQ(light.color(group, role).rgba(), expected.color(group, role).rgba())
+                << "group " << g << " role " << r;
             // Every role set: nothing is left for a desktop theme to fill in.
             EXPECT_TRUE(light.isBrushSet(group, role)) << "group " << g << " role " << r;
         }
@@ -249,8 +291,9 @@ TEST(Shell, HelpPagesExplainEachProgramsWords) {
           "gives 96.2 and &minus;110.3: the conjugate"}},
         {&orbisk::kProgram,
          {"Infinite", "open", "Starting Marker", "Ending Marker", "Rotated Impedance", "quarter-wave transformer",
-          "Rot. to Gen.", "Rot. to Load", "Full S.C.", "4&pi;&middot;l/&lambda;", "VSWR",
-          "R = 10.497", "0.292 (14.6&nbsp;cm of a 50&nbsp;cm wavelength)", "rotated impedance 96.2 and 110.3", "96.2 and &minus;110.3, the conjugate"}},
+          "Rot. to Gen.", "Rot. to Load", "Full S.C.", "4&pi;&middot;l/&lambda;", "VSWR", "R = 10.497",
+          "0.292 (14.6&nbsp;cm of a 50&nbsp;cm wavelength)", "rotated impedance 96.2 and 110.3",
+          "96.2 and &minus;110.3, the conjugate"}},
         {&travel::kProgram,
          {"Infinite", "Undefined", "incident wave", "reflected wave", "standing wave", "Plot Total Waveform?",
           "Plot SWR Pattern?", "# Reps. (1-2)", "Speed (1-3)", "SWR ="}},

@@ -118,12 +118,14 @@ TEST_F(BuiltPrograms, OrbiskRefusesABadLoadWithOneLineWithoutAWindow) {
         {{"--vswr", "2", "--min", "-0.1"}, "--min takes a distance of 0 or more wavelengths, not '-0.1'"},
         {{"--vswr=2"}, "--vswr needs --min"},
         {{"--vswr", "2", "--min"}, "missing value after '--min'"},
-        {{"--load", "95+110"}, "--load takes an impedance such as 95+110j with a resistance of 0 or more, not '95+110'"},
+        {{"--load", "95+110"},
+         "--load takes an impedance such as 95+110j with a resistance of 0 or more, not '95+110'"},
         {{"--load", "50", "--z0", "0"}, "--z0 takes a characteristic impedance above 0, not '0'"},
         {{"--load", "50", "--length", "x"}, "--length takes a length of 0 or more wavelengths, not 'x'"},
         {{"--load", "50", "--vswr", "2", "--min", "0"}, "--vswr and --load cannot be given together"},
         {{"--load", "50", "--load", "60"}, "--load is given twice"},
-        {{"--vswr", "Infinite", "--min", "0.25"}, "--vswr Infinite with --min 0.25 is an open end, which has no finite impedance"},
+        {{"--vswr", "Infinite", "--min", "0.25"},
+         "--vswr Infinite with --min 0.25 is an open end, which has no finite impedance"},
     };
     for (const auto& [arguments, message] : cases) {
         ProgramRun r = run(RFL_ORBISK_BINARY, arguments);
@@ -155,7 +157,7 @@ TEST_F(BuiltPrograms, HelpThatCannotBeWrittenIsNoSuccess) {
         for (const char* into : {">/dev/full", ">&-"}) {
             QProcess p;
             p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --help %1").arg(into),
-                                                 QString::fromUtf8(binary)});
+                                                QString::fromUtf8(binary)});
             ASSERT_TRUE(p.waitForFinished(20000)) << name << " " << into;
             EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name << " " << into;
             EXPECT_EQ(p.exitCode(), 1) << name << " " << into;

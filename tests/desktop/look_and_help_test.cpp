@@ -35,11 +35,14 @@ namespace {
 QPalette darkPalette() {
     QPalette p;
     const std::pair<QPalette::ColorRole, QRgb> roles[] = {
-        {QPalette::WindowText, 0xf0f0f0}, {QPalette::Button, 0x323232},    {QPalette::Light, 0x4b4b4b},
-        {QPalette::Midlight, 0x2a2a2a},   {QPalette::Dark, 0x212121},      {QPalette::Mid, 0x262626},
-        {QPalette::Text, 0xf0f0f0},       {QPalette::BrightText, 0x4b4b4b}, {QPalette::ButtonText, 0xf0f0f0},
-        {QPalette::Base, 0x242424},       {QPalette::Window, 0x323232},    {QPalette::Shadow, 0x191919},
-        {QPalette::Highlight, 0x15539e},  {QPalette::HighlightedText, 0xffffff}, {QPalette::AlternateBase, 0x2b2b2b},
+        {QPalette::WindowText, 0xf0f0f0},    {QPalette::Button, 0x323232},
+        {QPalette::Light, 0x4b4b4b},         {QPalette::Midlight, 0x2a2a2a},
+        {QPalette::Dark, 0x212121},          {QPalette::Mid, 0x262626},
+        {QPalette::Text, 0xf0f0f0},          {QPalette::BrightText, 0x4b4b4b},
+        {QPalette::ButtonText, 0xf0f0f0},    {QPalette::Base, 0x242424},
+        {QPalette::Window, 0x323232},        {QPalette::Shadow, 0x191919},
+        {QPalette::Highlight, 0x15539e},     {QPalette::HighlightedText, 0xffffff},
+        {QPalette::AlternateBase, 0x2b2b2b},
     };
     for (const auto& [role, rgb] : roles) p.setColor(role, QColor::fromRgb(rgb));
     return p;
@@ -55,7 +58,9 @@ struct WindowCase {
 
 std::vector<WindowCase> windows() {
     return {
-        {"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, {"Label7", "Number", "Freq", "PositionVar", "VSWR"}},
+        {"Vantrel",
+         [] { return std::make_unique<vantrel::VantrelWindow>(); },
+         {"Label7", "Number", "Freq", "PositionVar", "VSWR"}},
         {"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, {"Realvalue", "Zo", "Length"}},
         {"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, {"Label4", "Total", "magGamma", "phase"}},
     };
@@ -105,8 +110,9 @@ TEST_P(DarkDesktop, WindowLooksAsUnderTheDefaultPalette) {
                 ++counts[part.pixel(x, y)];
                 darkPixels += luma(part.pixel(x, y)) < 96;
             }
-        const QRgb face = std::max_element(counts.begin(), counts.end(),
-                                           [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+        const QRgb face = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
         EXPECT_GT(luma(face), 200) << c.name << " " << name;
         EXPECT_GT(darkPixels, 8) << c.name << " " << name;
     }
@@ -200,11 +206,17 @@ TEST_P(ProgramHelp, TheHelpOpensAtTheProgramsZoomFollowsItAndZoomsWithItsOwnKeys
 INSTANTIATE_TEST_SUITE_P(
     Shell, ProgramHelp,
     testing::Values(
-        HelpCase{"Vantrel", [] { return std::make_unique<vantrel::VantrelWindow>(); }, &vantrel::kProgram,
+        HelpCase{"Vantrel",
+                 [] { return std::make_unique<vantrel::VantrelWindow>(); },
+                 &vantrel::kProgram,
                  {"MeterOff", "Infinite", "Off Scale", "VSWR = ", "half a wavelength", "Γ = (Z − Z0) / (Z + Z0)"}},
-        HelpCase{"Orbisk", [] { return std::make_unique<orbisk::OrbiskWindow>(); }, &orbisk::kProgram,
+        HelpCase{"Orbisk",
+                 [] { return std::make_unique<orbisk::OrbiskWindow>(); },
+                 &orbisk::kProgram,
                  {"Infinite", "open", "quarter-wave transformer", "VSWR = (1 + |Γ|) / (1 − |Γ|)", "4π·l/λ"}},
-        HelpCase{"Travel", [] { return std::make_unique<travel::TravelWindow>(); }, &travel::kProgram,
+        HelpCase{"Travel",
+                 [] { return std::make_unique<travel::TravelWindow>(); },
+                 &travel::kProgram,
                  {"Infinite", "Undefined", "reflected wave", "standing wave", "Plot SWR Pattern?"}}),
     [](const testing::TestParamInfo<HelpCase>& i) { return std::string(i.param.name); });
 
@@ -393,9 +405,9 @@ TEST(HelpExercises, TravelRatioFollowsTheReflection) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     const std::pair<const char*, std::pair<double, double>> cases[] = {
-        {"0", {1.0, 1.02}},     // about 1.01
-        {"0.5", {2.9, 3.1}},    // about (1 + 0.5) / (1 - 0.5)
-        {"1", {79.5, 79.7}},    // about 79.6
+        {"0", {1.0, 1.02}},   // about 1.01
+        {"0.5", {2.9, 3.1}},  // about (1 + 0.5) / (1 - 0.5)
+        {"1", {79.5, 79.7}},  // about 79.6
     };
     for (const auto& [magnitude, range] : cases) {
         type(w, "magGamma", magnitude);

@@ -64,9 +64,9 @@ struct WindowCase {
     const char* name;
     const common::ProgramInfo* program;  // whose menu and keys the window gets, as its program gives them
     std::function<std::unique_ptr<Form>()> make;
-    const char* mainSurface;  // objectName of the drawing the window's picture entries mean
-    const char* field;        // a field the student types into
-    const char* label;        // a label: the window, not a drawing, lies under it
+    const char* mainSurface;          // objectName of the drawing the window's picture entries mean
+    const char* field;                // a field the student types into
+    const char* label;                // a label: the window, not a drawing, lies under it
     std::function<void(Form&)> draw;  // the program's own drawing
 };
 
@@ -75,13 +75,15 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 void click(Form& w, const char* button) { QTest::mouseClick(w.require<QPushButton>(button), Qt::LeftButton); }
 
 const WindowCase kWindows[] = {
-    {"Vantrel", &vantrel::kProgram, [] { return std::make_unique<vantrel::VantrelWindow>(); }, "Slide", "PositionVar", "Label1",
+    {"Vantrel", &vantrel::kProgram, [] { return std::make_unique<vantrel::VantrelWindow>(); }, "Slide", "PositionVar",
+     "Label1",
      [](Form& w) {
          // Activate has drawn the carriage; a termination lights the meter and the lamps.
          auto* list = w.require<common::ListBox>("Load");
          list->setCurrentRow(6);
      }},
-    {"Orbisk", &orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC", "Realvalue", "LabelReal",
+    {"Orbisk", &orbisk::kProgram, [] { return std::make_unique<orbisk::OrbiskWindow>(); }, "SC", "Realvalue",
+     "LabelReal",
      [](Form& w) {
          click(w, "FullSC");
          click(w, "Plot");
@@ -167,7 +169,8 @@ TEST_P(WindowPictures, TwoHundredPercentDoublesTheWindowAndOneHundredRestoresItE
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 200);
     const QSize table = window->tableSize();
-    EXPECT_EQ(window->size(), QSize(common::zoomedPixels(table.width(), 200), common::zoomedPixels(table.height(), 200)));
+    EXPECT_EQ(window->size(),
+              QSize(common::zoomedPixels(table.width(), 200), common::zoomedPixels(table.height(), 200)));
     const Look zoomed = lookOf(*window);
     for (const auto& [name, place] : before.controls) {
         const auto& [rect, font] = place;
@@ -301,8 +304,11 @@ TEST_P(WindowPictures, PictureFilesAreNamedAfterTheProgramAndTheDrawing) {
     };
     const auto& [program, drawings] = kNames.at(GetParam().name);
     for (const auto& [name, file] : drawings)
-        EXPECT_EQ(common::defaultFileName(*window->require<Surface>(name.toLatin1().constData()), common::PictureFormat::Png), file);
-    EXPECT_EQ(common::defaultFileName(*window, common::PictureFormat::Png), QLatin1String(program->name) + "-window.png");
+        EXPECT_EQ(
+            common::defaultFileName(*window->require<Surface>(name.toLatin1().constData()), common::PictureFormat::Png),
+            file);
+    EXPECT_EQ(common::defaultFileName(*window, common::PictureFormat::Png),
+              QLatin1String(program->name) + "-window.png");
 }
 
 TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
@@ -314,14 +320,16 @@ TEST_P(WindowPictures, TheContextMenuOffersPicturesZoomHelpAndAbout) {
     QApplication::clipboard()->clear();
     auto* label = window->require<QLabel>(GetParam().label);
     EXPECT_EQ(contextMenu(label, QPoint(2, 2), [](QMenu& m) { entry(m, "Copy picture")->trigger(); }), expected);
-    EXPECT_EQ(QApplication::clipboard()->image().size(), 2 * main->baseInnerSize()) << "the window's picture is its main drawing";
+    EXPECT_EQ(QApplication::clipboard()->image().size(), 2 * main->baseInnerSize())
+        << "the window's picture is its main drawing";
     for (Surface* s : window->findChildren<Surface*>()) {
         QApplication::clipboard()->clear();
         EXPECT_EQ(contextMenu(s, QPoint(s->width() / 2, s->height() / 2),
                               [](QMenu& m) { entry(m, "Copy picture")->trigger(); }),
                   expected);
         const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(copied == common::drawingImage(*s, 2)) << s->objectName().toStdString() << ": the drawing under the mouse";
+        EXPECT_TRUE(copied == common::drawingImage(*s, 2))
+            << s->objectName().toStdString() << ": the drawing under the mouse";
     }
     // The zoom steps and Fit to screen.
     QStringList steps;
@@ -378,9 +386,14 @@ QImage drawnEntry(QMenu& menu, QAction* a, int extra) {
 
 TEST_P(WindowPictures, MenuEntriesShowTheirShortcutsAndAllOfTheirTextAtEveryZoom) {
     auto* label = window->require<QLabel>(GetParam().label);
-    const std::map<QString, QString> shortcuts{
-        {"Copy picture", "Ctrl+Shift+C"}, {"Save picture as\u2026", "Ctrl+S"}, {"Print\u2026", "Ctrl+P"},
-        {"Zoom in", "Ctrl++"}, {"Zoom out", "Ctrl+-"}, {"100 %", "Ctrl+0"}, {"Help", "F1"}, {"Quit", "Ctrl+Q"}};
+    const std::map<QString, QString> shortcuts{{"Copy picture", "Ctrl+Shift+C"},
+                                               {"Save picture as\u2026", "Ctrl+S"},
+                                               {"Print\u2026", "Ctrl+P"},
+                                               {"Zoom in", "Ctrl++"},
+                                               {"Zoom out", "Ctrl+-"},
+                                               {"100 %", "Ctrl+0"},
+                                               {"Help", "F1"},
+                                               {"Quit", "Ctrl+Q"}};
     for (int zoom : common::kZoomSteps) {
         window->setZoom(zoom);
         ASSERT_EQ(window->zoom(), zoom);
@@ -390,7 +403,8 @@ TEST_P(WindowPictures, MenuEntriesShowTheirShortcutsAndAllOfTheirTextAtEveryZoom
             ASSERT_NE(steps, nullptr);
             for (QMenu* menu : {&m, steps}) {
                 EXPECT_GE(menu->font().pixelSize() > 0 ? menu->font().pixelSize() : menu->font().pointSizeF() * 4 / 3,
-                          QApplication::font(menu).pointSizeF() * 4 / 3 * zoom / 100 - 1) << zoom;
+                          QApplication::font(menu).pointSizeF() * 4 / 3 * zoom / 100 - 1)
+                    << zoom;
                 for (QAction* a : menu->actions()) {
                     if (a->isSeparator()) continue;
                     const std::string what = a->text().toStdString() + " at " + std::to_string(zoom) + " %";
@@ -504,7 +518,8 @@ TEST_P(WindowPictures, SavedPicturesHoldTheDrawing) {
             const QColor want = QColor::fromRgb(c);
             QColor got = drawn.pixelColor(x, y);
             auto off = [&](const QColor& k) {
-                return std::abs(k.red() - want.red()) + std::abs(k.green() - want.green()) + std::abs(k.blue() - want.blue());
+                return std::abs(k.red() - want.red()) + std::abs(k.green() - want.green()) +
+                       std::abs(k.blue() - want.blue());
             };
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
@@ -575,7 +590,8 @@ TEST_P(WindowPictures, TheSavedSvgDrawsWhatQtsSvgOfTheVectorPictureDraws) {
                 const QRgb a = ours.pixel(x, y), b = reference.pixel(x, y);
                 inked += b != back;
                 // Smoothing at the edge of an arc may differ a little.
-                differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 120;
+                differing +=
+                    std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 120;
             }
         EXPECT_GT(inked, 0) << what << ": nothing drawn to compare";
         EXPECT_LE(differing, 4) << what << ": " << differing << " of " << inked << " inked pixels differ";
@@ -629,8 +645,10 @@ TEST_P(WindowPictures, ASaveOrPrintThatFailsKeepsTheOldFileAndSaysWhy) {
         {"picture.pdf", [&](const QString& f, QString* e) { return common::savePicture(*main, f, e); }},
         {"window.png",
          [&](const QString& f, QString* e) { return common::saveImage(common::windowImage(*window, 2), f, e); }},
-        {"printed window.pdf", [&](const QString& f, QString* e) { return common::printToFile(*window, nullptr, printer, f, e); }},
-        {"printed drawing.pdf", [&](const QString& f, QString* e) { return common::printToFile(*window, main, printer, f, e); }},
+        {"printed window.pdf",
+         [&](const QString& f, QString* e) { return common::printToFile(*window, nullptr, printer, f, e); }},
+        {"printed drawing.pdf",
+         [&](const QString& f, QString* e) { return common::printToFile(*window, main, printer, f, e); }},
     };
     // An old file the teacher wants to keep: a good picture of 13,398 bytes.
     QByteArray old(13398, '\0');
@@ -763,8 +781,8 @@ TEST_P(WindowPictures, TheReplaceQuestionComesForTheNameThatIsWritten) {
     // names worksheet.png; No goes back to the dialog, at that name.
     QString question, again;
     {
-        DialogScript script({typeName(dir.filePath("worksheet")), answer(QMessageBox::No, &question),
-                             typeName(QString(), &again)});
+        DialogScript script(
+            {typeName(dir.filePath("worksheet")), answer(QMessageBox::No, &question), typeName(QString(), &again)});
         ctrlS();
         EXPECT_EQ(script.done(), 3u);
     }
@@ -1012,8 +1030,8 @@ TEST_P(WindowPictures, TheWindowPictureIsTwiceAsLargeAndLeavesTheWindowAsItWas) 
                 }
             }
             const double area = overlap.width() * overlap.height();
-            EXPECT_LT(inPicture / (4 * area), onScreen / area + 0.2) << b->objectName().toStdString() << " under "
-                                                                    << s->objectName().toStdString();
+            EXPECT_LT(inPicture / (4 * area), onScreen / area + 0.2)
+                << b->objectName().toStdString() << " under " << s->objectName().toStdString();
         }
     }
 
@@ -1044,7 +1062,8 @@ TEST_P(WindowPictures, PrintingWritesTheWindowOrTheDrawing) {
             EXPECT_LE(pdf.count("/Subtype /Image"), QString(GetParam().name) == "Vantrel" ? 1 : 0);
         }
         if (const QString shots = qEnvironmentVariable("PICTURES_SHOT"); !shots.isEmpty())
-            QFile::copy(file, shots + "/" + GetParam().name + (wholeWindow ? "-print-window.pdf" : "-print-drawing.pdf"));
+            QFile::copy(file,
+                        shots + "/" + GetParam().name + (wholeWindow ? "-print-window.pdf" : "-print-drawing.pdf"));
     }
 }
 
@@ -1067,9 +1086,9 @@ struct DottedCase {
     std::function<std::unique_ptr<Form>()> make;
     const char* surface;
     std::function<void(Form&)> draw;
-    qint64 maxBytes;   // the SVG's size at most
-    int minPaths;      // the runs drawn as paths, at least
-    int maxOtherOnTop; // pixels of the screen's color that the picture shows in another, at most
+    qint64 maxBytes;    // the SVG's size at most
+    int minPaths;       // the runs drawn as paths, at least
+    int maxOtherOnTop;  // pixels of the screen's color that the picture shows in another, at most
 };
 
 void PrintTo(const DottedCase& c, std::ostream* os) { *os << c.name; }
@@ -1086,7 +1105,8 @@ const DottedCase kDotted[] = {
      [](Form& w) {
          click(w, "FullSC");
          click(w, "Plot");
-         for (auto [name, value] : {std::pair{"Realvalue", "100"}, {"Imagvalue", "50"}, {"Zo", "50"}, {"Length", "0.3"}}) {
+         for (auto [name, value] :
+              {std::pair{"Realvalue", "100"}, {"Imagvalue", "50"}, {"Zo", "50"}, {"Length", "0.3"}}) {
              auto* field = w.require<common::TextField>(name);
              QTest::mouseClick(field, Qt::LeftButton);
              field->selectAll();
@@ -1137,8 +1157,8 @@ std::vector<QPoint> inked(const QImage& image, QRgb back) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = image.pixel(x, y);
-            const int d = std::abs(qRed(c) - qRed(back)) + std::abs(qGreen(c) - qGreen(back)) +
-                          std::abs(qBlue(c) - qBlue(back));
+            const int d =
+                std::abs(qRed(c) - qRed(back)) + std::abs(qGreen(c) - qGreen(back)) + std::abs(qBlue(c) - qBlue(back));
             if (d > 96) out.push_back({x, y});
         }
     return out;
@@ -1167,7 +1187,7 @@ int blendDistance(QRgb color, QRgb base, QRgb back) {
     for (int t = 1; t <= 32; ++t) {
         auto mix = [&](int a, int b) { return a + (b - a) * t / 32; };
         best = std::min(best, colorDistance(color, qRgb(mix(qRed(base), qRed(back)), mix(qGreen(base), qGreen(back)),
-                                                         mix(qBlue(base), qBlue(back)))));
+                                                        mix(qBlue(base), qBlue(back)))));
     }
     return best;
 }
@@ -1204,7 +1224,8 @@ int farFrom(const std::vector<QPoint>& points, const std::vector<QPoint>& other,
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx) {
                 const int x = p.x() + dx, y = p.y() + dy;
-                if (x >= 0 && y >= 0 && x < size.width() && y < size.height()) near[size_t(y) * size_t(size.width()) + size_t(x)] = 1;
+                if (x >= 0 && y >= 0 && x < size.width() && y < size.height())
+                    near[size_t(y) * size_t(size.width()) + size_t(x)] = 1;
             }
     int far = 0;
     for (const QPoint& p : points) far += !near[size_t(p.y()) * size_t(size.width()) + size_t(p.x())];
@@ -1238,7 +1259,8 @@ TEST_P(DottedPictures, AreSmallSmoothPathsThatDrawBackWhereTheScreenShowsInk) {
     int numbers = 0, snapped = 0;
     for (qsizetype at = svg.indexOf("<polyline"); at >= 0; at = svg.indexOf("<polyline", at + 1)) {
         const qsizetype begin = svg.indexOf("points=\"", at) + 8;
-        for (const QByteArray& n : svg.mid(begin, svg.indexOf('"', begin) - begin).replace(',', ' ').simplified().split(' ')) {
+        for (const QByteArray& n :
+             svg.mid(begin, svg.indexOf('"', begin) - begin).replace(',', ' ').simplified().split(' ')) {
             const double v = n.toDouble();
             ++numbers;
             snapped += std::fabs(v * 2 - std::round(v * 2)) < 1e-6;
@@ -1259,8 +1281,10 @@ TEST_P(DottedPictures, AreSmallSmoothPathsThatDrawBackWhereTheScreenShowsInk) {
     const QRgb back = s.backColor() | 0xff000000u;
     const std::vector<QPoint> screenInk = inked(raster, back), pictureInk = inked(drawn, back);
     ASSERT_GT(screenInk.size(), 1000u);
-    EXPECT_LT(farFrom(screenInk, pictureInk, raster.size(), 1), int(screenInk.size() / 200)) << "screen ink the picture lacks";
-    EXPECT_LT(farFrom(pictureInk, screenInk, raster.size(), 1), int(pictureInk.size() / 200)) << "picture ink the screen lacks";
+    EXPECT_LT(farFrom(screenInk, pictureInk, raster.size(), 1), int(screenInk.size() / 200))
+        << "screen ink the picture lacks";
+    EXPECT_LT(farFrom(pictureInk, screenInk, raster.size(), 1), int(pictureInk.size() / 200))
+        << "picture ink the screen lacks";
     // Where drawings overlap, the one the screen shows on top is on top.
     const std::vector<QRgb> inks = inkColors(raster, back, 20);
     EXPECT_GE(inks.size(), 2u);

@@ -59,42 +59,24 @@ struct Pin {
 };
 
 const Pin kPins[] = {
-    {"vantrel", 100, 1, "Meter", 0x4181a0c5ed0eac2dull},
-    {"vantrel", 100, 1, "Slide", 0x1be637f1208a190dull},
-    {"vantrel", 125, 1, "Meter", 0xf4fc34c8c070447cull},
-    {"vantrel", 125, 1, "Slide", 0xcb13200d6ac91682ull},
-    {"vantrel", 150, 1, "Meter", 0xaa3b13143572299full},
-    {"vantrel", 150, 1, "Slide", 0x660c36fa471eee0full},
-    {"vantrel", 200, 1, "Meter", 0x65f5f2e38d7148faull},
-    {"vantrel", 200, 1, "Slide", 0x7e59bf8f35fafa82ull},
-    {"vantrel", 250, 1, "Meter", 0xa8f7ba6d7d17e854ull},
-    {"vantrel", 250, 1, "Slide", 0x0bdb0ecc0fa5d94full},
-    {"vantrel", 300, 1, "Meter", 0x70e43ea75041f01bull},
-    {"vantrel", 300, 1, "Slide", 0xadef8a85c4ade9afull},
-    {"orbisk", 100, 1, "SC", 0x783b4a1788897e81ull},
-    {"orbisk", 125, 1, "SC", 0xb40d24ce0daf802eull},
-    {"orbisk", 150, 1, "SC", 0xe32126a4e576ad3bull},
-    {"orbisk", 200, 1, "SC", 0xdd4ce56e066f8058ull},
-    {"orbisk", 250, 1, "SC", 0xc5926d196ebcd16cull},
-    {"orbisk", 300, 1, "SC", 0xe320ad8e7fb7db73ull},
-    {"travel", 100, 1, "Plotbox", 0xd530ef69636274e7ull},
-    {"travel", 125, 1, "Plotbox", 0x7890b867527947f5ull},
-    {"travel", 150, 1, "Plotbox", 0xbd0cc9072d198c20ull},
-    {"travel", 200, 1, "Plotbox", 0x3965b10e980c1ad0ull},
-    {"travel", 250, 1, "Plotbox", 0x26810560cc1164c5ull},
-    {"travel", 300, 1, "Plotbox", 0xd8b8e967681c0d01ull},
-    {"vantrel", 100, 2, "Meter", 0xefaf3c9e51a75a0bull},
-    {"vantrel", 100, 2, "Slide", 0xa58bd7fed259dd25ull},
-    {"vantrel", 125, 2, "Meter", 0xb2c73cc8666d5b87ull},
-    {"vantrel", 125, 2, "Slide", 0x2f158550a0e96213ull},
-    {"vantrel", 150, 2, "Meter", 0xb3e1f1ab62c32008ull},
-    {"vantrel", 150, 2, "Slide", 0x57bfbe21f3c1a24bull},
-    {"orbisk", 100, 2, "SC", 0x5e05dcc45cbd8078ull},
-    {"orbisk", 125, 2, "SC", 0x113777fa881aeec4ull},
-    {"orbisk", 150, 2, "SC", 0xceadae7dccecd0c0ull},
-    {"travel", 100, 2, "Plotbox", 0xf891e9bebf8fd586ull},
-    {"travel", 125, 2, "Plotbox", 0x4385bda3bc532c8bull},
-    {"travel", 150, 2, "Plotbox", 0x571704864ef41608ull},
+    {"vantrel", 100, 1, "Meter", 0x4181a0c5ed0eac2dull},  {"vantrel", 100, 1, "Slide", 0x1be637f1208a190dull},
+    {"vantrel", 125, 1, "Meter", 0xf4fc34c8c070447cull},  {"vantrel", 125, 1, "Slide", 0xcb13200d6ac91682ull},
+    {"vantrel", 150, 1, "Meter", 0xaa3b13143572299full},  {"vantrel", 150, 1, "Slide", 0x660c36fa471eee0full},
+    {"vantrel", 200, 1, "Meter", 0x65f5f2e38d7148faull},  {"vantrel", 200, 1, "Slide", 0x7e59bf8f35fafa82ull},
+    {"vantrel", 250, 1, "Meter", 0xa8f7ba6d7d17e854ull},  {"vantrel", 250, 1, "Slide", 0x0bdb0ecc0fa5d94full},
+    {"vantrel", 300, 1, "Meter", 0x70e43ea75041f01bull},  {"vantrel", 300, 1, "Slide", 0xadef8a85c4ade9afull},
+    {"orbisk", 100, 1, "SC", 0x783b4a1788897e81ull},      {"orbisk", 125, 1, "SC", 0xb40d24ce0daf802eull},
+    {"orbisk", 150, 1, "SC", 0xe32126a4e576ad3bull},      {"orbisk", 200, 1, "SC", 0xdd4ce56e066f8058ull},
+    {"orbisk", 250, 1, "SC", 0xc5926d196ebcd16cull},      {"orbisk", 300, 1, "SC", 0xe320ad8e7fb7db73ull},
+    {"travel", 100, 1, "Plotbox", 0xd530ef69636274e7ull}, {"travel", 125, 1, "Plotbox", 0x7890b867527947f5ull},
+    {"travel", 150, 1, "Plotbox", 0xbd0cc9072d198c20ull}, {"travel", 200, 1, "Plotbox", 0x3965b10e980c1ad0ull},
+    {"travel", 250, 1, "Plotbox", 0x26810560cc1164c5ull}, {"travel", 300, 1, "Plotbox", 0xd8b8e967681c0d01ull},
+    {"vantrel", 100, 2, "Meter", 0xefaf3c9e51a75a0bull},  {"vantrel", 100, 2, "Slide", 0xa58bd7fed259dd25ull},
+    {"vantrel", 125, 2, "Meter", 0xb2c73cc8666d5b87ull},  {"vantrel", 125, 2, "Slide", 0x2f158550a0e96213ull},
+    {"vantrel", 150, 2, "Meter", 0xb3e1f1ab62c32008ull},  {"vantrel", 150, 2, "Slide", 0x57bfbe21f3c1a24bull},
+    {"orbisk", 100, 2, "SC", 0x5e05dcc45cbd8078ull},      {"orbisk", 125, 2, "SC", 0x113777fa881aeec4ull},
+    {"orbisk", 150, 2, "SC", 0xceadae7dccecd0c0ull},      {"travel", 100, 2, "Plotbox", 0xf891e9bebf8fd586ull},
+    {"travel", 125, 2, "Plotbox", 0x4385bda3bc532c8bull}, {"travel", 150, 2, "Plotbox", 0x571704864ef41608ull},
 };
 
 // The unoptimised build (the sanitizers' Debug build) computes one of the
@@ -174,10 +156,10 @@ bool showAt(common::Form& form, int zoom) {
 }
 
 // The screen (smaller at a scale factor of 2) holds the window at that zoom.
-#define SHOW_AT(form, zoom)                                                        \
-    do {                                                                           \
+#define SHOW_AT(form, zoom)                                                           \
+    do {                                                                              \
         if ((form).fittingZoom() < (zoom)) GTEST_SKIP() << "does not fit the screen"; \
-        ASSERT_TRUE(showAt(form, zoom));                                           \
+        ASSERT_TRUE(showAt(form, zoom));                                              \
     } while (0)
 
 class PixelPin : public testing::TestWithParam<int> {};

@@ -57,7 +57,8 @@ protected:
     }
     void TearDown() override {
         qputenv("XDG_CONFIG_HOME", savedConfig);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::temp().filePath(QStringLiteral("rfl-none")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QDir::temp().filePath(QStringLiteral("rfl-none")));
     }
     // The largest step at which the window with its frame fits the screen.
     int fitting(const common::Form& w) const {
@@ -133,8 +134,7 @@ TEST_P(Projector, TheMenuOffersOnlyTheStepsThatFit) {
     QApplication::sendEvent(w.get(), &e);
     QApplication::processEvents();
     ASSERT_EQ(enabled.size(), 8u);
-    for (int step : common::kZoomSteps)
-        EXPECT_EQ(enabled[QStringLiteral("%1 %").arg(step)], step <= fit) << step;
+    for (int step : common::kZoomSteps) EXPECT_EQ(enabled[QStringLiteral("%1 %").arg(step)], step <= fit) << step;
     EXPECT_TRUE(enabled[QStringLiteral("Fit to screen")]);
     EXPECT_TRUE(enabled[QStringLiteral("Zoom in")]) << "from 100 %";
 }
@@ -158,7 +158,8 @@ TEST_P(Projector, TheHelpWindowFitsTheScreenAndStaysOnIt) {
     auto expectHelpOnScreen = [&](const char* what) {
         EXPECT_TRUE(avail.contains(help->frameGeometry()))
             << GetParam().info->name << " help " << what << ": " << help->frameGeometry().x() << ","
-            << help->frameGeometry().y() << " " << help->frameGeometry().width() << "x" << help->frameGeometry().height();
+            << help->frameGeometry().y() << " " << help->frameGeometry().width() << "x"
+            << help->frameGeometry().height();
     };
     expectHelpOnScreen("opened");
     const QPoint corner = avail.bottomRight() - QPoint(300, 250);

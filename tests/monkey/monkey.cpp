@@ -35,12 +35,38 @@ qint64 boundMs(qint64 byDefault) {
 const QStringList& nastyTexts() {
     static const QStringList texts = [] {
         QStringList t = {
-            "1e308", "-1e308", "1e-320", "-1e-320", "1.8e308", "1e309", "4.9e-324", "&HFFFFFFFFFFFFFFFF",
-            "&H7FFFFFFF", "&O777777777777777777777777", "&H", "&O", "NaN", "nan", "inf", "-inf", "Infinite",
-            ".", "-", "+", "-.", "E", "1E", "1D300", "1d-300", "0", "-0", "00", "1", "2", "53", "54", "-1",
-            "0.5", "1e15", "999999999999999", "1e-5", "0.00001", "12abc", " 20.1", "\t3", "1 2 3", "Y", "N",
-            "y", "n", "YES", "no", "open", "MeterOff", "", " ", "100", "-100", "1000000", "0.25", "-0.25",
-            "3.14159265359", "1.#INF", "0x10", "1,5", "½", "∞", "−1",
+            "1e308",      "-1e308",
+            "1e-320",     "-1e-320",
+            "1.8e308",    "1e309",
+            "4.9e-324",   "&HFFFFFFFFFFFFFFFF",
+            "&H7FFFFFFF", "&O777777777777777777777777",
+            "&H",         "&O",
+            "NaN",        "nan",
+            "inf",        "-inf",
+            "Infinite",   ".",
+            "-",          "+",
+            "-.",         "E",
+            "1E",         "1D300",
+            "1d-300",     "0",
+            "-0",         "00",
+            "1",          "2",
+            "53",         "54",
+            "-1",         "0.5",
+            "1e15",       "999999999999999",
+            "1e-5",       "0.00001",
+            "12abc",      " 20.1",
+            "\t3",        "1 2 3",
+            "Y",          "N",
+            "y",          "n",
+            "YES",        "no",
+            "open",       "MeterOff",
+            "",           " ",
+            "100",        "-100",
+            "1000000",    "0.25",
+            "-0.25",      "3.14159265359",
+            "1.#INF",     "0x10",
+            "1,5",        "½",
+            "∞",          "−1",
         };
         t << QString(400, QChar('9')) << QString("1e") + QString(300, QChar('9'))
           << QString("0.") + QString(350, QChar('0')) + "1" << QString(2000, QChar('7'));
@@ -50,15 +76,15 @@ const QStringList& nastyTexts() {
 }
 
 const QStringList& extremeTexts() {
-    static const QStringList texts = {"1e308", "-1e308", "1.8e308", "-1.8e308", "1e-320", "-1e-320", "4.9e-324",
-                                      "0", "-0", "&HFFFFFFFFFFFFFFFF", "999999", "-999999", "1e15", "1e-5",
-                                      "1", "-1", ".", "-", "NaN", "inf"};
+    static const QStringList texts = {
+        "1e308",  "-1e308",  "1.8e308", "-1.8e308", "1e-320", "-1e-320", "4.9e-324", "0", "-0",  "&HFFFFFFFFFFFFFFFF",
+        "999999", "-999999", "1e15",    "1e-5",     "1",      "-1",      ".",        "-", "NaN", "inf"};
     return texts;
 }
 
 const QSet<QString>& systemWords() {
     static const QSet<QString> words = {"MeterOff", "Infinite", "-Infinite", "Undefined", "open", "Y", "N",
-                                        "2", "53", "1", "50", "0", ""};
+                                        "2",        "53",       "1",         "50",        "0",    ""};
     return words;
 }
 
@@ -74,7 +100,8 @@ bool spellsNonFinite(const QString& text) {
     return lower.contains(QStringLiteral("nan")) || lower.contains(QStringLiteral("inf"));
 }
 
-Monkey::Monkey(common::Form& window, std::uint32_t seed) : w_(window), seed_(seed), rng_(seed), words_(systemWords()), boundMs_(boundMs(2000)) {
+Monkey::Monkey(common::Form& window, std::uint32_t seed)
+    : w_(window), seed_(seed), rng_(seed), words_(systemWords()), boundMs_(boundMs(2000)) {
     for (QWidget* c : w_.findChildren<QWidget*>()) {
         if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_"))) continue;
         controls_ << c;
@@ -192,8 +219,8 @@ QString Monkey::typeText() {
     typed_[f] = f->text();
     QString shown = t.left(40);
     shown.replace('\t', "\\t");
-    return QString("%1 \"%2\"%3 into %4").arg(replace ? "type" : "append", shown, t.size() > 40 ? "..." : "",
-                                               f->objectName());
+    return QString("%1 \"%2\"%3 into %4")
+        .arg(replace ? "type" : "append", shown, t.size() > 40 ? "..." : "", f->objectName());
 }
 
 QString Monkey::chooseEntry() {
@@ -284,8 +311,7 @@ QString Monkey::chooseMenuEntry() {
     for (const common::MenuItem& item : w_.menuItems())
         if (item.enabled) entries.push_back(item);
     if (entries.empty()) return "no menu entry enabled";
-    const common::MenuItem chosen =
-        entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(rng_)];
+    const common::MenuItem chosen = entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(rng_)];
     QStringList said{QStringLiteral("choose \"%1\"").arg(QString::fromStdString(chosen.caption))};
     // The questions the entry asks run their own event loops: answered from
     // inside them, by a timer that runs only while the entry is handled.
@@ -295,13 +321,12 @@ QString Monkey::chooseMenuEntry() {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* ask = qobject_cast<QInputDialog*>(modal)) {
             const int kind = std::uniform_int_distribution<int>(0, 2)(rng_);
-            const QString text =
-                kind == 0 ? QString::number(std::uniform_int_distribution<int>(0, 99999)(rng_))
-                : kind == 1 ? QStringLiteral("%1%2%3j")
-                                  .arg(std::uniform_int_distribution<int>(0, 500)(rng_))
-                                  .arg(std::uniform_int_distribution<int>(0, 1)(rng_) ? '+' : '-')
-                                  .arg(std::uniform_int_distribution<int>(0, 500)(rng_))
-                            : randomText();
+            const QString text = kind == 0   ? QString::number(std::uniform_int_distribution<int>(0, 99999)(rng_))
+                                 : kind == 1 ? QStringLiteral("%1%2%3j")
+                                                   .arg(std::uniform_int_distribution<int>(0, 500)(rng_))
+                                                   .arg(std::uniform_int_distribution<int>(0, 1)(rng_) ? '+' : '-')
+                                                   .arg(std::uniform_int_distribution<int>(0, 500)(rng_))
+                                             : randomText();
             const bool accept = std::uniform_int_distribution<int>(0, 4)(rng_) != 0;
             ask->setTextValue(text);
             QString shown = text.left(40);
@@ -352,9 +377,9 @@ void Monkey::addExtremes(const QStringList& inputs, const QStringList& buttons, 
             f->selectAll();
             QTest::keyClick(f, Qt::Key_Delete);
             const bool extreme = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
-            const QString t = extreme ? extremeTexts()[std::uniform_int_distribution<qsizetype>(
-                                            0, extremeTexts().size() - 1)(rng)]
-                                      : randomText();
+            const QString t =
+                extreme ? extremeTexts()[std::uniform_int_distribution<qsizetype>(0, extremeTexts().size() - 1)(rng)]
+                        : randomText();
             typeInto(f, t);
             typed_[f] = f->text();
             said << name + "=" + t.left(20);
@@ -395,7 +420,10 @@ QString Monkey::run(int events) {
             fault = QString("the handlers took %1 ms, beyond the bound of %2 ms").arg(ms).arg(boundMs_);
         if (!fault.isEmpty())
             return QString("seed %1 (MONKEY_SEED=%1), event %2 of %3: %4\nlast events:\n  %5")
-                .arg(seed_).arg(i).arg(events).arg(fault, recent_.join("\n  "));
+                .arg(seed_)
+                .arg(i)
+                .arg(events)
+                .arg(fault, recent_.join("\n  "));
     }
     return {};
 }

@@ -100,7 +100,8 @@ private:
     void adoptShownWindows();
     void typeInto(QWidget* field, const QString& text);
     common::TextField* focusedField() const;
-    template <class T> T* pick(const QList<T*>& from);
+    template <class T>
+    T* pick(const QList<T*>& from);
 
     common::Form& w_;
     std::uint32_t seed_;

@@ -119,7 +119,8 @@ TEST_F(HandOverSocket, ALineOverTheLimitIsRefusedWhole) {
     EXPECT_EQ(text("Zo"), "50");
     // "--load " and "95+110j" around the zeros: exactly the limit, then one more.
     const QString fitting = zeros.left(int(common::kMaxArgumentLine) - 14);
-    EXPECT_EQ(handOver({"--load", QStringLiteral("0") + fitting + "95+110j"}), QString::fromLatin1(common::kLineTooLong));
+    EXPECT_EQ(handOver({"--load", QStringLiteral("0") + fitting + "95+110j"}),
+              QString::fromLatin1(common::kLineTooLong));
     EXPECT_EQ(text("Realvalue"), "50");
     EXPECT_EQ(handOver({"--load", fitting + "95+110j"}), QString());
     EXPECT_EQ(text("Realvalue"), " 95");
@@ -207,7 +208,8 @@ TEST_F(HandOverSocket, ADrippingPeerIsGivenUpOn) {
     testing_peer::DrippingPeer peer(QFile::encodeName(common::instancePath(other)));
     ASSERT_TRUE(peer.listening());
     auto handed = std::async(std::launch::async, [&] { return common::handToRunning(other, {"--load", "5"}); });
-    ASSERT_EQ(handed.wait_for(kWatchdog), std::future_status::ready) << "still waiting after " << peer.dripped() << " bytes";
+    ASSERT_EQ(handed.wait_for(kWatchdog), std::future_status::ready)
+        << "still waiting after " << peer.dripped() << " bytes";
     EXPECT_EQ(handed.get(), QString::fromLatin1(common::kNoAnswer));
     EXPECT_EQ(peer.taken(), 1);
     EXPECT_GT(peer.dripped(), 1) << "the peer went on sending";
@@ -238,7 +240,10 @@ TEST_F(HandOverSocket, AWindowRemovesOnlyItsOwnSocketFile) {
     ::unlink(path.constData());
 
     // A lock file of an instance that ended: the next one takes the name.
-    { QFile left(common::instancePath(name) + ".lock"); ASSERT_TRUE(left.open(QIODevice::WriteOnly)); }
+    {
+        QFile left(common::instancePath(name) + ".lock");
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    }
     orbisk::OrbiskWindow next;
     EXPECT_TRUE(next.listenForArguments(name));
 }

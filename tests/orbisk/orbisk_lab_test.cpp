@@ -38,9 +38,9 @@
 
 namespace {
 
-constexpr QRgb kOrange = qRgb(240, 150, 60);     // the admittance grid
-constexpr QRgb kYText = qRgb(176, 80, 0);        // the admittance's point and readout
-constexpr QRgb kPurple = qRgb(176, 0, 176);      // the constant-VSWR circle
+constexpr QRgb kOrange = qRgb(240, 150, 60);  // the admittance grid
+constexpr QRgb kYText = qRgb(176, 80, 0);     // the admittance's point and readout
+constexpr QRgb kPurple = qRgb(176, 0, 176);   // the constant-VSWR circle
 constexpr QRgb kGeneratorGreen = qRgb(0, 112, 0);
 constexpr QRgb kLoadRed = qRgb(160, 0, 0);
 constexpr QRgb kGreen = qRgb(0, 255, 0);
@@ -93,7 +93,9 @@ protected:
 
     QLineEdit* field(common::Form& form, const char* name) const { return form.require<QLineEdit>(name); }
     QString text(const char* name) const { return field(*window, name)->text(); }
-    void click(common::Form& form, const char* name) { QTest::mouseClick(form.require<QPushButton>(name), Qt::LeftButton); }
+    void click(common::Form& form, const char* name) {
+        QTest::mouseClick(form.require<QPushButton>(name), Qt::LeftButton);
+    }
     // Clicks into the field, selects what it holds and types the new text.
     void type(common::Form& form, const char* name, const QString& value) {
         QLineEdit* f = field(form, name);
@@ -166,7 +168,9 @@ TEST_F(OrbiskLab, LayersOnAddTheirDrawingAndOffLeaveEveryPixel) {
     EXPECT_GT(countColor(withY, kOrange, QRect(pixel(-0.5, 0.5) - QPoint(2, 2), QSize(5, 5))), 0);
     EXPECT_EQ(countColor(plain, kOrange, QRect(pixel(-0.5, 0.5) - QPoint(2, 2), QSize(5, 5))), 0);
     // The admittance of z = 0.5 + j0.8 read out in the lower left corner.
-    EXPECT_GT(countInk(withY, kYText, QRect(QPoint(0, sc->height() * 9 / 10), QSize(sc->width() / 3, sc->height() / 10))), 40);
+    EXPECT_GT(
+        countInk(withY, kYText, QRect(QPoint(0, sc->height() * 9 / 10), QSize(sc->width() / 3, sc->height() / 10))),
+        40);
 
     choose(orbisk::MenuAction::WavelengthScales);
     const QImage both = sc->userImage();
@@ -304,7 +308,7 @@ TEST_F(OrbiskLab, TheBlankChartPrintsOnA4AsVectors) {
     const QImage image = blank->userImage();
     EXPECT_EQ(image.size(), QSize(449, 635)) << "an A4 page at the chart's scale";
     EXPECT_GT(countColor(image, qRgb(136, 136, 255)), 1000);  // the grid
-    EXPECT_GT(countInk(image, kGeneratorGreen), 150);          // both scales
+    EXPECT_GT(countInk(image, kGeneratorGreen), 150);         // both scales
     EXPECT_GT(countInk(image, kLoadRed), 150);
     EXPECT_EQ(countColor(image, kOrange), 0);
     EXPECT_EQ(countColor(sc->userImage(), qRgb(136, 136, 255)), 0) << "the window's chart stays blank";
@@ -479,7 +483,10 @@ TEST_F(InstanceSocket, ALeftSocketIsTakenOverAndAnotherUsersIsLeftAlone) {
         EXPECT_EQ(st.st_uid, 65534u) << "left where it was";
     }
     QFile::remove(path);
-    { QFile plain(path); ASSERT_TRUE(plain.open(QIODevice::WriteOnly)); }
+    {
+        QFile plain(path);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
     EXPECT_FALSE(common::handToRunning(name, {"--load", "50"}));
     orbisk::OrbiskWindow w;
     EXPECT_FALSE(w.listenForArguments(name));

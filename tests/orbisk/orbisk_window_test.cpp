@@ -218,8 +218,8 @@ TEST_F(OrbiskWindowTest, LabelsCarryTheirCaptionsAndColors) {
         EXPECT_TRUE(found->alignment() & r.align) << r.caption;
         EXPECT_EQ(found->palette().color(QPalette::Window), QColor(0, 0, 192)) << r.caption;
         const bool note = QString(r.caption).startsWith("Notes");
-        EXPECT_EQ(found->palette().color(QPalette::WindowText),
-                  note ? QColor(192, 192, 192) : QColor(255, 255, 255)) << r.caption;
+        EXPECT_EQ(found->palette().color(QPalette::WindowText), note ? QColor(192, 192, 192) : QColor(255, 255, 255))
+            << r.caption;
         EXPECT_EQ(found->font().bold(), !note) << r.caption;
         EXPECT_EQ(found->focusPolicy(), Qt::NoFocus);
     }
@@ -227,9 +227,9 @@ TEST_F(OrbiskWindowTest, LabelsCarryTheirCaptionsAndColors) {
 
 TEST_F(OrbiskWindowTest, FocusStartsOnChartAndTabFollowsTheTable) {
     EXPECT_EQ(QApplication::focusWidget(), sc);
-    const QStringList order = {"Real", "Imaginary", "FullSC", "Exit", "Realvalue", "Imagvalue", "Plot", "Zo",
-                               "Length", "RotatetoLoad", "RotatetoGen", "Startmarker", "Endmarker", "ZrR",
-                               "ZrI", "ValVSWR", "SC"};
+    const QStringList order = {"Real",      "Imaginary", "FullSC", "Exit",         "Realvalue",   "Imagvalue",
+                               "Plot",      "Zo",        "Length", "RotatetoLoad", "RotatetoGen", "Startmarker",
+                               "Endmarker", "ZrR",       "ZrI",    "ValVSWR",      "SC"};
     for (const QString& name : order) {
         tab();
         ASSERT_TRUE(QApplication::focusWidget());
@@ -287,10 +287,10 @@ TEST_F(OrbiskWindowTest, ALongNumberShowsFromItsFirstCharacterOnceLeft) {
         const char* typed;
         bool byClick;  // else Tab
     } const cases[] = {
-        {"Realvalue", "10.497", false},      // the resistance at a voltage minimum
+        {"Realvalue", "10.497", false},  // the resistance at a voltage minimum
         {"Imagvalue", "-110.3038", true},
         {"Zo", "50.00001", false},
-        {"Length", "0.2920001", true},       // its check writes " .2920001"
+        {"Length", "0.2920001", true},  // its check writes " .2920001"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,11 +350,11 @@ struct LabelText {
 };
 const LabelText kResistanceLabels[] = {
     {" 0 ", -1, 0}, {" 0.1 ", -0.1 / 1.1 * 9, 0}, {" 0.2 ", -0.8 / 1.2, 0}, {" 0.5 ", -0.5 / 1.5, 0},
-    {" 1 ", 0, 0}, {" 2 ", 1.0 / 3, 0}, {" 5 ", 4.0 / 6, 0},
+    {" 1 ", 0, 0},  {" 2 ", 1.0 / 3, 0},          {" 5 ", 4.0 / 6, 0},
 };
 const LabelText kReactanceLabelTexts[] = {
-    {"j0", -1.1, 0.05},     {"+j0.1", -1.15, 0.25},  {"+j0.2", -1.1, 0.45},  {"+j0.5", -0.75, 0.9},
-    {"+j1", -0.05, 1.1},    {"+j2", 0.6, 0.9},       {"+j5", 0.95, 0.45},    {"-j0.1", -1.13, -0.17},
+    {"j0", -1.1, 0.05},      {"+j0.1", -1.15, 0.25},  {"+j0.2", -1.1, 0.45}, {"+j0.5", -0.75, 0.9},
+    {"+j1", -0.05, 1.1},     {"+j2", 0.6, 0.9},       {"+j5", 0.95, 0.45},   {"-j0.1", -1.13, -0.17},
     {"-j0.2", -1.08, -0.37}, {"-j0.5", -0.73, -0.82}, {"-j1", -0.03, -1.02}, {"-j2", 0.6, -0.82},
     {"-j5", 0.95, -0.37},
 };
@@ -482,8 +482,8 @@ TEST_P(GridPixelsTest, ViewIsTheDirectDrawingPixelForPixel) {
             r.CurrentY = l.y;
             r.Print(QString::fromLatin1(l.text));
         }
-    EXPECT_TRUE(sc->deviceImage() == ref->deviceImage()) << view.button << " at pixel ratio "
-                                                         << sc->devicePixelRatioF();
+    EXPECT_TRUE(sc->deviceImage() == ref->deviceImage())
+        << view.button << " at pixel ratio " << sc->devicePixelRatioF();
     // Twice in a row: the second view replays the lists the first one computed.
     click(view.button);
     EXPECT_TRUE(sc->deviceImage() == ref->deviceImage()) << view.button << " again";
@@ -500,7 +500,7 @@ struct PlotCase {
     const char* name;
     const char* R;
     const char* X;
-    double gx, gy;        // reflection coefficient
+    double gx, gy;          // reflection coefficient
     double labelX, labelY;  // upper-left corner of "Z"
 };
 
@@ -525,19 +525,18 @@ TEST_P(PlotLoadTest, DotAndBoldLabelByQuadrant) {
     for (const char* r : kReadouts) EXPECT_EQ(text(r), "") << r;  // Plot writes no readout
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loads, PlotLoadTest,
-    ::testing::Values(PlotCase{"Matched", "50", "0", 0, 0, 0.03, 0.08},
-                      PlotCase{"Short", "0", "0", -1, 0, -1.07, 0.08},
-                      PlotCase{"UpperRight", "50", "50", 0.2, 0.4, 0.23, 0.48},
-                      PlotCase{"OnAxisRight", "100", "0", 1.0 / 3, 0, 1.0 / 3 + 0.03, 0.08},
-                      PlotCase{"OnAxisLeft", "25", "0", -1.0 / 3, 0, -1.0 / 3 - 0.07, 0.08},
-                      PlotCase{"LowerRight", "50", "-50", 0.2, -0.4, 0.23, -0.41},
-                      PlotCase{"UpperLeft", "20", "20", -0.68 / 2.12, 0.8 / 2.12, -0.68 / 2.12 - 0.07,
-                               0.8 / 2.12 + 0.08},
-                      PlotCase{"LowerLeft", "20", "-20", -0.68 / 2.12, -0.8 / 2.12, -0.68 / 2.12 - 0.07,
-                               -0.8 / 2.12 - 0.01}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loads, PlotLoadTest,
+                         ::testing::Values(PlotCase{"Matched", "50", "0", 0, 0, 0.03, 0.08},
+                                           PlotCase{"Short", "0", "0", -1, 0, -1.07, 0.08},
+                                           PlotCase{"UpperRight", "50", "50", 0.2, 0.4, 0.23, 0.48},
+                                           PlotCase{"OnAxisRight", "100", "0", 1.0 / 3, 0, 1.0 / 3 + 0.03, 0.08},
+                                           PlotCase{"OnAxisLeft", "25", "0", -1.0 / 3, 0, -1.0 / 3 - 0.07, 0.08},
+                                           PlotCase{"LowerRight", "50", "-50", 0.2, -0.4, 0.23, -0.41},
+                                           PlotCase{"UpperLeft", "20", "20", -0.68 / 2.12, 0.8 / 2.12,
+                                                    -0.68 / 2.12 - 0.07, 0.8 / 2.12 + 0.08},
+                                           PlotCase{"LowerLeft", "20", "-20", -0.68 / 2.12, -0.8 / 2.12,
+                                                    -0.68 / 2.12 - 0.07, -0.8 / 2.12 - 0.01}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrbiskWindowTest, PlotAddsToTheDrawing) {
     click("FullSC");
@@ -562,10 +561,10 @@ struct RotationCase {
     const char* end;
     const char* zrR;
     const char* zrI;
-    double radius;             // |Γ|
-    double arcFrom, arcTo;     // the arc travelled, counter-clockwise, radians
-    double zrotX, zrotY;       // the rotated point
-    double labelX, labelY;     // upper-left corner of "Zrot"
+    double radius;          // |Γ|
+    double arcFrom, arcTo;  // the arc travelled, counter-clockwise, radians
+    double zrotX, zrotY;    // the rotated point
+    double labelX, labelY;  // upper-left corner of "Zrot"
 };
 
 void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
@@ -645,21 +644,18 @@ INSTANTIATE_TEST_SUITE_P(
                      1.0 / 3, 1.5 * kPi, 2 * kPi, 0, -1.0 / 3, -0.15, -1.0 / 3 - 0.01},
         RotationCase{"R100TowardLoad", "100", "0", "0.125", "RotatetoLoad", " 2", " .25", " .375", " 40", " 30",
                      1.0 / 3, 0, 0.5 * kPi, 0, 1.0 / 3, -0.15, 1.0 / 3 + 0.09},
-        RotationCase{"InductiveTowardGenerator", "50", "50", "0.1", "RotatetoGen", " 2.62", " .162", " .262",
-                     " 126.8", "-21.1", std::sqrt(0.2), -0.149488, 1.107149, 0.442226, -0.066605, 0.472226,
-                     -0.076605},
-        RotationCase{"InductiveTowardLoad", "50", "50", "0.1", "RotatetoLoad", " 2.62", " .338", " .438",
-                     " 21.8", " 17.1", std::sqrt(0.2), 1.107149, 2.363786, -0.318619, 0.313818, -0.468619,
-                     0.403818},
-        RotationCase{"CapacitiveTowardLoad", "50", "-50", "0.4", "RotatetoLoad", " 2.62", " .162", " .062",
-                     " 21.8", "-17.1", std::sqrt(0.2), 5.176037, 10.202585, -0.318619, -0.313818, -0.468619,
-                     -0.323818},
-        RotationCase{"ShortTowardGenerator", "0", "0", "0.25", "RotatetoGen", "Infinite", " 0", " .25", "open",
-                     "open", 1, 0, kPi, 1, 0, 1.03, 0.09},
-        RotationCase{"ShortTowardLoad", "0", "0", "0.25", "RotatetoLoad", "Infinite", " 0", " .25", "open", "open",
-                     1, kPi, 2 * kPi, 1, 0, 1.03, 0.09},
-        RotationCase{"ReactanceToShort", "0", "50", "0.125", "RotatetoLoad", "Infinite", " .375", " .5", " 0",
-                     " 0", 1, 0.5 * kPi, kPi, -1, 0, -1.15, 0.09}),
+        RotationCase{"InductiveTowardGenerator", "50", "50", "0.1", "RotatetoGen", " 2.62", " .162", " .262", " 126.8",
+                     "-21.1", std::sqrt(0.2), -0.149488, 1.107149, 0.442226, -0.066605, 0.472226, -0.076605},
+        RotationCase{"InductiveTowardLoad", "50", "50", "0.1", "RotatetoLoad", " 2.62", " .338", " .438", " 21.8",
+                     " 17.1", std::sqrt(0.2), 1.107149, 2.363786, -0.318619, 0.313818, -0.468619, 0.403818},
+        RotationCase{"CapacitiveTowardLoad", "50", "-50", "0.4", "RotatetoLoad", " 2.62", " .162", " .062", " 21.8",
+                     "-17.1", std::sqrt(0.2), 5.176037, 10.202585, -0.318619, -0.313818, -0.468619, -0.323818},
+        RotationCase{"ShortTowardGenerator", "0", "0", "0.25", "RotatetoGen", "Infinite", " 0", " .25", "open", "open",
+                     1, 0, kPi, 1, 0, 1.03, 0.09},
+        RotationCase{"ShortTowardLoad", "0", "0", "0.25", "RotatetoLoad", "Infinite", " 0", " .25", "open", "open", 1,
+                     kPi, 2 * kPi, 1, 0, 1.03, 0.09},
+        RotationCase{"ReactanceToShort", "0", "50", "0.125", "RotatetoLoad", "Infinite", " .375", " .5", " 0", " 0", 1,
+                     0.5 * kPi, kPi, -1, 0, -1.15, 0.09}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrbiskWindowTest, MatchedLoadWritesOnlyTheVswr) {
@@ -709,8 +705,8 @@ TEST_F(OrbiskWindowTest, NoReflectionCoefficientLeavesEverythingAsItWas) {
 TEST_F(OrbiskWindowTest, NoNotANumberOrInfinityReachesAField) {
     const char* const values[] = {"1e308", "-1e308", "1e-308", "1E400", "&HFFFFFFFFFFFFFFFFFFFF", "0", "50"};
     auto sound = [](const QString& name, const QString& t) {
-        if (t.contains("nan", Qt::CaseInsensitive) || t.contains("inf", Qt::CaseSensitive) ||
-            t.contains("Undefined") || t.contains("-Infinite"))
+        if (t.contains("nan", Qt::CaseInsensitive) || t.contains("inf", Qt::CaseSensitive) || t.contains("Undefined") ||
+            t.contains("-Infinite"))
             return false;
         if (t == "Infinite") return name == "ValVSWR";
         if (t.isEmpty() || t == "open") return true;
@@ -729,9 +725,8 @@ TEST_F(OrbiskWindowTest, NoNotANumberOrInfinityReachesAField) {
                     for (const char* b : {"Plot", "RotatetoGen", "RotatetoLoad"}) {
                         button(b)->click();
                         for (const char* r : kReadouts)
-                            ASSERT_TRUE(sound(r, text(r)))
-                                << r << " = '" << text(r).toStdString() << "' for R " << R << " X " << X
-                                << " Zo " << Zo << " L " << L << " " << b;
+                            ASSERT_TRUE(sound(r, text(r))) << r << " = '" << text(r).toStdString() << "' for R " << R
+                                                           << " X " << X << " Zo " << Zo << " L " << L << " " << b;
                     }
                 }
             }
@@ -770,13 +765,12 @@ TEST_P(NearTurnTest, ArcGoesNearlyAllRound) {
     EXPECT_NEAR(green, nearby, nearby / 20) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, NearTurnTest,
-    ::testing::Values(NearTurnCase{"EightNinesTowardGenerator", "0.49999999", "RotatetoGen"},
-                      NearTurnCase{"EightNinesTowardLoad", "0.49999999", "RotatetoLoad"},
-                      NearTurnCase{"TenNinesTowardGenerator", "0.4999999999", "RotatetoGen"},
-                      NearTurnCase{"TenNinesTowardLoad", "0.4999999999", "RotatetoLoad"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, NearTurnTest,
+                         ::testing::Values(NearTurnCase{"EightNinesTowardGenerator", "0.49999999", "RotatetoGen"},
+                                           NearTurnCase{"EightNinesTowardLoad", "0.49999999", "RotatetoLoad"},
+                                           NearTurnCase{"TenNinesTowardGenerator", "0.4999999999", "RotatetoGen"},
+                                           NearTurnCase{"TenNinesTowardLoad", "0.4999999999", "RotatetoLoad"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- accessible names -------------------------------------------------------------
 

@@ -302,9 +302,9 @@ TEST(SharedWindows, DescribeTheDesktopWindows) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (w->objectName().isEmpty() || w->parentWidget() != window.get()) continue;
             const QRect r = w->geometry();
-            const char* kind = qobject_cast<QLineEdit*>(w)     ? "field"
-                               : qobject_cast<QListWidget*>(w) ? "list"
-                               : qobject_cast<Surface*>(w)     ? "surface"
+            const char* kind = qobject_cast<QLineEdit*>(w)      ? "field"
+                               : qobject_cast<QListWidget*>(w)  ? "list"
+                               : qobject_cast<Surface*>(w)      ? "surface"
                                : w->inherits("QAbstractButton") ? "button"
                                : w->inherits("QLabel")          ? "label"
                                                                 : "lamp";
@@ -319,9 +319,9 @@ TEST(SharedWindows, DescribeTheDesktopWindows) {
         }
         QJsonArray tabs;
         for (QWidget* w : window->tabOrder()) tabs.append(w->objectName());
-        const common::ProgramInfo& info = std::string(program) == "vantrel" ? vantrel::kProgram
+        const common::ProgramInfo& info = std::string(program) == "vantrel"  ? vantrel::kProgram
                                           : std::string(program) == "orbisk" ? orbisk::kProgram
-                                                                              : travel::kProgram;
+                                                                             : travel::kProgram;
         QTextDocument aboutText;
         aboutText.setHtml(common::aboutText(info, window->windowTitle()));
         const QJsonObject about{{"caption", window->windowTitle()},

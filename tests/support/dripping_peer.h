@@ -28,7 +28,8 @@ public:
         a.sun_family = AF_UNIX;
         std::memcpy(a.sun_path, path.constData(), size_t(path.size()));
         ::unlink(path.constData());
-        listening_ = ::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 && ::listen(listener_, 8) == 0;
+        listening_ =
+            ::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 && ::listen(listener_, 8) == 0;
         path_ = path;
         thread_ = std::thread([this, intervalMs] { run(intervalMs); });
     }

@@ -32,7 +32,10 @@ int main(int argc, char** argv) {
         QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         if (drip) {
             auto* every = new QTimer(s);
-            QObject::connect(every, &QTimer::timeout, s, [s] { s->write("x"); s->flush(); });
+            QObject::connect(every, &QTimer::timeout, s, [s] {
+                s->write("x");
+                s->flush();
+            });
             every->start(200);
             return;
         }

@@ -54,7 +54,9 @@ protected:
     }
     // A paced run goes on after Plot's Click has returned, frame by frame
     // from the window's timer: the test waits for its end (or its stop).
-    void waitForTheRun() { ASSERT_TRUE(QTest::qWaitFor([this] { return !window->animating(); }, 20000)); }
+    void waitForTheRun() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->animating(); }, 20000));
+    }
     double ratioNumber() const { return num::fieldNumber(ratio->text().toStdString()); }
 
     // The color of the surface's pixel under a user point.
@@ -136,7 +138,7 @@ TEST_F(TravelWindowTest, WindowAndControlsTakeTheirPlacesAndTexts) {
 
 TEST_F(TravelWindowTest, FocusStartsOnThePictureAndTabVisitsTheTableOrder) {
     EXPECT_EQ(QApplication::focusWidget(), plot);
-    const char* order[] = {"cmdPlot", "cmdExit", "magGamma", "angGamma", "atten",  "phase",
+    const char* order[] = {"cmdPlot", "cmdExit", "magGamma", "angGamma", "atten", "phase",
                            "PlotToT", "plotSWR", "VoltSWR",  "Reps",     "Speed", "Plotbox"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -151,9 +153,9 @@ struct CheckCase {
 
 // The repetition check keeps any text whose number is exactly 2 and makes the rest "1".
 TEST_F(TravelWindowTest, RepetitionCheckKeepsTwoAndMakesEverythingElseOne) {
-    const CheckCase cases[] = {{"2", "2"}, {"2.0", "2.0"}, {"2abc", "2abc"}, {" 2", " 2"}, {"3", "1"},
-                               {"0", "1"}, {"1.5", "1"},   {"-2", "1"},     {"abc", "1"}, {"", "1"},
-                               {"1", "1"}, {"1e308", "1"}};
+    const CheckCase cases[] = {{"2", "2"},   {"2.0", "2.0"}, {"2abc", "2abc"}, {" 2", " 2"},
+                               {"3", "1"},   {"0", "1"},     {"1.5", "1"},     {"-2", "1"},
+                               {"abc", "1"}, {"", "1"},      {"1", "1"},       {"1e308", "1"}};
     for (const CheckCase& c : cases) {
         type("Reps", QString::fromUtf8(c.typed));
         QTest::keyClick(field("Reps"), Qt::Key_Tab);
@@ -163,7 +165,7 @@ TEST_F(TravelWindowTest, RepetitionCheckKeepsTwoAndMakesEverythingElseOne) {
 
 // The Y/N checks compare the whole text, case-sensitive, and always write it.
 TEST_F(TravelWindowTest, YesNoChecksAcceptOnlyYOrLowerY) {
-    const CheckCase cases[] = {{"Y", "Y"}, {"y", "Y"}, {"N", "N"}, {"n", "N"}, {"yes", "N"},
+    const CheckCase cases[] = {{"Y", "Y"}, {"y", "Y"},  {"N", "N"},  {"n", "N"}, {"yes", "N"},
                                {"", "N"},  {" Y", "N"}, {"Y ", "N"}, {"x", "N"}};
     for (const char* name : {"PlotToT", "plotSWR"})
         for (const CheckCase& c : cases) {
@@ -202,10 +204,10 @@ TEST_F(TravelWindowTest, InitialInputsDrawTheSchematicThePatternAndTheRatio) {
     EXPECT_EQ(pixel(image, 20.45, 3.0), black);
     EXPECT_EQ(pixel(image, -1.5, 2.95), black);
     EXPECT_EQ(pixel(image, -0.5, 2.95), black);
-    EXPECT_EQ(pixel(image, -1.0, 2.55), white);  // below the circle
-    EXPECT_EQ(pixel(image, -1, 3.2), black);     // lead up from the source
-    EXPECT_EQ(pixel(image, -0.5, 3.25), black);  // to the upper conductor
-    EXPECT_EQ(pixel(image, 20.25, 2.65), black); // lower lead to the load
+    EXPECT_EQ(pixel(image, -1.0, 2.55), white);   // below the circle
+    EXPECT_EQ(pixel(image, -1, 3.2), black);      // lead up from the source
+    EXPECT_EQ(pixel(image, -0.5, 3.25), black);   // to the upper conductor
+    EXPECT_EQ(pixel(image, 20.25, 2.65), black);  // lower lead to the load
     // The labels: dark text right of the load and inside the circle.
     auto inkIn = [&](double x1, double y1, double x2, double y2) {
         const QPointF a = plot->toPixels(x1, y1), b = plot->toPixels(x2, y2);
@@ -225,8 +227,7 @@ TEST_F(TravelWindowTest, InitialInputsDrawTheSchematicThePatternAndTheRatio) {
         for (int k = 0; k < travel::kColumns; ++k) sums.add(k, model.at(t, k));
     const travel::Pattern pattern = sums.pattern();
     const auto& xs = travel::columnPositions();
-    for (int k = 0; k < travel::kColumns; ++k)
-        ASSERT_EQ(pixel(image, xs[k], pattern.level[k]), black) << k;
+    for (int k = 0; k < travel::kColumns; ++k) ASSERT_EQ(pixel(image, xs[k], pattern.level[k]), black) << k;
     // The last frame: the incident wave hidden under the reflected, which is red.
     EXPECT_EQ(pixel(image, 2.5, -1), colors::Red);
 }
@@ -293,8 +294,10 @@ TEST_F(TravelWindowTest, FramesZoomedHaveThePixelsOfOnePSetPerDot) {
                 const float x = static_cast<float>(xs[k]);
                 const travel::Waves w = model.at(times[f], k);
                 reference.Line(x, -2.1f, x, 2.1f, colors::White);
-                for (const auto& [y, c] : {std::pair{0.0, colors::Black}, {w.incident, colors::Blue},
-                                           {w.reflected, colors::Red}, {w.total, colors::Black}})
+                for (const auto& [y, c] : {std::pair{0.0, colors::Black},
+                                           {w.incident, colors::Blue},
+                                           {w.reflected, colors::Red},
+                                           {w.total, colors::Black}})
                     if (std::fabs(y) <= 1e4) reference.PSet(x, static_cast<float>(y), c);
             }
         }
@@ -438,11 +441,11 @@ struct LimitRow {
 // The arithmetic limits and huge typed values never crash or show "nan" or "inf".
 TEST_F(TravelWindowTest, ArithmeticLimitsReadAsWordsOrNumbers) {
     const LimitRow rows[] = {
-        {"atten", "20", "Infinite"},       {"atten", "36", "Infinite"},     {"atten", "-18", "Infinite"},
-        {"atten", "1e308", "Infinite"},    {"atten", "-1e308", "Undefined"}, {"phase", "1e308", "Undefined"},
+        {"atten", "20", "Infinite"},      {"atten", "36", "Infinite"},      {"atten", "-18", "Infinite"},
+        {"atten", "1e308", "Infinite"},   {"atten", "-1e308", "Undefined"}, {"phase", "1e308", "Undefined"},
         {"phase", "-1e308", "Undefined"}, {"magGamma", "1e308", nullptr},   {"magGamma", "-1e308", nullptr},
-        {"angGamma", "1e308", nullptr},    {"angGamma", "-1e308", nullptr}, {"Speed", "1e308", nullptr},
-        {"Speed", "-1e308", nullptr},      {"Reps", "1e308", nullptr},      {"VoltSWR", "1e308", nullptr},
+        {"angGamma", "1e308", nullptr},   {"angGamma", "-1e308", nullptr},  {"Speed", "1e308", nullptr},
+        {"Speed", "-1e308", nullptr},     {"Reps", "1e308", nullptr},       {"VoltSWR", "1e308", nullptr},
     };
     for (const LimitRow& r : rows) {
         SCOPED_TRACE(std::string(r.field) + " " + r.typed);

@@ -326,8 +326,7 @@ TEST_F(LabTest, AnExerciseFromTheMenu) {
     choose("Unknown 3");
     const auto truth = vantrel::hiddenLoads(42)[2].z;
     EXPECT_FALSE(w->control<TextField>("Zreal")->isVisible());
-    const vantrel::Measurement m =
-        vantrel::measure({20, vantrel::kHiddenPosition, truth.real(), truth.imag(), 600, 1});
+    const vantrel::Measurement m = vantrel::measure({20, vantrel::kHiddenPosition, truth.real(), truth.imag(), 600, 1});
     EXPECT_EQ(text("Emeas").toStdString(), vantrel::readoutText(m.E));
 
     // Two answers: how close the first is, the true load after the second.
@@ -356,8 +355,8 @@ TEST_F(LabTest, AnExerciseFromTheMenu) {
 }
 
 TEST_F(LabTest, TheCommandLinesExerciseReplacesTheList) {
-    const common::CommandLine line = common::parseCommandLine({"vantrel", "--exercise", "42"}, vantrel::kProgram,
-                                                              vantrel::programOptions());
+    const common::CommandLine line =
+        common::parseCommandLine({"vantrel", "--exercise", "42"}, vantrel::kProgram, vantrel::programOptions());
     ASSERT_TRUE(line.run);
     vantrel::programOptions().apply(*w, line);
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(vantrel::kWindow.caption) + " - Exercise 42");
@@ -366,11 +365,13 @@ TEST_F(LabTest, TheCommandLinesExerciseReplacesTheList) {
     EXPECT_EQ(list->item(0)->text(), "Unknown 1");
     choose("Unknown 1");
     const auto truth = vantrel::hiddenLoads(42)[0].z;
-    EXPECT_EQ(text("Emeas").toStdString(),
-              vantrel::readoutText(vantrel::measure({20, vantrel::kHiddenPosition, truth.real(), truth.imag(), 600, 1}).E));
+    EXPECT_EQ(
+        text("Emeas").toStdString(),
+        vantrel::readoutText(vantrel::measure({20, vantrel::kHiddenPosition, truth.real(), truth.imag(), 600, 1}).E));
     // Without the option the list stays the catalogue.
     auto plain = std::make_unique<vantrel::VantrelWindow>();
-    vantrel::programOptions().apply(*plain, common::parseCommandLine({"vantrel"}, vantrel::kProgram, vantrel::programOptions()));
+    vantrel::programOptions().apply(
+        *plain, common::parseCommandLine({"vantrel"}, vantrel::kProgram, vantrel::programOptions()));
     EXPECT_EQ(plain->control<common::ListBox>("Load")->count(), 55);
 }
 

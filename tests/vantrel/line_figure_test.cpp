@@ -83,17 +83,17 @@ std::vector<unsigned char> LineFigure::bytes_;
 TEST_F(LineFigure, HeaderIsPlainUncompressed24BitBmpAt96Dpi) {
     EXPECT_EQ(bytes_[0], 'B');
     EXPECT_EQ(bytes_[1], 'M');
-    EXPECT_EQ(le32(bytes_, 2), bytes_.size());           // file size
-    EXPECT_EQ(le32(bytes_, 10), 54u);                    // pixel data offset
-    EXPECT_EQ(le32(bytes_, 14), 40u);                    // info header size
+    EXPECT_EQ(le32(bytes_, 2), bytes_.size());  // file size
+    EXPECT_EQ(le32(bytes_, 10), 54u);           // pixel data offset
+    EXPECT_EQ(le32(bytes_, 14), 40u);           // info header size
     EXPECT_EQ(le32(bytes_, 18), static_cast<std::uint32_t>(kWidth));
-    EXPECT_EQ(le32(bytes_, 22), static_cast<std::uint32_t>(kHeight));  // positive: bottom-up
-    EXPECT_EQ(le16(bytes_, 26), 1);                      // planes
-    EXPECT_EQ(le16(bytes_, 28), 24);                     // bits per pixel
-    EXPECT_EQ(le32(bytes_, 30), 0u);                     // no compression
+    EXPECT_EQ(le32(bytes_, 22), static_cast<std::uint32_t>(kHeight));              // positive: bottom-up
+    EXPECT_EQ(le16(bytes_, 26), 1);                                                // planes
+    EXPECT_EQ(le16(bytes_, 28), 24);                                               // bits per pixel
+    EXPECT_EQ(le32(bytes_, 30), 0u);                                               // no compression
     EXPECT_EQ(le32(bytes_, 34), static_cast<std::uint32_t>(kRowBytes * kHeight));  // image size
-    EXPECT_EQ(le32(bytes_, 38), 3780u);                  // pixels per metre, across
-    EXPECT_EQ(le32(bytes_, 42), 3780u);                  // and down
+    EXPECT_EQ(le32(bytes_, 38), 3780u);                                            // pixels per metre, across
+    EXPECT_EQ(le32(bytes_, 42), 3780u);                                            // and down
 }
 
 TEST_F(LineFigure, HasOnlyBlackAndWhitePixels) {
@@ -177,7 +177,8 @@ TEST_F(LineFigure, TubeHasAThreePixelOutlineAndAWhiteInside) {
         ASSERT_TRUE(allBlack(c, kTubeBottom - kWall + 1, c, kTubeBottom));
         ASSERT_TRUE(!black(c, kTubeTop - 1) && !black(c, kTubeBottom + 1));
         const bool wall = c < kTubeLeft + kWall || c > kTubeRight - kWall;
-        ASSERT_EQ(count(c, kTubeTop + kWall, c, kTubeBottom - kWall), wall ? kTubeBottom - kTubeTop + 1 - 2 * kWall : 0);
+        ASSERT_EQ(count(c, kTubeTop + kWall, c, kTubeBottom - kWall),
+                  wall ? kTubeBottom - kTubeTop + 1 - 2 * kWall : 0);
     }
     // Nothing but the feed cable touches the ends from outside.
     EXPECT_TRUE(allWhite(kTubeRight + 1, kTubeTop, kTubeRight + 6, kTubeBottom));
@@ -201,8 +202,8 @@ TEST_F(LineFigure, PostsStandInFrontOfTheTubeOnOvalFeet) {
         const int fc = (foot[0] + foot[1]) / 2, fr = (kFootTop + kFootBottom) / 2;
         EXPECT_TRUE(allBlack(foot[0] + 1, fr, foot[1] - 1, fr));
         EXPECT_TRUE(allBlack(fc - 5, kFootTop, fc + 5, kFootBottom));
-        for (const auto& [c, r] : {std::pair{foot[0], kFootTop}, {foot[1], kFootTop}, {foot[0], kFootBottom},
-                                  {foot[1], kFootBottom}})
+        for (const auto& [c, r] :
+             {std::pair{foot[0], kFootTop}, {foot[1], kFootTop}, {foot[0], kFootBottom}, {foot[1], kFootBottom}})
             EXPECT_FALSE(black(c, r)) << "corner (" << c << ", " << r << ")";
         EXPECT_FALSE(allWhite(foot[0] - 3, kFootTop - 1, foot[1] + 3, kFootTop - 1));  // the post meets it
         EXPECT_TRUE(allWhite(foot[0] - 3, kFootBottom + 1, foot[1] + 3, kHeight - 1));
@@ -221,8 +222,7 @@ TEST_F(LineFigure, SourceIsWrittenAtTheFarLeft) {
     // Six letters: five gaps of white columns between ink, counted across the
     // baseline row, where the slant does not move them.
     int runs = 0;
-    for (int c = kWordLeft; c <= kWordRight; ++c)
-        runs += black(c, kWordBottom) && !black(c - 1, kWordBottom);
+    for (int c = kWordLeft; c <= kWordRight; ++c) runs += black(c, kWordBottom) && !black(c - 1, kWordBottom);
     EXPECT_GE(runs, 6);
 }
 

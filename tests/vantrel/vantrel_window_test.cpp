@@ -130,7 +130,8 @@ TEST_F(VantrelTest, WindowMatchesItsControlTable) {
         if (auto* f = qobject_cast<TextField*>(c)) shown = f->text();
         EXPECT_EQ(shown, QString::fromUtf8(r.text)) << r.name;
     }
-    for (const char* hidden : {"MaxE", "LoadPos", "Zreal", "Zimag"}) EXPECT_FALSE(w->control<QWidget>(hidden)->isVisible());
+    for (const char* hidden : {"MaxE", "LoadPos", "Zreal", "Zimag"})
+        EXPECT_FALSE(w->control<QWidget>(hidden)->isVisible());
     EXPECT_TRUE(w->control<QWidget>("Label7")->font().bold());
     EXPECT_FALSE(w->control<QWidget>("Label9")->font().bold());
     EXPECT_FALSE(w->control<QWidget>("StoreRef")->font().bold());
@@ -152,8 +153,8 @@ TEST_F(VantrelTest, WindowMatchesItsControlTable) {
 TEST_F(VantrelTest, TabOrderAndFocusStartOnExit) {
     QStringList names;
     for (QWidget* c : w->tabOrder()) names << c->objectName();
-    EXPECT_EQ(names, QStringList({"cmdExit", "PositionVar", "incMM", "decMM", "Slide", "Freq", "decCM", "incCM",
-                                  "VSWR", "StoreRef", "Emeas", "Mshiftdown", "Meter", "Mshiftup", "Load"}));
+    EXPECT_EQ(names, QStringList({"cmdExit", "PositionVar", "incMM", "decMM", "Slide", "Freq", "decCM", "incCM", "VSWR",
+                                  "StoreRef", "Emeas", "Mshiftdown", "Meter", "Mshiftup", "Load"}));
     EXPECT_EQ(QApplication::focusWidget(), w->control<QWidget>("cmdExit"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w->control<QWidget>("PositionVar"));
@@ -460,14 +461,10 @@ TEST_F(VantrelTest, MeterOffUntilTheFirstMeasurement) {
     EXPECT_EQ(text("VSWR"), "MeterOff");
 
     const std::pair<const char*, std::function<void()>> handlers[] = {
-        {"incCM", [&] { click("incCM"); }},
-        {"decCM", [&] { click("decCM"); }},
-        {"incMM", [&] { click("incMM"); }},
-        {"decMM", [&] { click("decMM"); }},
-        {"Mshiftdown", [&] { click("Mshiftdown"); }},
-        {"Mshiftup", [&] { click("Mshiftup"); }},
-        {"StoreRef", [&] { click("StoreRef"); }},
-        {"Load", [&] { choose("WO3"); }},
+        {"incCM", [&] { click("incCM"); }},           {"decCM", [&] { click("decCM"); }},
+        {"incMM", [&] { click("incMM"); }},           {"decMM", [&] { click("decMM"); }},
+        {"Mshiftdown", [&] { click("Mshiftdown"); }}, {"Mshiftup", [&] { click("Mshiftup"); }},
+        {"StoreRef", [&] { click("StoreRef"); }},     {"Load", [&] { choose("WO3"); }},
         {"Freq", [&] { type("Freq", "600"); }},
     };
     for (const auto& [name, run] : handlers) {
@@ -568,7 +565,9 @@ TEST_F(VantrelTest, TheProgramsOwnFigureIsDrawnAtTheZoomsScaleAndAsVectors) {
         int n = 0;
         for (int y = 0; y < std::min(a.height(), b.height()); ++y)
             for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-                if (figureOnly(int(x / scale), int(y / scale)) && std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > tolerance) ++n;
+                if (figureOnly(int(x / scale), int(y / scale)) &&
+                    std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > tolerance)
+                    ++n;
         return n;
     };
     const QImage bitmap = vantrel::builtInFigure();
@@ -589,7 +588,8 @@ TEST_F(VantrelTest, TheProgramsOwnFigureIsDrawnAtTheZoomsScaleAndAsVectors) {
         if (const QString shots = qEnvironmentVariable("PICTURES_SHOT"); !shots.isEmpty())
             shown.save(shots + QStringLiteral("/slide-%1.png").arg(percent));
         // The raster smooths the feet by its own coverage: their edge pixels a shade apart from the painter's.
-        EXPECT_EQ(differing(shown, drawnAt(shown.size(), scale), scale, kEdgeShade), 0) << "drawn anew at " << percent << " %";
+        EXPECT_EQ(differing(shown, drawnAt(shown.size(), scale), scale, kEdgeShade), 0)
+            << "drawn anew at " << percent << " %";
         const QImage enlarged = bitmap.scaled(bitmap.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         EXPECT_GT(differing(shown, enlarged, scale), 50) << "the bitmap enlarged at " << percent << " %";
     }
@@ -625,7 +625,9 @@ TEST_F(VantrelTest, TheProgramsOwnFigureIsDrawnAtTheZoomsScaleAndAsVectors) {
     w->setZoom(200);
     const QImage otherShown = slide().userImage();
     QImage otherBitmap = *common::LoadPicture(dir.filePath(QString::fromLatin1(vantrel::kFigureFile)));
-    EXPECT_EQ(differing(otherShown, otherBitmap.scaled(otherBitmap.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), 2), 0);
+    EXPECT_EQ(differing(otherShown,
+                        otherBitmap.scaled(otherBitmap.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), 2),
+              0);
     w->setZoom(100);
 }
 

@@ -15,8 +15,8 @@
 namespace {
 
 std::unique_ptr<web::PageProgram> program;
-std::string result;             // the text the last call gave back
-std::vector<char> scratch;      // text the page hands over
+std::string result;         // the text the last call gave back
+std::vector<char> scratch;  // text the page hands over
 
 const char* give(std::string text) {
     result = std::move(text);

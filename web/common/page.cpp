@@ -15,12 +15,18 @@ namespace {
 
 const char* kindName(common::Kind k) {
     switch (k) {
-    case common::Kind::Label: return "label";
-    case common::Kind::TextField: return "field";
-    case common::Kind::Button: return "button";
-    case common::Kind::List: return "list";
-    case common::Kind::Lamp: return "lamp";
-    case common::Kind::Surface: return "surface";
+        case common::Kind::Label:
+            return "label";
+        case common::Kind::TextField:
+            return "field";
+        case common::Kind::Button:
+            return "button";
+        case common::Kind::List:
+            return "list";
+        case common::Kind::Lamp:
+            return "lamp";
+        case common::Kind::Surface:
+            return "surface";
     }
     return "label";
 }
@@ -276,8 +282,7 @@ std::string PageProgram::describe() const {
         quote(out, w.row.caption);
         out += ",\"back\":";
         color(out, w.row.back);
-        out += ",\"base\":" + std::to_string(w.base) + ",\"shown\":" + (w.shown ? "true" : "false") +
-               ",\"controls\":[";
+        out += ",\"base\":" + std::to_string(w.base) + ",\"shown\":" + (w.shown ? "true" : "false") + ",\"controls\":[";
         describeControls(out, w);
         out += "]}";
     }
@@ -322,18 +327,19 @@ void PageProgram::describeControls(std::string& out, const Window& w) const {
         // What a touch keyboard offers for a field, and whether a note may stand beside it.
         if (const char* mode = common::inputModeOf(c)) {
             out += std::string(",\"inputmode\":\"") + mode + "\",\"enterkeyhint\":\"" +
-                   common::enterKeyHintOf(c, w.events->hasDefaultButton()) + "\",\"noted\":" +
-                   (common::fieldEntry(c) == common::FieldEntry::Number ? "true" : "false");
+                   common::enterKeyHintOf(c, w.events->hasDefaultButton()) +
+                   "\",\"noted\":" + (common::fieldEntry(c) == common::FieldEntry::Number ? "true" : "false");
         }
         out += ",\"surface\":" + std::to_string(w.surfaceOf[i]);
-        const auto spoken = std::find_if(accessible_.begin(), accessible_.end(),
-                                         [&](const common::AccessibleRow& a) { return std::string_view(a.control) == c.name; });
+        const auto spoken = std::find_if(accessible_.begin(), accessible_.end(), [&](const common::AccessibleRow& a) {
+            return std::string_view(a.control) == c.name;
+        });
         // Without a row of its own, a caption is its control's name, as the toolkit names it.
         const bool captioned = c.kind == common::Kind::Label || c.kind == common::Kind::Button;
         out += ",\"label\":";
         quote(out, spoken != accessible_.end() ? simplified(spoken->name)
-                   : captioned                ? simplified(c.text ? c.text : "")
-                                              : std::string());
+                   : captioned                 ? simplified(c.text ? c.text : "")
+                                               : std::string());
         out += ",\"description\":";
         if (spoken != accessible_.end() && spoken->description) quote(out, spoken->description);
         else out += "null";
@@ -365,15 +371,17 @@ std::string PageProgram::layout(int percent) const {
                       ",\"font\":" + std::to_string(common::controlFontPixels(0, percent)) +
                       ",\"largeFont\":" + std::to_string(common::controlFontPixels(common::LargeBold, percent)) +
                       ",\"frame\":" + std::to_string(common::framePixels(percent / 100.0)) +
-                      ",\"listRow\":" + std::to_string(common::listRowPixels(percent)) +
-                      ",\"windows\":[";
+                      ",\"listRow\":" + std::to_string(common::listRowPixels(percent)) + ",\"windows\":[";
     for (size_t k = 1; k < windows_.size(); ++k) out += (k > 1 ? ",{" : "{") + rects(windows_[k], percent) + "}";
     return out + "]}";
 }
 
 std::vector<std::pair<std::string, std::string>> fragmentPairs(std::string_view fragment) {
     auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
     };
     auto decoded = [&](std::string_view t) {
         std::string out;

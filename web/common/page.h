@@ -45,17 +45,16 @@ namespace js {
 // in rows without gaps) and its part of width x height from (left, top),
 // device pixels of the drawing, put at the same place.
 [[clang::import_module("page"), clang::import_name("showPixels")]] void showPixels(
-    int surface, const std::uint8_t* rgba, int bufferWidth, int bufferHeight, int left, int top, int width,
-    int height);
+    int surface, const std::uint8_t* rgba, int bufferWidth, int bufferHeight, int left, int top, int width, int height);
 // The ink of a text in the programs' font at pixelSize and a color: its
 // coverage bytes (0 none, 255 whole) in rows without gaps written to ink,
 // and to box the ink's width and height (the text's extent and room for the
 // glyphs' overhang) and the text's width and height, pixels; the ink's upper
 // left corner is the text's. Returns the ink's bytes, or minus the bytes
 // needed (nothing written) when capacity is too small for them.
-[[clang::import_module("page"), clang::import_name("textInk")]] int textInk(
-    const char* text, int length, int bold, std::uint32_t color, double pixelSize, std::uint8_t* ink, int capacity,
-    int* box);
+[[clang::import_module("page"), clang::import_name("textInk")]] int textInk(const char* text, int length, int bold,
+                                                                            std::uint32_t color, double pixelSize,
+                                                                            std::uint8_t* ink, int capacity, int* box);
 // The height of a line of the programs' font at pixelSize, pixels.
 [[clang::import_module("page"), clang::import_name("lineHeight")]] double lineHeight(int bold, double pixelSize);
 // A control's state changed in the form model (FormModel::Change as int).
@@ -63,7 +62,7 @@ namespace js {
 // The width of a text in the programs' font at pixelSize, pixels, and the
 // font's ascent above its baseline.
 [[clang::import_module("page"), clang::import_name("textWidth")]] double textWidth(const char* text, int length,
-                                                                                  int bold, double pixelSize);
+                                                                                   int bold, double pixelSize);
 [[clang::import_module("page"), clang::import_name("ascent")]] double ascent(int bold, double pixelSize);
 // The page's clock, milliseconds.
 [[clang::import_module("page"), clang::import_name("now")]] double now();
@@ -331,9 +330,9 @@ private:
         int base = 0;                                // the page's number of its first control
         std::vector<int> surfaceOf;                  // per control: its surface, -1 for none
         bool shown = false;
-        std::vector<Shown> texts;                    // per control: what the page shows
-        std::vector<common::NotePlace> notes;        // per control: where its note stands
-        std::unique_ptr<common::Speech> speech;      // what a screen reader hears of it; none: nothing
+        std::vector<Shown> texts;                // per control: what the page shows
+        std::vector<common::NotePlace> notes;    // per control: where its note stands
+        std::unique_ptr<common::Speech> speech;  // what a screen reader hears of it; none: nothing
     };
     // A field's note came, changed or went: its place is found and the page told.
     void noteChanged(int window, common::ControlId id);
@@ -358,7 +357,7 @@ private:
     std::vector<Window> windows_;
     std::vector<std::unique_ptr<PageSurface>> surfaces_;  // of every window, in the tables' order
     bool ended_ = false;
-    std::string requests_;  // JSON objects, comma-separated
+    std::string requests_;                                                       // JSON objects, comma-separated
     std::vector<std::pair<int, std::function<void(const std::string&)>>> asks_;  // open questions
     int nextAsk_ = 1;
 };

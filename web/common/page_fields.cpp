@@ -66,9 +66,9 @@ std::string PageProgram::note(int control, int percent) {
     const common::NotePlace& place = w->notes[static_cast<size_t>(id.index)];
     const common::TwipBox& b = place.box;
     const common::PixelBox p = common::zoomedBox(b.left, b.top, b.width, b.height, percent);
-    return "{\"text\":" + quotedText(note.text()) + ",\"lines\":" + quotedText(note.lines(place.lines)) +
-           ",\"box\":[" + std::to_string(p.left) + "," + std::to_string(p.top) + "," + std::to_string(p.width) +
-           "," + std::to_string(p.height) + "]}";
+    return "{\"text\":" + quotedText(note.text()) + ",\"lines\":" + quotedText(note.lines(place.lines)) + ",\"box\":[" +
+           std::to_string(p.left) + "," + std::to_string(p.top) + "," + std::to_string(p.width) + "," +
+           std::to_string(p.height) + "]}";
 }
 
 }  // namespace web

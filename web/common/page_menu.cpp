@@ -20,28 +20,43 @@ namespace {
 // A command's name for the page's script.
 const char* commandName(midend::Command c) {
     switch (c) {
-    case midend::Command::CopyPicture: return "copy";
-    case midend::Command::SavePicture:
-    case midend::Command::SavePicturePng: return "savePng";
-    case midend::Command::SavePictureSvg: return "saveSvg";
-    case midend::Command::SaveWindow: return "saveWindow";
-    case midend::Command::Print: return "print";
-    case midend::Command::Program: return "program";
-    case midend::Command::Zoom: return "zoom";
-    case midend::Command::Help: return "help";
-    case midend::Command::About: return "about";
-    case midend::Command::Quit: return "quit";
-    case midend::Command::None: break;
+        case midend::Command::CopyPicture:
+            return "copy";
+        case midend::Command::SavePicture:
+        case midend::Command::SavePicturePng:
+            return "savePng";
+        case midend::Command::SavePictureSvg:
+            return "saveSvg";
+        case midend::Command::SaveWindow:
+            return "saveWindow";
+        case midend::Command::Print:
+            return "print";
+        case midend::Command::Program:
+            return "program";
+        case midend::Command::Zoom:
+            return "zoom";
+        case midend::Command::Help:
+            return "help";
+        case midend::Command::About:
+            return "about";
+        case midend::Command::Quit:
+            return "quit";
+        case midend::Command::None:
+            break;
     }
     return "none";
 }
 
 const char* kindName(midend::MenuEntry::Kind k) {
     switch (k) {
-    case midend::MenuEntry::Kind::Separator: return "separator";
-    case midend::MenuEntry::Kind::BeginSubmenu: return "begin";
-    case midend::MenuEntry::Kind::EndSubmenu: return "end";
-    case midend::MenuEntry::Kind::Entry: break;
+        case midend::MenuEntry::Kind::Separator:
+            return "separator";
+        case midend::MenuEntry::Kind::BeginSubmenu:
+            return "begin";
+        case midend::MenuEntry::Kind::EndSubmenu:
+            return "end";
+        case midend::MenuEntry::Kind::Entry:
+            break;
     }
     return "entry";
 }
@@ -98,7 +113,8 @@ std::string svgOf(const PageSurface& surface) {
 std::string PageProgram::pictureFile(int surface) const {
     for (const Window& w : windows_)
         for (size_t i = 0; i < w.controls.size(); ++i)
-            if (w.surfaceOf[i] == surface) return midend::pictureFileName(info_.name, midend::pictureName(w.controls[i].name), "");
+            if (w.surfaceOf[i] == surface)
+                return midend::pictureFileName(info_.name, midend::pictureName(w.controls[i].name), "");
     return midend::pictureFileName(info_.name, "", "");
 }
 
@@ -138,7 +154,8 @@ RFL_EXPORT(rfl_notice) const char* rfl_notice(int which) {
 }
 // What a page says when its frame keeps it from saving (1) or printing (2): {"title", "text"}.
 RFL_EXPORT(rfl_frame_blocks) const char* rfl_frame_blocks(int which) {
-    const midend::Dialog d = midend::blockedByFrame(which == 1 ? midend::FrameBlocks::Saving : midend::FrameBlocks::Printing);
+    const midend::Dialog d =
+        midend::blockedByFrame(which == 1 ? midend::FrameBlocks::Saving : midend::FrameBlocks::Printing);
     return giveResult("{\"title\":" + web::jsonText(d.title) + ",\"text\":" + web::jsonText(d.text) + "}");
 }
 // The titles of the help (1) and of About (2).
@@ -149,8 +166,8 @@ RFL_EXPORT(rfl_dialog_title) const char* rfl_dialog_title(int which) {
 // A framed drawing's border colors, outer and inner shadow, outer and inner light, as CSS.
 RFL_EXPORT(rfl_frame_colors) const char* rfl_frame_colors() {
     std::string out;
-    for (common::Rgb c : {midend::kFrameOuterShadow, midend::kFrameInnerShadow, midend::kFrameOuterLight,
-                          midend::kFrameInnerLight}) {
+    for (common::Rgb c :
+         {midend::kFrameOuterShadow, midend::kFrameInnerShadow, midend::kFrameOuterLight, midend::kFrameInnerLight}) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%s#%06x", out.empty() ? "" : ",", static_cast<unsigned>(c & 0xffffffu));
         out += hex;

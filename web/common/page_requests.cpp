@@ -94,8 +94,10 @@ void PageProgram::graded(std::string json) { request({{"graded", std::move(json)
 
 void PageProgram::openBeside(std::string address, const midend::Dialog& missing, const midend::Dialog& refused) {
     request({{"beside", jsonText(address)},
-             {"missingTitle", jsonText(missing.title)}, {"missing", jsonText(missing.text)},
-             {"refusedTitle", jsonText(refused.title)}, {"refused", jsonText(refused.text)}});
+             {"missingTitle", jsonText(missing.title)},
+             {"missing", jsonText(missing.text)},
+             {"refusedTitle", jsonText(refused.title)},
+             {"refused", jsonText(refused.text)}});
 }
 
 void PageProgram::showMode(std::string title, std::string caption, std::string fragment) {

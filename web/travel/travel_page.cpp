@@ -14,7 +14,8 @@ namespace {
 class TravelPage : public web::PageProgram {
 public:
     TravelPage()
-        : PageProgram(kProgram, kWindow, kControls, kAccessible), logic_(model(), surface(id::Plotbox), *this),
+        : PageProgram(kProgram, kWindow, kControls, kAccessible),
+          logic_(model(), surface(id::Plotbox), *this),
           pacing_(logic_) {
         onClick(id::cmdPlot, [this] { plot(); });
         bindHandlers(logic_, kHandlers);

@@ -34,7 +34,7 @@ struct Header {
     int width = 0;                 // pixels
     int height = 0;                // pixels; negative: rows run top down
     int bits = 0;                  // per pixel
-    std::uint32_t colors = 0;     // colors used, 0: all the depth allows
+    std::uint32_t colors = 0;      // colors used, 0: all the depth allows
     int rows() const { return height < 0 ? -height : height; }
     std::size_t stride() const { return ((std::size_t(width) * bits + 31) / 32) * 4; }  // bytes per row
 };

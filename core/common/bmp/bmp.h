@@ -17,8 +17,8 @@ inline constexpr int kMaxPictureSide = 4096;
 
 // A decoded picture: rows top down, each pixel a 0xFFRRGGBB word.
 struct Bitmap {
-    int width = 0;   // pixels
-    int height = 0;  // pixels
+    int width = 0;                      // pixels
+    int height = 0;                     // pixels
     std::vector<std::uint32_t> pixels;  // width * height words, row after row
 };
 

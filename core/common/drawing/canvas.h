@@ -25,12 +25,12 @@ public:
     virtual ~Canvas() = default;
 
     // --- drawing state; holds for all later drawing ---------------------------
-    int DrawWidth = 1;               // pen width of Line, Circle and PSet, pixels
-    Rgb ForeColor = 0xff000000;      // color used when a call names none
-    Rgb FillColor = 0xff000000;      // inside of boxes and full circles
-    int FillStyle = 1;               // 0 solid, 1 transparent (the start)
-    bool FontBold = false;           // bold text for Print
-    double CurrentX = 0;             // Print's upper-left corner, user units
+    int DrawWidth = 1;           // pen width of Line, Circle and PSet, pixels
+    Rgb ForeColor = 0xff000000;  // color used when a call names none
+    Rgb FillColor = 0xff000000;  // inside of boxes and full circles
+    int FillStyle = 1;           // 0 solid, 1 transparent (the start)
+    bool FontBold = false;       // bold text for Print
+    double CurrentX = 0;         // Print's upper-left corner, user units
     double CurrentY = 0;
 
     // --- operations ------------------------------------------------------------

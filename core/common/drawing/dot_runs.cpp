@@ -94,11 +94,10 @@ bool DotRuns::endOthersAt(int left, int top, int right, int bottom, std::uint32_
                 Run& r = runs_[index];
                 if (!r.open) return true;
                 if (r.run.color == color) return false;
-                if (r.run.points.size() + r.front.size() == 1 && r.left >= left && r.right <= right &&
-                    r.top >= top && r.bottom <= bottom)
+                if (r.run.points.size() + r.front.size() == 1 && r.left >= left && r.right <= right && r.top >= top &&
+                    r.bottom <= bottom)
                     discard(index);  // a lone dot the new one hides on the screen
-                else
-                    finish(index), any = true;
+                else finish(index), any = true;
                 return true;
             });
             if (list.empty()) taken_.erase(it);
@@ -110,7 +109,8 @@ void DotRuns::unlink(size_t run, bool front, const RunPoint& at) {
     const auto it = ends_.find(key(pixelOf(at.x), pixelOf(at.y)));
     if (it == ends_.end()) return;
     auto& list = it->second;
-    const auto e = std::find_if(list.begin(), list.end(), [&](const End& x) { return x.run == run && x.front == front; });
+    const auto e =
+        std::find_if(list.begin(), list.end(), [&](const End& x) { return x.run == run && x.front == front; });
     if (e != list.end()) list.erase(e);
     if (list.empty()) ends_.erase(it);
 }

@@ -55,7 +55,7 @@ public:
 private:
     struct Run {
         DotRun run;
-        std::vector<RunPoint> front;  // points put before the first, latest last
+        std::vector<RunPoint> front;                   // points put before the first, latest last
         int left = 0, top = 0, right = 0, bottom = 0;  // pixels its dots take
         bool open = true;
     };
@@ -63,10 +63,10 @@ private:
         size_t run;
         bool front;
     };
-    static std::uint64_t key(int x, int y) {
-        return std::uint64_t(std::uint32_t(x)) << 32 | std::uint32_t(y);
+    static std::uint64_t key(int x, int y) { return std::uint64_t(std::uint32_t(x)) << 32 | std::uint32_t(y); }
+    RunPoint& endPoint(Run& r, bool front) {
+        return front && !r.front.empty() ? r.front.back() : front ? r.run.points.front() : r.run.points.back();
     }
-    RunPoint& endPoint(Run& r, bool front) { return front && !r.front.empty() ? r.front.back() : front ? r.run.points.front() : r.run.points.back(); }
     void unlink(size_t run, bool front, const RunPoint& at);
     void finish(size_t run);
     void discard(size_t run);
@@ -75,8 +75,8 @@ private:
 
     std::function<void(DotRun&)> done_;
     std::vector<Run> runs_;
-    std::vector<size_t> openRuns_;                           // indices into runs_, in the order begun (some ended since)
-    std::unordered_map<std::uint64_t, std::vector<End>> ends_;  // the open ends lying in each pixel
+    std::vector<size_t> openRuns_;  // indices into runs_, in the order begun (some ended since)
+    std::unordered_map<std::uint64_t, std::vector<End>> ends_;      // the open ends lying in each pixel
     std::unordered_map<std::uint64_t, std::vector<size_t>> taken_;  // the runs with a dot on each pixel
 };
 

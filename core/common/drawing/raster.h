@@ -5,8 +5,8 @@
 //
 // Coordinates are device pixels. A dot's pixel is the one that contains its
 // point; a line handed to drawThinLine is in the painter's convention, where
-// pixel (i, j) has its centre at the whole point (i, j), so callers shift their points by half a pixel to mean "the pixel that
-// contains the point". Pen widths are whole device pixels.
+// pixel (i, j) has its centre at the whole point (i, j), so callers shift their points by half a pixel to mean "the
+// pixel that contains the point". Pen widths are whole device pixels.
 #pragma once
 
 #include "drawing/dot.h"
@@ -41,8 +41,7 @@ enum class ChannelOrder : std::uint8_t {
 constexpr Pixel toCanvasOrder(Pixel argb) {
     if constexpr (std::endian::native == std::endian::little)
         return (argb & 0xff00ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
-    else
-        return std::rotl(argb, 8);
+    else return std::rotl(argb, 8);
 }
 constexpr Pixel fromCanvasOrder(Pixel word) {
     if constexpr (std::endian::native == std::endian::little) return toCanvasOrder(word);
@@ -192,8 +191,7 @@ bool writeBlockPicture(PixelBuffer& b, const Pixel* rows, std::ptrdiff_t stride,
 // Cuts the segment down to the box; false when nothing is left. A clipped end
 // is put exactly on the boundary, so segments from far outside (1e30 pixels)
 // keep their precision inside.
-bool clipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
-                 double bottom);
+bool clipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right, double bottom);
 
 // An arc as the screen draws it: from startDegrees turning sweepDegrees
 // (counter-clockwise on the screen when positive, y growing downward).

@@ -216,7 +216,8 @@ void RasterCanvas::showPicture(const RasterPicture* picture) {
     } else if (picture && !picture->null) {
         // Whole steps: each image pixel a block; between them the shell smooths.
         const bool whole = scale == std::floor(scale) && scale <= INT_MAX;
-        if (!whole || !writeBlockPicture(buffer_, picture->rows, picture->stride, picture->width, picture->height, scale))
+        if (!whole ||
+            !writeBlockPicture(buffer_, picture->rows, picture->stride, picture->width, picture->height, scale))
             painter_->drawScaledPicture(buffer_, *picture, scale);
     }
     markDirty(0, 0, buffer_.width() - 1, buffer_.height() - 1);
@@ -293,9 +294,8 @@ void RasterCanvas::PSets(std::span<const Dot> dots, std::span<const Rgb> colors)
     if (n == 0) return;
     ensureBuffer(false);
     dots = dots.first(n);
-    const bool column = n <= kColumnDots && std::all_of(dots.begin(), dots.end(), [&](const Dot& d) {
-                            return sameBits(d.x, dots[0].x);
-                        });
+    const bool column = n <= kColumnDots &&
+                        std::all_of(dots.begin(), dots.end(), [&](const Dot& d) { return sameBits(d.x, dots[0].x); });
     if (column) {
         // One entry: the dots in order, a wipe at their x covers them as it
         // covers single dots there.
@@ -319,8 +319,8 @@ void RasterCanvas::PSets(std::span<const Dot> dots, std::span<const Rgb> colors)
 void RasterCanvas::Line(float x1, float y1, float x2, float y2, std::optional<Rgb> color, LineForm form) {
     if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2)) return;
     ensureBuffer(false);
-    const LineOp op{x1, y1, x2, y2, form, color.value_or(ForeColor) | kOpaque, DrawWidth, FillColor | kOpaque,
-                    FillStyle == 0};
+    const LineOp op{
+        x1, y1, x2, y2, form, color.value_or(ForeColor) | kOpaque, DrawWidth, FillColor | kOpaque, FillStyle == 0};
     record_.add(op);
     if (op.wipe()) record_.coverColumn(record_.size() - 1);
     drawLine(op);
@@ -329,8 +329,8 @@ void RasterCanvas::Line(float x1, float y1, float x2, float y2, std::optional<Rg
 void RasterCanvas::Circle(float x, float y, float radius, std::optional<Rgb> color) {
     if (!finite(x) || !finite(y) || !finite(radius) || radius < 0) return;
     ensureBuffer(false);
-    const CircleOp op{x, y, radius, color.value_or(ForeColor) | kOpaque, DrawWidth, FillColor | kOpaque,
-                      FillStyle == 0};
+    const CircleOp op{
+        x, y, radius, color.value_or(ForeColor) | kOpaque, DrawWidth, FillColor | kOpaque, FillStyle == 0};
     record_.add(op);
     drawCircle(op);
 }
@@ -345,8 +345,8 @@ void RasterCanvas::Circle(float x, float y, float radius, std::optional<Rgb> col
 
 void RasterCanvas::Print(std::string_view text) {
     ensureBuffer(false);
-    TextOp op{std::string(text), static_cast<float>(CurrentX), static_cast<float>(CurrentY), FontBold,
-              ForeColor | kOpaque, painter_->currentFont()};
+    TextOp op{std::string(text), static_cast<float>(CurrentX), static_cast<float>(CurrentY),
+              FontBold,          ForeColor | kOpaque,          painter_->currentFont()};
     if (finite(static_cast<float>(op.x)) && finite(static_cast<float>(op.y))) {
         drawText(op);
         record_.add(std::move(op));
@@ -525,7 +525,8 @@ std::shared_ptr<const DotPlaces> RasterCanvas::dotPlaces(const std::shared_ptr<c
     for (size_t i = 0; i < places_.size(); ++i) {
         if (places_[i]->fits(list, map_, buffer_)) {
             if (i + 1 != places_.size())
-                std::rotate(places_.begin() + std::ptrdiff_t(i), places_.begin() + std::ptrdiff_t(i) + 1, places_.end());
+                std::rotate(places_.begin() + std::ptrdiff_t(i), places_.begin() + std::ptrdiff_t(i) + 1,
+                            places_.end());
             return places_.back();
         }
     }

@@ -115,7 +115,7 @@ private:
     struct ColumnMemo {
         int top = 0, bottom = -1;
         Pixel color = 0;  // a word of the buffer's order
-        int count = -1;  // rows written since; -1: nothing known
+        int count = -1;   // rows written since; -1: nothing known
         std::array<int, kMemoRows> rows{};
     };
     // A one-pixel column from top to bottom (buffer rows, unclipped) in a color.
@@ -160,7 +160,7 @@ private:
     Mapping map_;
     double ux1_ = 0, uy1_ = 0, ux2_ = 0, uy2_ = 0;  // last Scale, to redo it on resize
     bool scaled_ = false;
-    bool stale_ = true;     // the buffer is to be made anew
+    bool stale_ = true;  // the buffer is to be made anew
     bool replaying_ = false;
     int deviceWidth_ = -1, deviceHeight_ = -1;  // asked for by the last setDevice
     double dpr_ = 1;

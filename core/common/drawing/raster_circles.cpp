@@ -112,7 +112,8 @@ void outlineChain(double cx, double cy, double r, const Window& win, Chain& chai
     Px last{};  // the walk's last pixel, before any was left out
     bool started = false;
     // Each walked pixel adds one pixel at most, each join a bridge more.
-    chain.px.reset(new Px[size_t(2 * std::max(rightCol - leftCol + 1, 0) + 2 * std::max(lowerRow - upperRow + 1, 0) + 16)]);
+    chain.px.reset(
+        new Px[size_t(2 * std::max(rightCol - leftCol + 1, 0) + 2 * std::max(lowerRow - upperRow + 1, 0) + 16)]);
     Px* const out = chain.px.get();
     size_t n = 0, segment = 0;  // the chain's length, and where the octant being walked began in it
     auto join = [&](Px p) {

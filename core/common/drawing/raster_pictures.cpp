@@ -44,8 +44,10 @@ Pixel darken(Pixel word, int covered) {
 void writeEllipse(PixelBuffer& buffer, double l, double t, double r, double b, int w, int h) {
     const double cx = (l + r) / 2, cy = (t + b) / 2, ax = (r - l) / 2, ay = (b - t) / 2;
     if (!(ax > 0 && ay > 0)) return;
-    const int left = int(std::clamp(std::floor(l), 0.0, double(w))), right = int(std::clamp(std::ceil(r), 0.0, double(w))) - 1;
-    const int top = int(std::clamp(std::floor(t), 0.0, double(h))), bottom = int(std::clamp(std::ceil(b), 0.0, double(h))) - 1;
+    const int left = int(std::clamp(std::floor(l), 0.0, double(w))),
+              right = int(std::clamp(std::ceil(r), 0.0, double(w))) - 1;
+    const int top = int(std::clamp(std::floor(t), 0.0, double(h))),
+              bottom = int(std::clamp(std::ceil(b), 0.0, double(h))) - 1;
     if (left > right) return;
     std::vector<int> covered(size_t(right - left + 1));
     for (int y = top; y <= bottom; ++y) {

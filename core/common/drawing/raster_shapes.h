@@ -55,7 +55,7 @@ struct PictureShapes {
     struct Rect {
         int left, top, right, bottom;
     };
-    int width = 0, height = 0;  // the picture, pixels
+    int width = 0, height = 0;   // the picture, pixels
     std::vector<Rect> ellipses;  // each the ellipse inscribed in its rectangle, smoothed at its edge
     std::vector<Rect> boxes;     // drawn after the ellipses
 };

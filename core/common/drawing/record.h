@@ -36,7 +36,7 @@ struct RasterPicture {
     // The drawing as boxes and ellipses, drawn anew at other scales (sharp at
     // any zoom); null for a picture scaled as an image.
     std::shared_ptr<const PictureShapes> shapes;
-    std::size_t bytes = 0;                // memory it holds
+    std::size_t bytes = 0;  // memory it holds
 };
 
 // --- the operations, one struct each ---------------------------------------------
@@ -47,9 +47,9 @@ struct LineOp {
     float x1, y1, x2, y2;  // user units
     LineForm form;
     Rgb color;
-    int width;        // DrawWidth, pixels
-    Rgb fill;         // FillColor, inside a box when solid
-    bool solid;       // FillStyle 0
+    int width;   // DrawWidth, pixels
+    Rgb fill;    // FillColor, inside a box when solid
+    bool solid;  // FillStyle 0
     // A vertical line: an animation's wipe, which covers what its column held.
     bool wipe() const { return form == LineForm::Line && x1 == x2; }
 };
@@ -95,7 +95,7 @@ struct TextOp {
     double x, y;       // upper-left corner, user units
     bool bold;
     Rgb color;
-    int font;          // the shell's font of the surface at the time
+    int font;  // the shell's font of the surface at the time
 };
 struct PictureOp {
     std::shared_ptr<const RasterPicture> picture;
@@ -121,7 +121,9 @@ struct Entry {
 
 // DrawWidth as the record compares it: at least 1, at most kMaxDrawWidth.
 inline constexpr int kMaxDrawWidth = 32767;
-inline int clampedWidth(int drawWidth) { return drawWidth < 1 ? 1 : drawWidth > kMaxDrawWidth ? kMaxDrawWidth : drawWidth; }
+inline int clampedWidth(int drawWidth) {
+    return drawWidth < 1 ? 1 : drawWidth > kMaxDrawWidth ? kMaxDrawWidth : drawWidth;
+}
 
 class DrawingRecord {
 public:
@@ -179,11 +181,11 @@ private:
     void reindexLines();          // the slots anew after entries were removed
 
     std::vector<Entry> entries_;
-    std::vector<std::vector<Dot>> spareDots_;  // the longest lists of the last record, kept for the next
-    std::vector<LineSlot> lineAt_;             // the last vertical line at each x, open addressing
-    std::uint32_t lineGeneration_ = 1;         // slots of other generations are empty
-    std::size_t linesAt_ = 0;                  // slots in use
-    std::size_t deadEntries_ = 0;              // covered entries not yet removed
+    std::vector<std::vector<Dot>> spareDots_;   // the longest lists of the last record, kept for the next
+    std::vector<LineSlot> lineAt_;              // the last vertical line at each x, open addressing
+    std::uint32_t lineGeneration_ = 1;          // slots of other generations are empty
+    std::size_t linesAt_ = 0;                   // slots in use
+    std::size_t deadEntries_ = 0;               // covered entries not yet removed
     std::size_t compactAt_ = kFirstCompaction;  // record size at which covered entries are dropped
     std::vector<Dot>* openRun_ = nullptr;
     Rgb openColor_ = 0;

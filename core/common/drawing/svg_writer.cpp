@@ -48,10 +48,9 @@ std::string stroke(Rgb c, int width) {
 // The record's shapes as SVG elements.
 class SvgSink : public VectorSink {
 public:
-    SvgSink(std::string& out, int width, int height, Rgb background, const SvgShell& shell)
-        : out_(out), shell_(shell) {
-        backdrop_ = "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                    "\" fill=\"" + color(background) + "\"/>\n";
+    SvgSink(std::string& out, int width, int height, Rgb background, const SvgShell& shell) : out_(out), shell_(shell) {
+        backdrop_ = "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" +
+                    color(background) + "\"/>\n";
     }
 
     void background() override { out_ += backdrop_; }
@@ -100,8 +99,8 @@ public:
             d += " A" + num(r) + " " + num(r) + " 0 0 " + (sweep > 0 ? "0 " : "1 ");
             point(arc.startDegrees + sweep * k / parts, d);
         }
-        out_ += "<path fill=\"none\" " + stroke(op.color, clampedWidth(op.width)) + " stroke-linecap=\"butt\" d=\"" + d +
-                "\"/>\n";
+        out_ += "<path fill=\"none\" " + stroke(op.color, clampedWidth(op.width)) + " stroke-linecap=\"butt\" d=\"" +
+                d + "\"/>\n";
     }
 
     void run(std::span<const RunPoint> points, Rgb c, int width) override {
@@ -143,8 +142,8 @@ public:
     void text(const TextOp& op, double left, double top, double, double) override {
         out_ += "<text x=\"" + num(left) + "\" y=\"" + num(top + shell_.ascent) + "\" font-family=\"" +
                 escapedMarkup(shell_.fontFamily) + "\" font-size=\"" + num(shell_.fontPixels) + "\"" +
-                (op.bold ? " font-weight=\"bold\"" : "") + " fill=\"" + color(op.color) +
-                "\" xml:space=\"preserve\">" + escapedMarkup(op.text) + "</text>\n";
+                (op.bold ? " font-weight=\"bold\"" : "") + " fill=\"" + color(op.color) + "\" xml:space=\"preserve\">" +
+                escapedMarkup(op.text) + "</text>\n";
     }
 
     void picture(const RasterPicture& p) override {

@@ -90,68 +90,67 @@ void walkRecord(const DrawingRecord& record, double width, double height, Vector
         if (entries[i].dead) continue;
         const std::vector<bool>& covered = hidden[i];
         auto shown = [&](size_t k) { return covered.empty() || !covered[k]; };
-        std::visit(
-            Overloaded{
-                [&](const ScaleOp& op) {
-                    x1 = op.x1, y1 = op.y1;
-                    sx = width / (double(op.x2) - op.x1);
-                    sy = height / (double(op.y2) - op.y1);
-                },
-                [&](const LineOp& op) {
-                    const double ax = atX(op.x1), ay = atY(op.y1), bx = atX(op.x2), by = atY(op.y2);
-                    // A vertical line (an animation's wipe) takes just its own
-                    // pixel columns, as on the screen: the dots of the columns
-                    // beside it go on into their runs.
-                    cover(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
-                          clampedWidth(op.width), op.wipe() ? 0 : 1);
-                    sink.line(op, ax, ay, bx, by);
-                },
-                [&](const CircleOp& op) {
-                    const double r = std::fabs(op.radius * sx);
-                    if (r > kMaxCircleRadius) return;
-                    const double cx = atX(op.x), cy = atY(op.y);
-                    // The box as its corner and size: the same far edge to the last bit.
-                    cover(cx - r, cy - r, (cx - r) + 2 * r, (cy - r) + 2 * r, clampedWidth(op.width), 1);
-                    sink.circle(op, cx, cy, r);
-                },
-                [&](const ArcOp& op) {
-                    const double r = std::fabs(op.radius * sx);
-                    ScreenArc arc;
-                    if (!screenArc(op.start, op.end, sx, sy, arc) || r > kMaxCircleRadius) return;
-                    const double cx = atX(op.x), cy = atY(op.y);
-                    cover(cx - r, cy - r, (cx - r) + 2 * r, (cy - r) + 2 * r, clampedWidth(op.width), 1);
-                    sink.arc(op, cx, cy, r, arc);
-                },
-                [&](const DotOp& op) {
-                    if (shown(0)) addDot(op.x, op.y, op.color, clampedWidth(op.width));
-                },
-                [&](const DotsOp& op) {
-                    const std::span<const Dot> dots = op.dots();
-                    for (size_t k = 0; k < dots.size(); ++k)
-                        if (shown(k)) addDot(dots[k].x, dots[k].y, op.color, clampedWidth(op.width));
-                },
-                [&](const ColumnOp& op) {
-                    for (size_t k = 0; k < op.count; ++k)
-                        if (shown(k)) addDot(op.x, op.ys[k], op.colors[k], clampedWidth(op.width));
-                },
-                [&](const TextOp& op) {
-                    const double px = atX(op.x), py = atY(op.y);
-                    double w = 0, h = 0;
-                    sink.textExtent(op, w, h);
-                    if (std::fabs(px) > kFarText || std::fabs(py) > kFarText) return;
-                    // Two pixels more than the text's extent: room for the glyphs' overhang.
-                    const double left = std::floor(px), top = std::floor(py);
-                    cover(left, top, left + (w + 2), top + (h + 2), 1, 1);
-                    sink.text(op, left, top, w + 2, h + 2);
-                },
-                [&](const PictureOp& op) {
-                    runs.endAll();
-                    writer.flush();
-                    sink.background();
-                    if (op.picture) sink.picture(*op.picture);
-                },
-            },
-            entries[i].op);
+        std::visit(Overloaded{
+                       [&](const ScaleOp& op) {
+                           x1 = op.x1, y1 = op.y1;
+                           sx = width / (double(op.x2) - op.x1);
+                           sy = height / (double(op.y2) - op.y1);
+                       },
+                       [&](const LineOp& op) {
+                           const double ax = atX(op.x1), ay = atY(op.y1), bx = atX(op.x2), by = atY(op.y2);
+                           // A vertical line (an animation's wipe) takes just its own
+                           // pixel columns, as on the screen: the dots of the columns
+                           // beside it go on into their runs.
+                           cover(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
+                                 clampedWidth(op.width), op.wipe() ? 0 : 1);
+                           sink.line(op, ax, ay, bx, by);
+                       },
+                       [&](const CircleOp& op) {
+                           const double r = std::fabs(op.radius * sx);
+                           if (r > kMaxCircleRadius) return;
+                           const double cx = atX(op.x), cy = atY(op.y);
+                           // The box as its corner and size: the same far edge to the last bit.
+                           cover(cx - r, cy - r, (cx - r) + 2 * r, (cy - r) + 2 * r, clampedWidth(op.width), 1);
+                           sink.circle(op, cx, cy, r);
+                       },
+                       [&](const ArcOp& op) {
+                           const double r = std::fabs(op.radius * sx);
+                           ScreenArc arc;
+                           if (!screenArc(op.start, op.end, sx, sy, arc) || r > kMaxCircleRadius) return;
+                           const double cx = atX(op.x), cy = atY(op.y);
+                           cover(cx - r, cy - r, (cx - r) + 2 * r, (cy - r) + 2 * r, clampedWidth(op.width), 1);
+                           sink.arc(op, cx, cy, r, arc);
+                       },
+                       [&](const DotOp& op) {
+                           if (shown(0)) addDot(op.x, op.y, op.color, clampedWidth(op.width));
+                       },
+                       [&](const DotsOp& op) {
+                           const std::span<const Dot> dots = op.dots();
+                           for (size_t k = 0; k < dots.size(); ++k)
+                               if (shown(k)) addDot(dots[k].x, dots[k].y, op.color, clampedWidth(op.width));
+                       },
+                       [&](const ColumnOp& op) {
+                           for (size_t k = 0; k < op.count; ++k)
+                               if (shown(k)) addDot(op.x, op.ys[k], op.colors[k], clampedWidth(op.width));
+                       },
+                       [&](const TextOp& op) {
+                           const double px = atX(op.x), py = atY(op.y);
+                           double w = 0, h = 0;
+                           sink.textExtent(op, w, h);
+                           if (std::fabs(px) > kFarText || std::fabs(py) > kFarText) return;
+                           // Two pixels more than the text's extent: room for the glyphs' overhang.
+                           const double left = std::floor(px), top = std::floor(py);
+                           cover(left, top, left + (w + 2), top + (h + 2), 1, 1);
+                           sink.text(op, left, top, w + 2, h + 2);
+                       },
+                       [&](const PictureOp& op) {
+                           runs.endAll();
+                           writer.flush();
+                           sink.background();
+                           if (op.picture) sink.picture(*op.picture);
+                       },
+                   },
+                   entries[i].op);
     }
     runs.endAll();
     writer.flush();

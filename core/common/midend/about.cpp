@@ -6,9 +6,7 @@ namespace common {
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool wordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool wordChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
 // The word after "version" and blanks in a caption ("Vantrel version 2.02
 // (...)" names 2.02); empty when it names none.
@@ -33,11 +31,11 @@ std::string aboutHtml(std::string_view title, std::string_view version, std::str
     // A title that names a version numbers the program's own edition, which
     // is not the package's version: say which is which.
     const std::string_view named = edition(caption);
-    const std::string versions =
-        named.empty() ? "<p>" + v + " is the version of the package.</p>"
-                      : "<p>" + v + " is the version of the package. The window's title names version " +
-                            escapedMarkup(named) + ": that is the edition of " + t +
-                            " itself, which the package's version leaves as it is.</p>";
+    const std::string versions = named.empty()
+                                     ? "<p>" + v + " is the version of the package.</p>"
+                                     : "<p>" + v + " is the version of the package. The window's title names version " +
+                                           escapedMarkup(named) + ": that is the edition of " + t +
+                                           " itself, which the package's version leaves as it is.</p>";
     return "<h3>" + t + " " + v + "</h3>" + "<p>" + t + " is " + std::string(summary) + ".</p>" + versions +
            "<p>It is one of three teaching programs about radio-frequency transmission lines: "
            "Vantrel, a slotted measuring-line simulator; Orbisk, a Smith-chart calculator; "

@@ -21,8 +21,8 @@ enum Flag : unsigned {
     Hidden = 1u << 2,
     Centered = 1u << 3,
     Right = 1u << 4,
-    Wrap = 1u << 5,       // a label that wraps within its width
-    Framed = 1u << 6,     // a surface with a sunken border
+    Wrap = 1u << 5,    // a label that wraps within its width
+    Framed = 1u << 6,  // a surface with a sunken border
     // A field where any text may be typed (a "Y" or "N"), not a number.
     TextEntry = 1u << 7,
     // A number field whose text the field number rule does not read as
@@ -43,7 +43,7 @@ struct ControlRow {
     int tabIndex;                  // -1: none
     Rgb back = kDefaultColor;      // background; a lamp's fill
     unsigned flags = 0;
-    Rgb fore = kDefaultColor;      // text, or a surface's drawing color
+    Rgb fore = kDefaultColor;  // text, or a surface's drawing color
 };
 
 // The window itself.
@@ -51,7 +51,7 @@ struct WindowRow {
     const char* caption;
     Rgb back;
     int width, height;  // client area, twips
-    bool centered;       // centered on the screen when it first shows
+    bool centered;      // centered on the screen when it first shows
 };
 
 // What a screen reader says for a control: its name (a caption or the label

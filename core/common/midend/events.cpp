@@ -7,7 +7,11 @@
 namespace common {
 
 FormEvents::FormEvents(std::span<const ControlRow> rows, FormModel& model)
-    : rows_(rows), model_(model), order_(common::tabOrder(rows)), clicks_(rows.size()), lostFocus_(rows.size()),
+    : rows_(rows),
+      model_(model),
+      order_(common::tabOrder(rows)),
+      clicks_(rows.size()),
+      lostFocus_(rows.size()),
       notes_(rows.size()) {}
 
 void FormEvents::onClick(ControlId id, std::function<void()> handler) {

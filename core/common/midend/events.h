@@ -108,7 +108,7 @@ private:
     FormModel& model_;
     std::vector<int> order_;
     std::vector<std::function<void()>> clicks_, lostFocus_;  // per control
-    std::vector<FieldNote> notes_;                            // per control
+    std::vector<FieldNote> notes_;                           // per control
     std::function<void(ControlId)> noteListener_;
     ControlId ok_, cancel_;
     bool ended_ = false;

@@ -24,8 +24,7 @@ bool overlaps(const TwipBox& a, const Box& c) {
 
 bool clear(std::span<const ControlRow> rows, std::span<const TwipBox> others, const WindowRow& window,
            const TwipBox& b) {
-    if (b.left < 0 || b.top < 0 || b.left + b.width > window.width || b.top + b.height > window.height)
-        return false;
+    if (b.left < 0 || b.top < 0 || b.left + b.width > window.width || b.top + b.height > window.height) return false;
     // The field itself included: the note never covers what it speaks of.
     for (const ControlRow& c : rows)
         if (overlaps(b, c)) return false;
@@ -45,9 +44,12 @@ FieldEntry fieldEntry(const ControlRow& row) {
 
 const char* inputModeOf(const ControlRow& row) {
     switch (fieldEntry(row)) {
-    case FieldEntry::None: return nullptr;
-    case FieldEntry::Text: return "text";
-    default: return "decimal";
+        case FieldEntry::None:
+            return nullptr;
+        case FieldEntry::Text:
+            return "text";
+        default:
+            return "decimal";
     }
 }
 
@@ -86,12 +88,12 @@ NotePlace notePlace(std::span<const ControlRow> rows, const WindowRow& window, C
         const int w = width(lines), h = height(lines);
         const int middle = std::max(f.top + (f.height - h) / 2, 0);
         const std::array<TwipBox, 6> sides = {{
-            {right + kGap, middle, w, h},          // right of the field
-            {f.left, bottom + kGap, w, h},         // below it
-            {right - w, bottom + kGap, w, h},      // below it, to its right edge
-            {f.left, f.top - kGap - h, w, h},      // above it
-            {right - w, f.top - kGap - h, w, h},   // above it, to its right edge
-            {f.left - kGap - w, middle, w, h},     // left of it
+            {right + kGap, middle, w, h},         // right of the field
+            {f.left, bottom + kGap, w, h},        // below it
+            {right - w, bottom + kGap, w, h},     // below it, to its right edge
+            {f.left, f.top - kGap - h, w, h},     // above it
+            {right - w, f.top - kGap - h, w, h},  // above it, to its right edge
+            {f.left - kGap - w, middle, w, h},    // left of it
         }};
         for (const TwipBox& b : sides)
             if (clear(rows, others, window, b)) return {b, lines};

@@ -16,10 +16,10 @@ namespace common {
 
 // What a field takes.
 enum class FieldEntry {
-    None,    // no field
-    Number,  // a number read by the field number rule: a comma gets a note
-    Reading, // a number the rule does not read as typed (a readout, a field with its own reader)
-    Text,    // any text
+    None,     // no field
+    Number,   // a number read by the field number rule: a comma gets a note
+    Reading,  // a number the rule does not read as typed (a readout, a field with its own reader)
+    Text,     // any text
 };
 FieldEntry fieldEntry(const ControlRow& row);
 

@@ -55,8 +55,8 @@ std::vector<MenuEntry> windowMenu(const MenuState& s) {
     if (!s.own.empty()) line();
     // The desktop's steps, and in the page those below 100 % too, for a
     // window fitted to a small screen.
-    const std::span<const int> steps = desktop ? std::span<const int>(common::kZoomSteps)
-                                               : std::span<const int>(common::kPageZoomSteps);
+    const std::span<const int> steps =
+        desktop ? std::span<const int>(common::kZoomSteps) : std::span<const int>(common::kPageZoomSteps);
     auto next = [desktop](int zoom, int direction) {
         return desktop ? common::nextZoomStep(zoom, direction) : common::nextPageZoomStep(zoom, direction);
     };

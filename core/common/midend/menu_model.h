@@ -28,7 +28,7 @@ enum class Command : int {
     Zoom,            // value is the zoom it sets, percent (in, out, a step, fit; the page's fit: kFitZoom)
     Help,
     About,
-    Quit,            // the program ends, as closing its window
+    Quit,  // the program ends, as closing its window
 };
 
 // Which shell shows the menu: the page has no file dialog (a format is an
@@ -40,24 +40,24 @@ enum class ShellKind { Desktop, Page };
 struct MenuEntry {
     enum class Kind { Entry, Separator, BeginSubmenu, EndSubmenu };
     Kind kind = Kind::Entry;
-    std::string caption;    // UTF-8, as shown; a submenu's caption
-    std::string keys;       // the shortcut shown, in portable text ("Ctrl+Shift+C"); empty for none
+    std::string caption;  // UTF-8, as shown; a submenu's caption
+    std::string keys;     // the shortcut shown, in portable text ("Ctrl+Shift+C"); empty for none
     Command command = Command::None;
-    int value = 0;          // Program: the action; Zoom: the percent it sets
+    int value = 0;  // Program: the action; Zoom: the percent it sets
     bool checkable = false;
     bool checked = false;
-    bool exclusive = false; // one of a group of which one is checked (the zoom steps)
+    bool exclusive = false;  // one of a group of which one is checked (the zoom steps)
     bool enabled = true;
 };
 
 // What the menu depends on when it opens.
 struct MenuState {
     ShellKind shell = ShellKind::Desktop;
-    bool hasPicture = false;  // a drawing the picture entries mean (the one under the pointer, else the main one)
+    bool hasPicture = false;     // a drawing the picture entries mean (the one under the pointer, else the main one)
     bool pictureIsMain = false;  // that drawing is the window's main one: its keys are shown
     std::vector<common::MenuItem> own;  // the program's entries for this window
-    int zoom = 100;          // the window's zoom, percent
-    int fittingZoom = 100;   // the zoom at which the whole window fits the screen (the shell's fit)
+    int zoom = 100;                     // the window's zoom, percent
+    int fittingZoom = 100;              // the zoom at which the whole window fits the screen (the shell's fit)
 };
 
 // The captions of the shared entries.

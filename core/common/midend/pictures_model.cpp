@@ -11,11 +11,11 @@ struct NamedDrawing {
 };
 // The drawings whose pictures are named for what they show.
 constexpr NamedDrawing kPictureNames[] = {
-    {"Slide", "line"},       // vantrel-line.png
-    {"SweepPlot", "sweep"},  // vantrel-sweep.png
-    {"SC", "chart"},         // orbisk-chart.png
+    {"Slide", "line"},              // vantrel-line.png
+    {"SweepPlot", "sweep"},         // vantrel-sweep.png
+    {"SC", "chart"},                // orbisk-chart.png
     {"BlankChart", "blank-chart"},  // orbisk-blank-chart.pdf
-    {"Plotbox", "waves"},    // travel-waves.png
+    {"Plotbox", "waves"},           // travel-waves.png
 };
 
 std::string lower(std::string_view s) {

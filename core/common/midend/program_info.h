@@ -6,10 +6,10 @@
 namespace common {
 
 struct ProgramInfo {
-    const char* name;          // command name and settings name, e.g. "vantrel"
-    const char* title;         // "Vantrel"
-    const char* desktopId;     // "org.rflineteaching.Vantrel": desktop entry, icon and AppStream id
-    const char* summary;       // one line of what it teaches, for --help and About
+    const char* name;       // command name and settings name, e.g. "vantrel"
+    const char* title;      // "Vantrel"
+    const char* desktopId;  // "org.rflineteaching.Vantrel": desktop entry, icon and AppStream id
+    const char* summary;    // one line of what it teaches, for --help and About
 };
 
 }  // namespace common

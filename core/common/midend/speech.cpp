@@ -27,9 +27,12 @@ Speech::Speech(std::span<const ControlRow> rows, const FormModel& model, std::sp
 std::string Speech::valueOf(ControlId id) const {
     const ControlRow& row = rows_[static_cast<size_t>(id.index)];
     switch (row.kind) {
-    case Kind::Lamp: return (model_.fill(id) & 0xffffffu) == (colors::White & 0xffffffu) ? "not lit" : "lit";
-    case Kind::Surface: return description(id);
-    default: return spokenText(model_.text(id));
+        case Kind::Lamp:
+            return (model_.fill(id) & 0xffffffu) == (colors::White & 0xffffffu) ? "not lit" : "lit";
+        case Kind::Surface:
+            return description(id);
+        default:
+            return spokenText(model_.text(id));
     }
 }
 

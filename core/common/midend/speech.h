@@ -57,10 +57,10 @@ private:
     Describer describe_;
     std::vector<ControlId> readouts_;
     std::vector<const char*> names_;
-    std::vector<std::string> said_;      // per readout: its value last announced
+    std::vector<std::string> said_;  // per readout: its value last announced
     bool started_ = false;
-    std::vector<ControlId> drawings_;    // the window's surfaces
-    std::vector<std::string> described_; // per drawing: its last description
+    std::vector<ControlId> drawings_;     // the window's surfaces
+    std::vector<std::string> described_;  // per drawing: its last description
     bool describedOnce_ = false;
 };
 

@@ -41,8 +41,7 @@ struct Digits {
 
 Digits digitsOf(double magnitude) {
     std::array<char, 64> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                             std::chars_format::scientific, 14);
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific, 14);
     std::string_view text(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
     const size_t e = text.find('e');
     Digits d;

@@ -100,15 +100,22 @@ TEST(Bmp, UnsoundFilesAreRefused) {
     ASSERT_TRUE(common::decodeBmp(good));
     struct Case {
         const char* name;
-        size_t at;          // where to write
+        size_t at;  // where to write
         std::uint32_t value;
-        int width;          // bytes written: 2 or 4
+        int width;  // bytes written: 2 or 4
     };
     const Case cases[] = {
-        {"not BM", 0, 'P' | 'N' << 8, 2},  {"unknown info size", 14, 12, 4}, {"zero width", 18, 0, 4},
-        {"zero height", 22, 0, 4},         {"too wide", 18, 4097, 4},         {"too tall", 22, 4097, 4},
-        {"two planes", 26, 2, 2},          {"16 bits", 28, 16, 2},            {"run-length coded", 30, 1, 4},
-        {"offset inside the headers", 10, 53, 4}, {"offset past the rows", 10, 55, 4},
+        {"not BM", 0, 'P' | 'N' << 8, 2},
+        {"unknown info size", 14, 12, 4},
+        {"zero width", 18, 0, 4},
+        {"zero height", 22, 0, 4},
+        {"too wide", 18, 4097, 4},
+        {"too tall", 22, 4097, 4},
+        {"two planes", 26, 2, 2},
+        {"16 bits", 28, 16, 2},
+        {"run-length coded", 30, 1, 4},
+        {"offset inside the headers", 10, 53, 4},
+        {"offset past the rows", 10, 55, 4},
     };
     for (const Case& c : cases) {
         Bytes b = good;

@@ -75,7 +75,8 @@ std::shared_ptr<const RasterPicture> testPicture(bool withShapes) {
     auto p = std::make_shared<Owned>();
     p->width = 20, p->height = 12, p->stride = 20, p->null = false;
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 20; ++x) p->pixels.push_back(0xff000000u | std::uint32_t(x * 12) << 16 | 0x4000u | std::uint32_t(y * 20));
+        for (int x = 0; x < 20; ++x)
+            p->pixels.push_back(0xff000000u | std::uint32_t(x * 12) << 16 | 0x4000u | std::uint32_t(y * 20));
     p->rows = p->pixels.data();
     if (withShapes) {
         auto s = std::make_shared<PictureShapes>();
@@ -95,13 +96,21 @@ struct Drawing {
 
 const std::vector<Drawing>& drawings() {
     static const std::vector<Drawing> all = {
-        {"background and clear", [](RasterCanvas& c) { c.setBackground(kTeal); c.Cls(); }, kTeal},
-        {"boxes, solid and open, wide", [](RasterCanvas& c) {
+        {"background and clear",
+         [](RasterCanvas& c) {
+             c.setBackground(kTeal);
+             c.Cls();
+         },
+         kTeal},
+        {"boxes, solid and open, wide",
+         [](RasterCanvas& c) {
              c.Line(10, 90, 40, 60, kOrange, LineForm::FilledBox);
              c.FillStyle = 0, c.FillColor = kSky, c.DrawWidth = 3;
              c.Line(60, 90, 100, 50, kPlum, LineForm::Box);
-         }, kSky},
-        {"dots: one, wide, lists, kept", [](RasterCanvas& c) {
+         },
+         kSky},
+        {"dots: one, wide, lists, kept",
+         [](RasterCanvas& c) {
              c.PSet(5.5f, 95.5f, kRed);
              std::vector<Dot> dots;
              for (int i = 0; i < 300; ++i) dots.push_back({float(i % 150) + 0.3f, float(i % 90) + 0.6f});
@@ -110,8 +119,10 @@ const std::vector<Drawing>& drawings() {
              c.DrawWidth = 4;
              c.PSet(120, 20, kPlum);
              c.PSets(std::span(dots).subspan(200, 40), kTeal);
-         }, kOrange},
-        {"dots each of its color, a column and a spread, one and three pixels", [](RasterCanvas& c) {
+         },
+         kOrange},
+        {"dots each of its color, a column and a spread, one and three pixels",
+         [](RasterCanvas& c) {
              const Rgb colors[] = {kRed, kBlue, kOrange, kTeal, kPlum, kSky};
              const Dot column[] = {{30.5f, 10}, {30.5f, 30}, {30.5f, 50}, {30.5f, 70}, {30.5f, 80}, {30.5f, 90}};
              const Dot spread[] = {{40, 10}, {60, 30}, {80, 50}, {100, 70}, {120, 80}, {140, 90}};
@@ -119,8 +130,10 @@ const std::vector<Drawing>& drawings() {
              c.PSets(spread, colors);
              c.DrawWidth = 3;
              c.PSets(std::span(spread).first(3), std::span(colors).last(3));
-         }, kSky},
-        {"lines: across, down, diagonal, of no length, thin and wide", [](RasterCanvas& c) {
+         },
+         kSky},
+        {"lines: across, down, diagonal, of no length, thin and wide",
+         [](RasterCanvas& c) {
              c.Line(0, 50, 160, 50, kRed);
              c.Line(80, 0, 80, 100, kBlue);
              c.Line(3, 7, 157, 93, kOrange);
@@ -129,8 +142,10 @@ const std::vector<Drawing>& drawings() {
              c.Line(10, 90, 150, 15, kTeal);
              c.Line(20, 20, 60, 20, kSky);
              c.Line(130, 10, 130, 60, kPlum);
-         }, kTeal},
-        {"wipes of known columns over dots, as an animation's frames", [](RasterCanvas& c) {
+         },
+         kTeal},
+        {"wipes of known columns over dots, as an animation's frames",
+         [](RasterCanvas& c) {
              c.setBackground(kSky);
              for (int frame = 0; frame < 6; ++frame)
                  for (int x = 0; x < 100; ++x) {
@@ -140,8 +155,10 @@ const std::vector<Drawing>& drawings() {
                      c.PSets(dots, colors);
                      c.PSet(float(x), float((x + frame) % 80) + 10, kOrange);
                  }
-         }, kOrange},
-        {"circles and arcs: whole-pixel, filled, wide, thin and wide arcs", [](RasterCanvas& c) {
+         },
+         kOrange},
+        {"circles and arcs: whole-pixel, filled, wide, thin and wide arcs",
+         [](RasterCanvas& c) {
              c.Circle(40, 50, 20, kRed);
              c.FillStyle = 0, c.FillColor = kSky;
              c.Circle(100.3f, 47.7f, 25.4f, kBlue);
@@ -150,21 +167,25 @@ const std::vector<Drawing>& drawings() {
              c.Circle(60, 40, 30, kTeal, 0.3f, 2.5f);
              c.DrawWidth = 1;
              c.Circle(60, 40, 35, kPlum, -1.0f, 1.7f);
-         }, kSky},
-        {"text ink over colors", [](RasterCanvas& c) {
+         },
+         kSky},
+        {"text ink over colors",
+         [](RasterCanvas& c) {
              c.Line(0, 100, 160, 60, kSky, LineForm::FilledBox);
              c.ForeColor = kRed, c.CurrentX = 10, c.CurrentY = 95;
              c.Print("ink");
              c.ForeColor = kBlue, c.CurrentX = 100, c.CurrentY = 30;
              c.Print("ink");
-         }, kRed},
-        {"a picture of its pixels (at other scales in blocks, or smoothed)", [](RasterCanvas& c) {
-             static_cast<RasterCanvas&>(c).drawPicture(testPicture(false));
-         }, 0xff0c4014},
-        {"a picture with a drawing of its own (antialiased at other scales)", [](RasterCanvas& c) {
+         },
+         kRed},
+        {"a picture of its pixels (at other scales in blocks, or smoothed)",
+         [](RasterCanvas& c) { static_cast<RasterCanvas&>(c).drawPicture(testPicture(false)); }, 0xff0c4014},
+        {"a picture with a drawing of its own (antialiased at other scales)",
+         [](RasterCanvas& c) {
              static_cast<RasterCanvas&>(c).drawPicture(testPicture(true));
              c.Line(10, 10, 150, 40, kRed);
-         }, kRed},
+         },
+         kRed},
     };
     return all;
 }

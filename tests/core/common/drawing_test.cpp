@@ -131,8 +131,8 @@ TEST(DrawingRecord, AWipeDropsTheColumnItCoversAndTheRecordStaysBounded) {
             const Rgb colors[] = {kRed, kBlack};
             c.PSets(dots, colors);
         }
-    const size_t live = std::count_if(c.record().entries().begin(), c.record().entries().end(),
-                                      [](const Entry& e) { return !e.dead; });
+    const size_t live =
+        std::count_if(c.record().entries().begin(), c.record().entries().end(), [](const Entry& e) { return !e.dead; });
     EXPECT_EQ(live, 1u + 2 * 50) << "the scale and the last frame's wipe and column at each x";
     EXPECT_LT(c.record().size(), 20000u / 2) << "covered frames are dropped";
     EXPECT_EQ(c.count(kBlack), 50);
@@ -143,7 +143,8 @@ struct BlockPainter : CountingPainter {
     PixelRect drawText(PixelBuffer& b, const TextOp& t, double x, double y, double) override {
         const PixelRect r{int(x), int(y), int(x) + 12, int(y) + 6};
         for (int row = std::max(r.top, 0); row <= std::min(r.bottom, b.height() - 1); ++row)
-            for (int col = std::max(r.left, 0); col <= std::min(r.right, b.width() - 1); ++col) b.row(row)[col] = t.color;
+            for (int col = std::max(r.left, 0); col <= std::min(r.right, b.width() - 1); ++col)
+                b.row(row)[col] = t.color;
         return r;
     }
 };
@@ -168,17 +169,30 @@ TEST(RasterCanvas, WipesOfKnownColumnsGiveThePixelsOfWholeColumns) {
         {"nothing", [](RasterCanvas&) {}},
         {"row across", [](RasterCanvas& c) { c.Line(0, 50, 200, 50, kBlack); }},
         {"dot", [](RasterCanvas& c) { c.PSet(40.5f, 60.5f, kRed); }},
-        {"many dots in a column", [](RasterCanvas& c) {
+        {"many dots in a column",
+         [](RasterCanvas& c) {
              for (int i = 0; i < 12; ++i) c.PSet(41.5f, 25.5f + 4 * i, kRed);
          }},
-        {"a list of dots", [](RasterCanvas& c) {
+        {"a list of dots",
+         [](RasterCanvas& c) {
              std::vector<Dot> dots;
              for (int i = 0; i < 40; ++i) dots.push_back({30.5f + i, 30.5f + i});
              c.PSets(dots, kBlack);
          }},
-        {"wide dot", [](RasterCanvas& c) { c.DrawWidth = 3; c.PSet(60, 40, kBlack); c.DrawWidth = 1; }},
+        {"wide dot",
+         [](RasterCanvas& c) {
+             c.DrawWidth = 3;
+             c.PSet(60, 40, kBlack);
+             c.DrawWidth = 1;
+         }},
         {"ring", [](RasterCanvas& c) { c.Circle(80, 50, 25, kRed); }},
-        {"text", [](RasterCanvas& c) { c.CurrentX = 50, c.CurrentY = 55; c.ForeColor = kRed; c.Print("AC"); c.ForeColor = kBlack; }},
+        {"text",
+         [](RasterCanvas& c) {
+             c.CurrentX = 50, c.CurrentY = 55;
+             c.ForeColor = kRed;
+             c.Print("AC");
+             c.ForeColor = kBlack;
+         }},
         {"shorter wipe", [](RasterCanvas& c) { c.Line(45, 30, 45, 60, kWhite); }},
         {"wipe of another color", [](RasterCanvas& c) { c.Line(46, 20, 46, 80, kRed); }},
         {"clear", [](RasterCanvas& c) { c.Cls(); }},
@@ -202,7 +216,8 @@ TEST(RasterCanvas, WipesOfKnownColumnsGiveThePixelsOfWholeColumns) {
                 known.Line(x, 20, x, 80, kWhite);
                 whole.Line(x, 20, x, 80, kWhite, LineForm::FilledBox);
                 // The axis, two waves and their sum, now and then beyond the strip.
-                const float a = 30 * std::sin(0.07f * float(k) + 0.3f * float(f)), b = 25 * std::cos(0.05f * float(k) - 0.2f * float(f));
+                const float a = 30 * std::sin(0.07f * float(k) + 0.3f * float(f)),
+                            b = 25 * std::cos(0.05f * float(k) - 0.2f * float(f));
                 const Dot dots[] = {{x, 50}, {x, 50 + a}, {x, 50 + b}, {x, 50 + a + b}};
                 const Rgb colors[] = {kBlack, 0xff0000ffu, kRed, kBlack};
                 known.PSets(dots, colors);

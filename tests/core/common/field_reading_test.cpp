@@ -122,7 +122,7 @@ TEST(FieldReading, HardTextsGiveTheNearestDouble) {
         {"2.4703282292062327e-324", 0},      // just below it
         {"2.2250738585072014e-308", std::numeric_limits<double>::min()},
         {"1.7976931348623157e308", kMax},
-        {"1.7976931348623159e308", kMax},    // beyond the range: saturates
+        {"1.7976931348623159e308", kMax},  // beyond the range: saturates
         {"1e12345678", kMax},
         {"1e-12345678", 0},
         {"9007199254740993", 9007199254740992.0},  // halfway: to even

@@ -98,9 +98,8 @@ TEST(FormModel, TheShellHearsEveryChangeInOrder) {
     m.select(kChoice, 0);
     m.select(kChoice, 0);
     const std::vector<std::pair<int, C>> expected = {
-        {kField.index, C::Text},    {kSecret.index, C::Text},    {kLight.index, C::Fill},
-        {kSecret.index, C::Visible}, {kGo.index, C::Enabled},     {kGo.index, C::Focus},
-        {kChoice.index, C::Entries}, {kChoice.index, C::Selection},
+        {kField.index, C::Text}, {kSecret.index, C::Text}, {kLight.index, C::Fill},     {kSecret.index, C::Visible},
+        {kGo.index, C::Enabled}, {kGo.index, C::Focus},    {kChoice.index, C::Entries}, {kChoice.index, C::Selection},
     };
     EXPECT_EQ(heard, expected);
 }

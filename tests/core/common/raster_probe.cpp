@@ -54,14 +54,22 @@ int main() {
             const double r = unit() * unitPixels, start = unit() * 360 - 180, sweep = (unit() * 2 - 1) * 360;
             const double theta = unit() * 3.14159, dx = unit() * 50, dy = unit() * 50, ring = 2 + unit() * 10;
             switch (i % 5) {
-            case 0: common::drawArcShape(b, c, c, r, start, sweep, pen2, kInk); break;
-            case 1: common::drawArcShape(b, c, c, unitPixels * 0.8, 45, 90, pen1, kInk); break;
-            case 2:
-                common::drawWideLineShape(b, c + 0.8 * unitPixels * std::cos(theta),
-                                          c - 0.8 * unitPixels * std::sin(theta), c, c, pen2, kInk);
-                break;
-            case 3: common::drawCircleShape(b, c + dx, c + dy, ring * scale, pen2, kInk, nullptr); break;
-            default: common::drawCircleShape(b, c + dx, c + dy, ring * scale, pen1, kInk, &kFill); break;
+                case 0:
+                    common::drawArcShape(b, c, c, r, start, sweep, pen2, kInk);
+                    break;
+                case 1:
+                    common::drawArcShape(b, c, c, unitPixels * 0.8, 45, 90, pen1, kInk);
+                    break;
+                case 2:
+                    common::drawWideLineShape(b, c + 0.8 * unitPixels * std::cos(theta),
+                                              c - 0.8 * unitPixels * std::sin(theta), c, c, pen2, kInk);
+                    break;
+                case 3:
+                    common::drawCircleShape(b, c + dx, c + dy, ring * scale, pen2, kInk, nullptr);
+                    break;
+                default:
+                    common::drawCircleShape(b, c + dx, c + dy, ring * scale, pen1, kInk, &kFill);
+                    break;
             }
             print("curve", scale, i, b);
         }

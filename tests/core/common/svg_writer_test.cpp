@@ -68,10 +68,16 @@ TEST(SvgWriter, ShapesInTheDrawingsPixels) {
     };
     const Case cases[] = {
         {"line, y up", [](Drawing& d) { d.Line(50, 75, 150, 25, kRed); },
-         "<line x1=\"50\" y1=\"25\" x2=\"150\" y2=\"75\" stroke=\"#ff0000\" stroke-width=\"1\" stroke-linecap=\"square\"/>"},
-        {"pen width", [](Drawing& d) { d.DrawWidth = 3; d.Line(0, 50, 200, 50, kBlue); },
+         "<line x1=\"50\" y1=\"25\" x2=\"150\" y2=\"75\" stroke=\"#ff0000\" stroke-width=\"1\" "
+         "stroke-linecap=\"square\"/>"},
+        {"pen width",
+         [](Drawing& d) {
+             d.DrawWidth = 3;
+             d.Line(0, 50, 200, 50, kBlue);
+         },
          "stroke=\"#0000ff\" stroke-width=\"3\""},
-        {"box filled with FillColor", [](Drawing& d) {
+        {"box filled with FillColor",
+         [](Drawing& d) {
              d.FillStyle = 0;
              d.FillColor = kBlue;
              d.Line(10, 90, 30, 70, kRed, LineForm::Box);
@@ -84,7 +90,8 @@ TEST(SvgWriter, ShapesInTheDrawingsPixels) {
         // the screen: from (120, 50) up to (100, 30), SVG's sweep flag 0.
         {"quarter arc", [](Drawing& d) { d.Circle(100, 50, 20, kRed, 0, float(3.14159265359 / 2)); },
          "d=\"M120 50 A20 20 0 0 0 100 30\""},
-        {"text escaped, bold", [](Drawing& d) {
+        {"text escaped, bold",
+         [](Drawing& d) {
              d.FontBold = true;
              d.CurrentX = 20;
              d.CurrentY = 80;

@@ -111,9 +111,9 @@ TEST(MeasuredLoad, RefusedValues) {
         double vswr, distance, Zo;
         E error;
     };
-    const Case cases[] = {{0.99, 0.1, 50, E::Vswr}, {NAN, 0.1, 50, E::Vswr},          {-2, 0.1, 50, E::Vswr},
+    const Case cases[] = {{0.99, 0.1, 50, E::Vswr},    {NAN, 0.1, 50, E::Vswr},        {-2, 0.1, 50, E::Vswr},
                           {2, -0.01, 50, E::Distance}, {2, INFINITY, 50, E::Distance}, {2, NAN, 50, E::Distance},
-                          {2, 0.1, 0, E::Zo},         {2, 0.1, -50, E::Zo},            {2, 0.1, INFINITY, E::Zo}};
+                          {2, 0.1, 0, E::Zo},          {2, 0.1, -50, E::Zo},           {2, 0.1, INFINITY, E::Zo}};
     for (const Case& c : cases) {
         const auto r = orbisk::loadFromMinimum(c.vswr, c.distance, c.Zo);
         EXPECT_FALSE(r.load);
@@ -146,8 +146,8 @@ TEST(MeasuredLoad, WorkedLabCase) {
 }
 
 TEST(MeasuredLoad, DistancesReduceIntoHalfAWavelength) {
-    const std::pair<double, double> cases[] = {{0, 0},      {0.25, 0.25},   {0.5, 0},    {0.792, 0.292},
-                                               {1.3, 0.3},  {0.4999, 0.4999}, {7.25, 0.25}};
+    const std::pair<double, double> cases[] = {{0, 0},     {0.25, 0.25},     {0.5, 0},    {0.792, 0.292},
+                                               {1.3, 0.3}, {0.4999, 0.4999}, {7.25, 0.25}};
     for (const auto& [d, reduced] : cases) EXPECT_NEAR(orbisk::reducedDistance(d), reduced, 1e-12) << d;
     EXPECT_FALSE(orbisk::wavelengthsOf(10, 0));
     EXPECT_FALSE(orbisk::wavelengthsOf(10, -600));
@@ -199,13 +199,17 @@ const OptionCase kOptionCases[] = {
     {"load_exponent", {"--load", "1e2-2.5e1j"}, "", K::Load, 100, -25},
     {"length_reduced", {"--load", "50", "--length", "0.75"}, "", K::Load, 50, 0, 50, 0.25},
     {"nothing", {}, "", K::None},
-    {"vswr_below_one", {"--vswr", "0.5", "--min", "0.1"},
+    {"vswr_below_one",
+     {"--vswr", "0.5", "--min", "0.1"},
      "--vswr takes a standing-wave ratio of 1 or more (or Infinite), not '0.5'"},
-    {"vswr_text", {"--vswr", "abc", "--min", "0.1"},
+    {"vswr_text",
+     {"--vswr", "abc", "--min", "0.1"},
      "--vswr takes a standing-wave ratio of 1 or more (or Infinite), not 'abc'"},
-    {"vswr_comma", {"--vswr", "4,7", "--min", "0.1"},
+    {"vswr_comma",
+     {"--vswr", "4,7", "--min", "0.1"},
      "--vswr takes a standing-wave ratio of 1 or more (or Infinite), not '4,7'"},
-    {"vswr_nan", {"--vswr", "nan", "--min", "0.1"},
+    {"vswr_nan",
+     {"--vswr", "nan", "--min", "0.1"},
      "--vswr takes a standing-wave ratio of 1 or more (or Infinite), not 'nan'"},
     {"min_negative", {"--vswr", "2", "--min", "-0.1"}, "--min takes a distance of 0 or more wavelengths, not '-0.1'"},
     {"min_huge", {"--vswr", "2", "--min", "1e999"}, "--min takes a distance of 0 or more wavelengths, not '1e999'"},
@@ -217,17 +221,23 @@ const OptionCase kOptionCases[] = {
     {"length_alone", {"--length", "0.1"}, "--length needs --load"},
     {"z0_zero", {"--load", "50", "--z0", "0"}, "--z0 takes a characteristic impedance above 0, not '0'"},
     {"z0_negative", {"--load", "50", "--z0", "-50"}, "--z0 takes a characteristic impedance above 0, not '-50'"},
-    {"load_negative", {"--load", "-5+2j"},
+    {"load_negative",
+     {"--load", "-5+2j"},
      "--load takes an impedance such as 95+110j with a resistance of 0 or more, not '-5+2j'"},
-    {"load_no_j", {"--load", "95+110"},
+    {"load_no_j",
+     {"--load", "95+110"},
      "--load takes an impedance such as 95+110j with a resistance of 0 or more, not '95+110'"},
-    {"load_text", {"--load", "abc"},
+    {"load_text",
+     {"--load", "abc"},
      "--load takes an impedance such as 95+110j with a resistance of 0 or more, not 'abc'"},
-    {"load_two_signs", {"--load", "95+-110j"},
+    {"load_two_signs",
+     {"--load", "95+-110j"},
      "--load takes an impedance such as 95+110j with a resistance of 0 or more, not '95+-110j'"},
-    {"length_negative", {"--load", "50", "--length", "-1"},
+    {"length_negative",
+     {"--load", "50", "--length", "-1"},
      "--length takes a length of 0 or more wavelengths, not '-1'"},
-    {"open_end", {"--vswr", "inf", "--min", "0.25"},
+    {"open_end",
+     {"--vswr", "inf", "--min", "0.25"},
      "--vswr inf with --min 0.25 is an open end, which has no finite impedance"},
     {"unknown", {"--vswr", "2", "--min", "0", "--frequency", "600"}, "unknown option '--frequency'"},
     {"stray", {"4.7633"}, "unexpected argument '4.7633'"},
@@ -305,8 +315,8 @@ TEST_F(MeasuredLoadLogicTest, MatchedLoadIsTheCenterWithoutConstruction) {
 
 TEST_F(MeasuredLoadLogicTest, HandedLoadIsFilledAndPlotted) {
     drawGrid();
-    logic.applyHandOver(orbisk::parseHandOver(
-        std::vector<std::string>{"--load", "95-110j", "--z0", "75", "--length", "0.625"}));
+    logic.applyHandOver(
+        orbisk::parseHandOver(std::vector<std::string>{"--load", "95-110j", "--z0", "75", "--length", "0.625"}));
     EXPECT_EQ(form.text(orbisk::id::Realvalue), " 95");
     EXPECT_EQ(form.text(orbisk::id::Imagvalue), "-110");
     EXPECT_EQ(form.text(orbisk::id::Zo), " 75");
@@ -358,12 +368,9 @@ TEST_F(DialogTest, RefusalsAreSaidInTheWindow) {
         const char* message;
     };
     const Case cases[] = {
-        {"", "0.1", "", "600", orbisk::kBadVswrText},
-        {"0.9", "0.1", "", "600", orbisk::kBadVswrText},
-        {"2", "", "", "600", orbisk::kBadDistanceText},
-        {"2", "-1", "", "600", orbisk::kBadDistanceText},
-        {"Infinite", "0.25", "", "600", orbisk::kOpenEndText},
-        {"2", "0.1", "12", "0", orbisk::kBadFrequencyText},
+        {"", "0.1", "", "600", orbisk::kBadVswrText},          {"0.9", "0.1", "", "600", orbisk::kBadVswrText},
+        {"2", "", "", "600", orbisk::kBadDistanceText},        {"2", "-1", "", "600", orbisk::kBadDistanceText},
+        {"Infinite", "0.25", "", "600", orbisk::kOpenEndText}, {"2", "0.1", "12", "0", orbisk::kBadFrequencyText},
     };
     for (const Case& c : cases) {
         form.setText(orbisk::measid::MeasVSWR, c.vswr);

@@ -44,9 +44,9 @@ TEST_F(OrbiskLogicTest, LoadSetsTheChartCoordinatesAndDrawsNothing) {
 }
 
 TEST_F(OrbiskLogicTest, ResistanceCheck) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"-10", "50"}, {"-0.001", "50"}, {" -5", "50"}, {"0", "0"}, {"75", "75"}, {"abc", "abc"}, {"", ""},
-        {"1e308", "1e308"}};
+    const std::pair<const char*, const char*> cases[] = {{"-10", "50"}, {"-0.001", "50"},  {" -5", "50"},
+                                                         {"0", "0"},    {"75", "75"},      {"abc", "abc"},
+                                                         {"", ""},      {"1e308", "1e308"}};
     for (const auto& [typed, after] : cases) {
         form.setText(id::Realvalue, typed);
         logic.RealvalueLostFocus();
@@ -57,9 +57,8 @@ TEST_F(OrbiskLogicTest, ResistanceCheck) {
 
 TEST_F(OrbiskLogicTest, LengthCheckReducesIntoHalfAWavelength) {
     const std::pair<const char*, const char*> cases[] = {
-        {"-0.3", " 0"}, {"0.75", " .25"}, {"0.5", " 0"}, {"1", " 0"}, {"0.49", " .49"},
-        {"", " 0"},     {"0", " 0"},      {"0.7", " .2"}, {"2.3", " .3"}, {"1e308", " 0"}, {"1E400", " 0"},
-        {"x", " 0"}};
+        {"-0.3", " 0"}, {"0.75", " .25"}, {"0.5", " 0"},  {"1", " 0"},     {"0.49", " .49"}, {"", " 0"},
+        {"0", " 0"},    {"0.7", " .2"},   {"2.3", " .3"}, {"1e308", " 0"}, {"1E400", " 0"},  {"x", " 0"}};
     for (const auto& [typed, after] : cases) {
         form.setText(id::Length, typed);
         logic.LengthLostFocus();
@@ -71,9 +70,9 @@ TEST_F(OrbiskLogicTest, GridButtonsClearTheChartAndEveryReadoutFirst) {
     struct Case {
         const char* name;
         void (orbisk::OrbiskLogic::*click)();
-        size_t dotLists;   // grids drawn
-        size_t labels;     // texts printed
-        bool axis;         // the real axis drawn
+        size_t dotLists;  // grids drawn
+        size_t labels;    // texts printed
+        bool axis;        // the real axis drawn
     };
     const Case cases[] = {
         {"Real", &orbisk::OrbiskLogic::RealClick, 1, orbisk::kLabelledResistances.size(), false},
@@ -172,20 +171,19 @@ TEST_P(OrbiskRotation, ReadoutsAndDrawing) {
     EXPECT_EQ(SC.printed(), (std::vector<std::string>{"Zrot", "Z"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loads, OrbiskRotation,
-    testing::Values(
-        // 100 ohm on 50: Gamma 1/3 on the right of the axis, 0.25 on either
-        // scale; half a turn on, the generator's scale reads 0 and the load's 0.5.
-        RotationCase{"100", "0", "50", "0.25", true, 2, 0.25, 0, 25, 0},
-        RotationCase{"100", "0", "50", "0.25", false, 2, 0.25, 0.5, 25, 0},
-        // 25 ohm on 50: Gamma -1/3 on the left, 0 toward the generator; an eighth
-        // wave gives 50 (0.8 + 0.6j) = 40 + 30j ohm.
-        RotationCase{"25", "0", "50", "0.125", true, 2, 0, 0.125, 40, 30},
-        // The same ratio on a 75-ohm line, a tenth of a wave toward the load:
-        // Gamma turns 72 degrees counter-clockwise to 1/3 at 72 degrees,
-        // z = 0.982 + 0.700j.
-        RotationCase{"150", "0", "75", "0.1", false, 2, 0.25, 0.35, 73.7, 52.5}));
+INSTANTIATE_TEST_SUITE_P(Loads, OrbiskRotation,
+                         testing::Values(
+                             // 100 ohm on 50: Gamma 1/3 on the right of the axis, 0.25 on either
+                             // scale; half a turn on, the generator's scale reads 0 and the load's 0.5.
+                             RotationCase{"100", "0", "50", "0.25", true, 2, 0.25, 0, 25, 0},
+                             RotationCase{"100", "0", "50", "0.25", false, 2, 0.25, 0.5, 25, 0},
+                             // 25 ohm on 50: Gamma -1/3 on the left, 0 toward the generator; an eighth
+                             // wave gives 50 (0.8 + 0.6j) = 40 + 30j ohm.
+                             RotationCase{"25", "0", "50", "0.125", true, 2, 0, 0.125, 40, 30},
+                             // The same ratio on a 75-ohm line, a tenth of a wave toward the load:
+                             // Gamma turns 72 degrees counter-clockwise to 1/3 at 72 degrees,
+                             // z = 0.982 + 0.700j.
+                             RotationCase{"150", "0", "75", "0.1", false, 2, 0.25, 0.35, 73.7, 52.5}));
 
 TEST_F(OrbiskLogicTest, MatchedLoadWritesItsRatioAndDrawsNoArc) {
     typeLoad("50", "0", "50", "0.2");

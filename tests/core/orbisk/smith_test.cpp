@@ -21,14 +21,12 @@ TEST(ReflectionOf, KnownLoads) {
     struct Case {
         double R, X, Zo, re, im;
     } const cases[] = {
-        {50, 0, 50, 0, 0},          // matched
-        {0, 0, 50, -1, 0},          // short circuit
-        {50, 50, 50, 0.2, 0.4},     // z = 1 + j
-        {100, 0, 50, 1.0 / 3, 0},
-        {25, 0, 50, -1.0 / 3, 0},
-        {0, 50, 50, 0, 1},          // z = j sits on the rim at the top
-        {50, -50, 50, 0.2, -0.4},   // capacitive: lower half
-        {50, 0, -25, 3, 0},         // a negative line impedance leaves the chart
+        {50, 0, 50, 0, 0},                                                      // matched
+        {0, 0, 50, -1, 0},                                                      // short circuit
+        {50, 50, 50, 0.2, 0.4},                                                 // z = 1 + j
+        {100, 0, 50, 1.0 / 3, 0}, {25, 0, 50, -1.0 / 3, 0}, {0, 50, 50, 0, 1},  // z = j sits on the rim at the top
+        {50, -50, 50, 0.2, -0.4},                                               // capacitive: lower half
+        {50, 0, -25, 3, 0},  // a negative line impedance leaves the chart
     };
     for (const Case& c : cases) {
         const auto g = reflectionOf(c.R, c.X, c.Zo);
@@ -44,12 +42,10 @@ TEST(ReflectionOf, NoResultWithoutFiniteReflection) {
     struct Case {
         double R, X, Zo;
     } const cases[] = {
-        {50, 0, 0},      // no line impedance
-        {0, 0, 0},
-        {50, 0, -50},    // z = -1
-        {big, 0, 50},    // |z + 1|² overflows
-        {50, big, 50},
-        {50, 0, 1e-320}, // r overflows
+        {50, 0, 0},                      // no line impedance
+        {0, 0, 0},     {50, 0, -50},     // z = -1
+        {big, 0, 50},                    // |z + 1|² overflows
+        {50, big, 50}, {50, 0, 1e-320},  // r overflows
     };
     for (const Case& c : cases) EXPECT_FALSE(reflectionOf(c.R, c.X, c.Zo)) << c.R << " " << c.X << " " << c.Zo;
 }
@@ -160,9 +156,9 @@ TEST(Grid, DotListsAreComputedOnceAndShared) {
 
 TEST(WavelengthScale, Readings) {
     const double pi = num::kPi;
-    EXPECT_EQ(orbisk::wavelengthReading(pi), 0.5);      // short circuit, a full half wave round
+    EXPECT_EQ(orbisk::wavelengthReading(pi), 0.5);  // short circuit, a full half wave round
     EXPECT_EQ(orbisk::wavelengthReading(pi - 1e-9), 0);
-    EXPECT_EQ(orbisk::wavelengthReading(0), 0.25);      // open circuit
+    EXPECT_EQ(orbisk::wavelengthReading(0), 0.25);  // open circuit
     EXPECT_EQ(orbisk::wavelengthReading(pi / 2), 0.125);
     EXPECT_EQ(orbisk::wavelengthReading(1.5 * pi), 0.375);
     EXPECT_EQ(orbisk::wavelengthReading(2 * pi - 1e-9), 0.25);
@@ -211,12 +207,12 @@ TEST(Rotation, ShortTowardGeneratorSplitsAtFullTurn) {
 }
 
 TEST(Rotation, StartMarkers) {
-    EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 0, 50), Toward::Generator), 0.0);   // the short reads 0, not 0.5
+    EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 0, 50), Toward::Generator), 0.0);  // the short reads 0, not 0.5
     EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 0, 50), Toward::Load), 0.0);
     EXPECT_EQ(orbisk::startMarker(*reflectionOf(1e9, 0, 50), Toward::Generator), 0.25);  // next to the open
     EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 50, 50), Toward::Generator), 0.125);  // Γr exactly 0, Γi = 1
     EXPECT_EQ(orbisk::startMarker(*reflectionOf(0, 50, 50), Toward::Load), 0.375);
-    EXPECT_FALSE(orbisk::startMarker(*reflectionOf(50, 0, 50), Toward::Generator));      // matched: no marker
+    EXPECT_FALSE(orbisk::startMarker(*reflectionOf(50, 0, 50), Toward::Generator));  // matched: no marker
 }
 
 TEST(Rotation, RotatedImpedanceOrOpen) {
@@ -230,8 +226,8 @@ TEST(Rotation, RotatedImpedanceOrOpen) {
         {{0, 1.0 / 3}, " 40", " 30"},
         {{-1, 0}, " 0", " 0"},
         {{1, 0}, "open", "open"},
-        {{1 - 3e-4, 0}, "open", "open"},        // |1 - Γ'|² = 9e-8, within the open limit
-        {{1 - 4e-4, 0}, " 249950", " 0"},       // 1.6e-7: a number again
+        {{1 - 3e-4, 0}, "open", "open"},   // |1 - Γ'|² = 9e-8, within the open limit
+        {{1 - 4e-4, 0}, " 249950", " 0"},  // 1.6e-7: a number again
         {{0.5, 0.5}, " 50", " 100"},
     };
     for (const Case& c : cases) {
@@ -309,9 +305,11 @@ TEST(LengthRule, ReducesIntoHalfWavelength) {
     struct Case {
         double in, out;
     } const cases[] = {
-        {-0.3, 0}, {0.75, 0.25}, {0.5, 0}, {1, 0}, {0.49, 0.49}, {0, 0},
+        {-0.3, 0},        {0.75, 0.25},
+        {0.5, 0},         {1, 0},
+        {0.49, 0.49},     {0, 0},
         {0.7, 0.7 - 0.5},  // 0.19999999999999996, shown as .2
-        {1e300, 0}, {std::numeric_limits<double>::max(), 0},
+        {1e300, 0},       {std::numeric_limits<double>::max(), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(orbisk::checkedLength(c.in), c.out) << c.in;
 }

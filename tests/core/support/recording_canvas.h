@@ -24,8 +24,8 @@ public:
         std::string op;  // "Scale", "Cls", "Line", "Box", "FilledBox", "Circle", "Arc", "PSet", "PSets", "Print"
         std::vector<float> args;
         std::optional<common::Rgb> color;
-        std::string text;              // Print's
-        size_t dots = 0;               // PSets'
+        std::string text;  // Print's
+        size_t dots = 0;   // PSets'
         int drawWidth = 1;
         common::Rgb foreColor = 0, fillColor = 0;
         int fillStyle = 1;
@@ -92,8 +92,18 @@ public:
 private:
     Call& add(std::string op, std::vector<float> args, std::optional<common::Rgb> color = {}) {
         if (log_) log_->push_back(name_ + "." + op);
-        calls.push_back({std::move(op), std::move(args), color, {}, 0, DrawWidth, ForeColor, FillColor, FillStyle,
-                         FontBold, CurrentX, CurrentY});
+        calls.push_back({std::move(op),
+                         std::move(args),
+                         color,
+                         {},
+                         0,
+                         DrawWidth,
+                         ForeColor,
+                         FillColor,
+                         FillStyle,
+                         FontBold,
+                         CurrentX,
+                         CurrentY});
         return calls.back();
     }
 

@@ -32,9 +32,9 @@ protected:
 };
 
 TEST_F(TravelLogicTest, RepetitionCheck) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"2", "2"}, {"3", "1"}, {"0", "1"},     {"1.5", "1"}, {"-2", "1"},
-        {"abc", "1"}, {"", "1"}, {"2.0", "2.0"}, {"2abc", "2abc"}, {"1", "1"}};
+    const std::pair<const char*, const char*> cases[] = {{"2", "2"},       {"3", "1"},   {"0", "1"}, {"1.5", "1"},
+                                                         {"-2", "1"},      {"abc", "1"}, {"", "1"},  {"2.0", "2.0"},
+                                                         {"2abc", "2abc"}, {"1", "1"}};
     for (const auto& [typed, after] : cases) {
         form.setText(id::Reps, typed);
         logic.RepsLostFocus();

@@ -32,15 +32,20 @@ TEST(ExerciseChoices, AreReadStrictlyAndWrittenBackAsGiven) {
     const Case cases[] = {
         {{}, "", ""},
         {{{"exercise", "42"}, {"zoom", "x"}}, "", ""},  // others' pairs are theirs
-        {{{"tools", "probe"}, {"reveal", "never"}, {"tries", "2"}, {"freq", "600,900"}, {"pass", "80"}}, "",
+        {{{"tools", "probe"}, {"reveal", "never"}, {"tries", "2"}, {"freq", "600,900"}, {"pass", "80"}},
+         "",
          "&tools=probe&reveal=never&tries=2&freq=600,900&pass=80"},
         {{{"tools", "sweep"}, {"reveal", "request"}, {"freq", "600"}, {"pass", "70"}}, "", ""},  // the defaults said
         {{{"reveal", "last"}, {"freq", "300,3000,912.5,1200.25"}}, "", "&reveal=last&freq=300,3000,912.5,1200.25"},
         {{{"pass", "0"}}, "", "&pass=0"},
         {{{"pass", "100"}, {"tries", "9"}}, "", "&tries=9&pass=100"},
-        {{{"tools", "Probe"}}, "--tools: the tools are 'probe' (the probe alone) or 'sweep' (the sweep too), not 'Probe'", ""},
+        {{{"tools", "Probe"}},
+         "--tools: the tools are 'probe' (the probe alone) or 'sweep' (the sweep too), not 'Probe'",
+         ""},
         {{{"tools", ""}}, "--tools: the tools are 'probe' (the probe alone) or 'sweep' (the sweep too), not ''", ""},
-        {{{"reveal", "after"}}, "--reveal: the true load is shown on 'request', after the 'last' try or 'never', not 'after'", ""},
+        {{{"reveal", "after"}},
+         "--reveal: the true load is shown on 'request', after the 'last' try or 'never', not 'after'",
+         ""},
         {{{"tries", "0"}}, "--tries: tries is a whole number from 1 to 9, not '0'", ""},
         {{{"tries", "10"}}, "--tries: tries is a whole number from 1 to 9, not '10'", ""},
         {{{"tries", " 2"}}, "--tries: tries is a whole number from 1 to 9, not ' 2'", ""},
@@ -63,7 +68,9 @@ TEST(ExerciseChoices, AreReadStrictlyAndWrittenBackAsGiven) {
         const ChoicesRead r = readChoices(c.pairs);
         EXPECT_EQ(r.refusal, c.refusal);
         EXPECT_EQ(r.choices.has_value(), c.refusal.empty()) << c.refusal;
-        if (r.choices) { EXPECT_EQ(choicesFragment(*r.choices), c.fragment); }
+        if (r.choices) {
+            EXPECT_EQ(choicesFragment(*r.choices), c.fragment);
+        }
     }
 }
 
@@ -125,8 +132,10 @@ TEST_F(Window, OffersOnlyWhatTheChoicesAllow) {
         {"after the last of two", {{"reveal", "last"}}, {"1010", "1010", "1011", "1011"}, true},
         {"three tries", {{"tries", "3"}}, {"1011", "1011", "1011", "1001"}, true},
         {"one try, then shown", {{"tries", "1"}, {"reveal", "last"}}, {"1010", "1001", "1001", "1001"}, true},
-        {"one try, never shown, probe", {{"tries", "1"}, {"reveal", "never"}, {"tools", "probe"}},
-         {"0010", "0000", "0000", "0000"}, false},
+        {"one try, never shown, probe",
+         {{"tries", "1"}, {"reveal", "never"}, {"tools", "probe"}},
+         {"0010", "0000", "0000", "0000"},
+         false},
     };
     for (const Case& c : cases) {
         const ChoicesRead r = readChoices(c.pairs);
@@ -197,7 +206,8 @@ TEST(Exercise, TheMessagesSayTheTriesAndTheLastOne) {
 // earn nothing.
 TEST(Exercise, IsScoredByTheVerdictsAndPassesAtTheMark) {
     const auto exact = [](std::complex<double> z) {
-        return num::plainNumberText(z.real()) + (z.imag() < 0 ? "-" : "+") + num::plainNumberText(std::abs(z.imag())) + "j";
+        return num::plainNumberText(z.real()) + (z.imag() < 0 ? "-" : "+") + num::plainNumberText(std::abs(z.imag())) +
+               "j";
     };
     Exercise e(42);
     const auto& loads = e.loads();
@@ -250,20 +260,29 @@ TEST(Exercise, IsTakenUpFromItsStateAndABadStateIsRefused) {
     EXPECT_EQ(Exercise::fromState(Exercise(0).state())->state(), "v1;0;;0;0;0;0;0");
 
     const std::string bad[] = {
-        "", "v1", "v2;42;;0;0;0;0;0", "v1;42;;0;0;0;0", "v1;42;;0;0;0;0;0;0", "v1;-1;;0;0;0;0;0",
-        "v1;42;&tries=0;0;0;0;0;0",           // a choice refused
-        "v1;42;tries=2;0;0;0;0;0",            // not the written form
-        "v1;42;&pass=70;0;0;0;0;0",           // a default written out
+        "",
+        "v1",
+        "v2;42;;0;0;0;0;0",
+        "v1;42;;0;0;0;0",
+        "v1;42;;0;0;0;0;0;0",
+        "v1;-1;;0;0;0;0;0",
+        "v1;42;&tries=0;0;0;0;0;0",              // a choice refused
+        "v1;42;tries=2;0;0;0;0;0",               // not the written form
+        "v1;42;&pass=70;0;0;0;0;0",              // a default written out
         "v1;42;&tries=2&tools=probe;0;0;0;0;0",  // out of order
         "v1;42;&zoom=2;0;0;0;0;0",
-        "v1;42;&tries=2;3;0;0;0;0",           // more answers than tries
-        "v1;42;;1/100/200;0;0;0;0",           // more counted than given
-        "v1;42;;3/1/2/3;0;0;0;0",             // more counted than count
-        "v1;42;;1/20001;0;0;0;0",             // a distance beyond 2
-        "v1;42;;1/-1;0;0;0;0", "v1;42;;1/;0;0;0;0", "v1;42;;1000;0;0;0;0", "v1;42;;x;0;0;0;0",
-        "v1;42;;r;0;0;0;0", "v1;42;;1rr;0;0;0;0",
-        "v1;42;&reveal=never;1r;0;0;0;0",     // shown where it never is
-        "v1;42;&reveal=last;1r;0;0;0;0",      // shown before the last try
+        "v1;42;&tries=2;3;0;0;0;0",  // more answers than tries
+        "v1;42;;1/100/200;0;0;0;0",  // more counted than given
+        "v1;42;;3/1/2/3;0;0;0;0",    // more counted than count
+        "v1;42;;1/20001;0;0;0;0",    // a distance beyond 2
+        "v1;42;;1/-1;0;0;0;0",
+        "v1;42;;1/;0;0;0;0",
+        "v1;42;;1000;0;0;0;0",
+        "v1;42;;x;0;0;0;0",
+        "v1;42;;r;0;0;0;0",
+        "v1;42;;1rr;0;0;0;0",
+        "v1;42;&reveal=never;1r;0;0;0;0",  // shown where it never is
+        "v1;42;&reveal=last;1r;0;0;0;0",   // shown before the last try
         std::string("v1;42;;0;0;0;0;0\0", 17),
         "v1;42;;0;0;0;0;0 ",
     };
@@ -271,8 +290,12 @@ TEST(Exercise, IsTakenUpFromItsStateAndABadStateIsRefused) {
     // Too long, though every part reads.
     EXPECT_FALSE(Exercise::fromState("v1;42;;0;0;0;0;" + std::string(kLargestState, '0')));
     // The longest state there is fits SCORM 1.2's suspend data.
-    Exercise most(9223372036854775807ULL, *readChoices({{"tries", "9"}, {"tools", "probe"}, {"reveal", "last"},
-                                                       {"freq", "1234.5678,2345.6789,3000,999.9999"}, {"pass", "100"}}).choices);
+    Exercise most(9223372036854775807ULL, *readChoices({{"tries", "9"},
+                                                        {"tools", "probe"},
+                                                        {"reveal", "last"},
+                                                        {"freq", "1234.5678,2345.6789,3000,999.9999"},
+                                                        {"pass", "100"}})
+                                               .choices);
     for (int i = 0; i < kHiddenLoads; ++i)
         for (int k = 0; k < 9; ++k) most.answer(i, "99999+99999j");
     EXPECT_LE(most.state().size(), kLargestState);

@@ -90,8 +90,9 @@ TEST(Sweep, MatchedLineHasNoExtremaAndTheCsvReadsAsTheReadouts) {
     while (std::getline(lines, line)) rows.push_back(line);
     ASSERT_EQ(rows.size(), 512u);
     // Each column named with its unit: the third is the SWR box against the reference, not the load's SWR.
-    EXPECT_EQ(rows[0], "position (cm),voltage (relative to incident amplitude 1),"
-                       "SWR box reading (stored reference / voltage)");
+    EXPECT_EQ(rows[0],
+              "position (cm),voltage (relative to incident amplitude 1),"
+              "SWR box reading (stored reference / voltage)");
     EXPECT_EQ(rows[1], "2,0.4974,2.0106");
     EXPECT_EQ(rows[181], "20,1.1755,0.8507");  // the start's readouts, Emeas 1.1755 and VSWR 0.8507
     EXPECT_EQ(rows[231], "25,0.0001,10000.49");
@@ -117,14 +118,15 @@ TEST(Sweep, AShortsMinimumReadsInfinite) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {1, 0, inf},           {1, 8.27e-13, inf},  {0.9635, 9.99e-10, inf}, {1, 2e-9, 1 / 2e-9},
-        {1, 1e-4, 1e4},        {-1, 1e-13, -inf},
+        {1, 0, inf},         {1, 8.27e-13, inf}, {0.9635, 9.99e-10, inf},
+        {1, 2e-9, 1 / 2e-9}, {1, 1e-4, 1e4},     {-1, 1e-13, -inf},
     };
     for (const Case& c : cases) EXPECT_EQ(labRatio(c.reference, c.E), c.ratio) << c.E;
     EXPECT_TRUE(std::isnan(labRatio(0, 1e-12)));  // no voltage against no reference: MeterOff
 
     const Sweep s = recordSweep(inputsFor("WN3"));
-    const SweepRow& atMinimum = *std::find_if(s.rows.begin(), s.rows.end(), [](const SweepRow& r) { return r.position == 16.2; });
+    const SweepRow& atMinimum =
+        *std::find_if(s.rows.begin(), s.rows.end(), [](const SweepRow& r) { return r.position == 16.2; });
     ASSERT_GT(atMinimum.reading.E, 0) << "the residue this case is about";
     ASSERT_LT(atMinimum.reading.E, kZeroVoltage);
     std::istringstream csv(sweepCsv(s));
@@ -170,8 +172,8 @@ TEST(MeasureLoad, AMatchedLinesSweepLeavesNothingOfTheLastReading) {
     ASSERT_TRUE(form.enabled(id::HandOver));
     logic.fromSweep(recordSweep(inputsFor("50 Ohm")));
     EXPECT_EQ(form.text(id::HandOverStatus), "The sweep shows no voltage minimum: nothing to read off.");
-    for (common::ControlId c : {id::SwrAtMinimum, id::MinimumAt, id::DistanceCm, id::WavelengthCm, id::DistanceWl,
-                                id::MinimumZ})
+    for (common::ControlId c :
+         {id::SwrAtMinimum, id::MinimumAt, id::DistanceCm, id::WavelengthCm, id::DistanceWl, id::MinimumZ})
         EXPECT_EQ(form.text(c), "") << loadform::kControls[c.index].name;
     EXPECT_EQ(form.text(id::LoadAt), "66.3");
     EXPECT_FALSE(form.enabled(id::HandOver));
@@ -185,8 +187,14 @@ TEST(MeasureLoad, TheSwrFieldTakesANumberOrInfinite) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"4.7633", 4.7633}, {" 4.7633", 4.7633}, {"Infinite", inf}, {"infinite ", inf}, {"INF", inf},
-        {"", std::nullopt}, {"MeterOff", std::nullopt}, {"-Infinite", std::nullopt},
+        {"4.7633", 4.7633},
+        {" 4.7633", 4.7633},
+        {"Infinite", inf},
+        {"infinite ", inf},
+        {"INF", inf},
+        {"", std::nullopt},
+        {"MeterOff", std::nullopt},
+        {"-Infinite", std::nullopt},
         {std::string(400, '9'), std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(swrNumber(c.text), c.value) << c.text;
@@ -220,12 +228,12 @@ TEST(MeasureLoad, ReductionToHalfAWavelength) {
         double minimum, load, f, wavelengths;
     };
     const Case cases[] = {
-        {26.6, 66.2, 600, 0.292},   // 39.6 cm of 50: 0.792, less a half wavelength
-        {51.6, 66.2, 600, 0.292},   // the next minimum gives the same
-        {50, 62.5, 600, 0.25},      // an open end: a quarter wavelength
-        {41.2, 66.2, 600, 0},       // a short: at the load itself
-        {28.7, 66.2, 1000, 0.25},   // 37.5 cm of 30
-        {70, 66.2, 600, 0.424},     // a probe beyond the load: -0.076 wavelength, one half on
+        {26.6, 66.2, 600, 0.292},  // 39.6 cm of 50: 0.792, less a half wavelength
+        {51.6, 66.2, 600, 0.292},  // the next minimum gives the same
+        {50, 62.5, 600, 0.25},     // an open end: a quarter wavelength
+        {41.2, 66.2, 600, 0},      // a short: at the load itself
+        {28.7, 66.2, 1000, 0.25},  // 37.5 cm of 30
+        {70, 66.2, 600, 0.424},    // a probe beyond the load: -0.076 wavelength, one half on
     };
     for (const Case& c : cases) {
         const LoadReading r = reduceReading(2, c.minimum, c.load, c.f);
@@ -249,7 +257,9 @@ TEST(MeasureLoad, TheExactMinimumAgreesWithTheSweep) {
         double off = std::abs(r.distanceWavelengths - exact);
         off = std::min(off, 0.5 - off);
         EXPECT_LE(off, 0.05 / 50 + 1e-12) << name;  // half a millimetre step of a 50 cm wavelength
-        EXPECT_NEAR(s.highest / s.lowest, exactSwr({t.resistance, t.reactance}), 0.002 * exactSwr({t.resistance, t.reactance})) << name;
+        EXPECT_NEAR(s.highest / s.lowest, exactSwr({t.resistance, t.reactance}),
+                    0.002 * exactSwr({t.resistance, t.reactance}))
+            << name;
     }
 }
 
@@ -313,24 +323,26 @@ TEST(Exercise, DifferentAcrossSeedsAndOneOfEachKind) {
                 EXPECT_EQ(r, std::round(r));
                 EXPECT_EQ(x, std::round(x));
                 switch (h.kind) {
-                case HiddenKind::Resistive:
-                    EXPECT_EQ(x, 0);
-                    EXPECT_TRUE((r >= 10 && r <= 39) || (r >= 60 && r <= 300)) << r;
-                    break;
-                case HiddenKind::Reactive:
-                    EXPECT_EQ(r, 0);
-                    EXPECT_NEAR(std::abs(g), 1, 1e-12);
-                    EXPECT_GE(std::abs(x), 25);
-                    break;
-                case HiddenKind::NearShort:  // at most 5 ohms each way: within a third of the short
-                    EXPECT_LE(std::abs(h.z), std::sqrt(50.0));
-                    EXPECT_LT(std::abs(g + 1.0), 0.32) << h.z;
-                    break;
-                case HiddenKind::NearOpen: EXPECT_LT(std::abs(g - 1.0), 0.1) << h.z; break;
-                case HiddenKind::General:
-                    EXPECT_GE(r, 20);
-                    EXPECT_GE(std::abs(x), 20);
-                    break;
+                    case HiddenKind::Resistive:
+                        EXPECT_EQ(x, 0);
+                        EXPECT_TRUE((r >= 10 && r <= 39) || (r >= 60 && r <= 300)) << r;
+                        break;
+                    case HiddenKind::Reactive:
+                        EXPECT_EQ(r, 0);
+                        EXPECT_NEAR(std::abs(g), 1, 1e-12);
+                        EXPECT_GE(std::abs(x), 25);
+                        break;
+                    case HiddenKind::NearShort:  // at most 5 ohms each way: within a third of the short
+                        EXPECT_LE(std::abs(h.z), std::sqrt(50.0));
+                        EXPECT_LT(std::abs(g + 1.0), 0.32) << h.z;
+                        break;
+                    case HiddenKind::NearOpen:
+                        EXPECT_LT(std::abs(g - 1.0), 0.1) << h.z;
+                        break;
+                    case HiddenKind::General:
+                        EXPECT_GE(r, 20);
+                        EXPECT_GE(std::abs(x), 20);
+                        break;
                 }
             }
             EXPECT_EQ(kinds.size(), 5u);
@@ -346,12 +358,15 @@ TEST(Exercise, ImpedancesAsAStudentTypesThem) {
         double r, x;
     };
     const Case cases[] = {
-        {"95+110j", true, 95, 110}, {"95-110j", true, 95, -110}, {"95 + j110", true, 95, 110},
-        {"95-j110", true, 95, -110}, {"50", true, 50, 0},         {"-30j", true, 0, -30},
-        {"j30", true, 0, 30},        {"12.5+0.25i", true, 12.5, 0.25}, {"110j+95", true, 95, 110},
-        {"", false, 0, 0},           {"j", false, 0, 0},          {"95+", false, 0, 0},
-        {"95 110", false, 0, 0},     {"95+110", false, 0, 0},     {"1+2j+3j", false, 0, 0},
-        {"95,5+1j", false, 0, 0},    {"abc", false, 0, 0},         {"9 5+1j", false, 0, 0},
+        {"95+110j", true, 95, 110},   {"95-110j", true, 95, -110},
+        {"95 + j110", true, 95, 110}, {"95-j110", true, 95, -110},
+        {"50", true, 50, 0},          {"-30j", true, 0, -30},
+        {"j30", true, 0, 30},         {"12.5+0.25i", true, 12.5, 0.25},
+        {"110j+95", true, 95, 110},   {"", false, 0, 0},
+        {"j", false, 0, 0},           {"95+", false, 0, 0},
+        {"95 110", false, 0, 0},      {"95+110", false, 0, 0},
+        {"1+2j+3j", false, 0, 0},     {"95,5+1j", false, 0, 0},
+        {"abc", false, 0, 0},         {"9 5+1j", false, 0, 0},
         {"95 j110", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -430,7 +445,10 @@ TEST(Exercise, TheDistancePrintedAgreesWithTheVerdict) {
         const double printed = std::stod(message.substr(at + 6));
         const double d = answerDistance({num::fieldNumber(text), 0}, truth);
         EXPECT_NEAR(printed, d, 0.00005 + 1e-12) << message;
-        const char* verdict = printed < 0.02 ? "very close" : printed < 0.05 ? "close" : printed < 0.15 ? "near, not there yet" : "far off";
+        const char* verdict = printed < 0.02   ? "very close"
+                              : printed < 0.05 ? "close"
+                              : printed < 0.15 ? "near, not there yet"
+                                               : "far off";
         EXPECT_NE(message.find(std::string(": ") + verdict + "."), std::string::npos) << message;
         ++seen[printed < 0.02 ? 0 : printed < 0.05 ? 1 : printed < 0.15 ? 2 : 3];
     }

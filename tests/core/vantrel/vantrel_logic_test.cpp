@@ -98,7 +98,7 @@ TEST_F(VantrelLogicTest, ActivateDrawsTheCarriageOnlyAtTwentyCentimetres) {
     EXPECT_TRUE(Meter.calls.empty());
     const auto boxes = Slide.of("FilledBox");
     ASSERT_EQ(boxes.size(), 5u);
-    EXPECT_EQ(boxes[0].args, (std::vector<float>{18, 0.5f, 21.9f, 3}));  // the body
+    EXPECT_EQ(boxes[0].args, (std::vector<float>{18, 0.5f, 21.9f, 3}));     // the body
     EXPECT_EQ(boxes[1].args, (std::vector<float>{19.9f, 0, 20.1f, 0.5f}));  // the probe
 }
 
@@ -112,8 +112,8 @@ TEST_F(VantrelLogicTest, EveryTerminationItsValuesAndReadouts) {
         EXPECT_EQ(text(id::LoadPos), num::fieldText(t.position));
         EXPECT_EQ(text(id::Zreal), num::fieldText(t.resistance));
         EXPECT_EQ(text(id::Zimag), num::fieldText(t.reactance));
-        const double E = probeVoltage(20, form.number(id::LoadPos), form.number(id::Zreal),
-                                      form.number(id::Zimag), 600);
+        const double E =
+            probeVoltage(20, form.number(id::LoadPos), form.number(id::Zreal), form.number(id::Zimag), 600);
         EXPECT_NEAR(form.number(id::Emeas), E, 0.5e-4 + 1e-12);
         EXPECT_NEAR(form.number(id::VSWR), 1 / E, 0.5e-4 + 1e-12);
         // Four decimals at most.
@@ -200,9 +200,9 @@ TEST_F(VantrelLogicTest, ProbeStepsAndTheirGuards) {
     };
     using L = vantrel::VantrelLogic;
     const Case cases[] = {
-        {"20.0", &L::decCMClick, " 19"}, {"20.0", &L::decMMClick, " 19.9"}, {"20.0", &L::incMMClick, " 20.1"},
-        {"20.0", &L::incCMClick, " 21"}, {"2", &L::decMMClick, " 2"},       {"2", &L::decCMClick, " 2"},
-        {"53", &L::incMMClick, " 53"},   {"53", &L::incCMClick, " 53"},     {"2.3", &L::decCMClick, " 1.3"},
+        {"20.0", &L::decCMClick, " 19"},   {"20.0", &L::decMMClick, " 19.9"}, {"20.0", &L::incMMClick, " 20.1"},
+        {"20.0", &L::incCMClick, " 21"},   {"2", &L::decMMClick, " 2"},       {"2", &L::decCMClick, " 2"},
+        {"53", &L::incMMClick, " 53"},     {"53", &L::incCMClick, " 53"},     {"2.3", &L::decCMClick, " 1.3"},
         {"52.7", &L::incCMClick, " 53.7"}, {"2.1", &L::decMMClick, " 2"},
     };
     for (const Case& c : cases) {
@@ -219,9 +219,9 @@ TEST_F(VantrelLogicTest, ProbeStepsAndTheirGuards) {
 
 TEST_F(VantrelLogicTest, PositionCheckMakesAWholeNumberFromTwoToFiftyThreeAndDrawsNothing) {
     const std::pair<const char*, const char*> cases[] = {
-        {"20.7", " 20"}, {"1", "2"},    {"-3", "2"},      {"abc", "2"}, {"", "2"},
-        {"60", "53"},    {"53.9", " 53"}, {"2.5", " 2"}, {"-0.5", "2"}, {"54", "53"}, {"54.5", "53"},
-        {"53", " 53"},   {"1e308", "53"}, {"-1e308", "2"}, {"&H20", " 32"}};
+        {"20.7", " 20"}, {"1", "2"},      {"-3", "2"},     {"abc", "2"},    {"", "2"},
+        {"60", "53"},    {"53.9", " 53"}, {"2.5", " 2"},   {"-0.5", "2"},   {"54", "53"},
+        {"54.5", "53"},  {"53", " 53"},   {"1e308", "53"}, {"-1e308", "2"}, {"&H20", " 32"}};
     for (const auto& [typed, after] : cases) {
         form.setText(id::PositionVar, typed);
         logic.PositionVarLostFocus();
@@ -258,7 +258,7 @@ TEST_F(VantrelLogicTest, MeterNeedleAndOffScale) {
         double degrees;
         bool offScale;
     };
-    const Case cases[] = {{1, 45, false}, {0, 135, false}, {0.5, 90, false}, {1.05, 40.5, false},
+    const Case cases[] = {{1, 45, false},     {0, 135, false}, {0.5, 90, false},  {1.05, 40.5, false},
                           {1.07, 38.7, true}, {2, 38.7, true}, {1000, 38.7, true}};
     for (const Case& c : cases) {
         Meter.calls.clear();

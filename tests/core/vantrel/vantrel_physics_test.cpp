@@ -110,8 +110,8 @@ TEST(Probe, IsTheStandingWaveOfTheReflectionOverTheCatalogue) {
                         return a == b || std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
                     };
                     const bool inside = m.E >= 1 - std::abs(gamma) - 1e-12 && m.E <= 1 + std::abs(gamma) + 1e-12;
-                    if (near(m.E, wave(d)) && near(m.E1, wave(d - 0.001)) && near(m.E2, wave(d + 0.001)) &&
-                        inside && near(m.r, m.E / M) && near(m.s, M / m.E))
+                    if (near(m.E, wave(d)) && near(m.E1, wave(d - 0.001)) && near(m.E2, wave(d + 0.001)) && inside &&
+                        near(m.r, m.E / M) && near(m.s, M / m.E))
                         continue;
                     if (differing++ == 0)
                         first = std::string(name) + " at " + std::to_string(p) + " cm, " + std::to_string(f) +
@@ -129,8 +129,12 @@ TEST(Probe, IsTheStandingWaveOfTheReflectionOverTheCatalogue) {
 // no finite number.
 TEST(Readout, FourPlacesOrAWord) {
     const std::pair<double, const char*> cases[] = {
-        {1.29305, " 1.293"},  {1.17551, " 1.1755"},   {0.0000999951, " .0001"},
-        {10000.4900049, " 10000.49"}, {-0.00004, " 0"}, {0, " 0"},
+        {1.29305, " 1.293"},
+        {1.17551, " 1.1755"},
+        {0.0000999951, " .0001"},
+        {10000.4900049, " 10000.49"},
+        {-0.00004, " 0"},
+        {0, " 0"},
         {-0.85071, "-.8507"},
         {std::numeric_limits<double>::quiet_NaN(), "MeterOff"},
         {std::numeric_limits<double>::infinity(), "Infinite"},
@@ -144,8 +148,8 @@ TEST(Needle, AngleFollowsTheReadingUpToTheStop) {
     struct {
         double r, degrees;
         bool off;
-    } cases[] = {{0, 135, false}, {0.5, 90, false}, {1, 45, false}, {1.05, 40.5, false},
-                 {1.07, 38.7, true}, {2, 38.7, true}, {1000, 38.7, true}, {-0.5, 180, false}};
+    } cases[] = {{0, 135, false},    {0.5, 90, false}, {1, 45, false},     {1.05, 40.5, false},
+                 {1.07, 38.7, true}, {2, 38.7, true},  {1000, 38.7, true}, {-0.5, 180, false}};
     for (const auto& c : cases) {
         const auto n = vantrel::needleFor(c.r);
         EXPECT_NEAR(n.theta * deg, c.degrees, 1e-9) << c.r;
@@ -169,21 +173,40 @@ TEST(Catalogue, EntriesGiveTheirPositionAndImpedance) {
         const char* name;
         double pos, re, im;
     } cases[] = {
-        {"Unterminated", 62.5, kOpen, 0}, {"WO3", 66.2, kOpen, 0}, {"WN3", 66.2, 0, 0},
-        {"L10L", 72.5, kOpen, 0}, {"L10L+WO3", 76.2, kOpen, 0}, {"L10L+WN3", 76.2, 0, 0},
-        {"50 Ohm", 66.3, 50, 0}, {"100 Ohm", 66.3, 100, 0}, {"200 Ohm", 66.3, 200, 0},
-        {"3dB Atten. (Open)", 73.7, 150, 0}, {"3dB Atten. (Short)", 73.7, 13.33333, 0},
-        {"6dB Atten. (Open)", 73.7, 83.33333, 0}, {"6dB Atten. (Short)", 73.7, 30, 0},
-        {"10dB Atten. (Open)", 73.7, 550.0 / 9, 0}, {"10dB Atten. (Short)", 73.7, 450.0 / 11, 0},
-        {"Load 01", 66.2, 80, 50.000332037477}, {"Load 02", 66.2, 80, 60.000021453854},
-        {"Load 03", 66.2, 80, 70.0000878613494}, {"Load 04", 66.2, 80, 80.0000034723974},
-        {"Load 05", 66.2, 80, 89.9999944816691}, {"Load 06", 66.2, 80, 99.9999100927171},
-        {"Load 07", 66.2, 80, 109.999976500213}, {"Load 08", 66.2, 80, 120.000042907708},
-        {"Load 09", 66.2, 80, 130.000109315203}, {"Load 10", 66.2, 80, 139.99998722714},
-        {"Load 11", 66.2, 95, 50.000332037477}, {"Load 20", 66.2, 95, 139.99998722714},
-        {"Load 21", 66.2, 110, 50.000332037477}, {"Load 35", 66.2, 125, 89.9999944816691},
+        {"Unterminated", 62.5, kOpen, 0},
+        {"WO3", 66.2, kOpen, 0},
+        {"WN3", 66.2, 0, 0},
+        {"L10L", 72.5, kOpen, 0},
+        {"L10L+WO3", 76.2, kOpen, 0},
+        {"L10L+WN3", 76.2, 0, 0},
+        {"50 Ohm", 66.3, 50, 0},
+        {"100 Ohm", 66.3, 100, 0},
+        {"200 Ohm", 66.3, 200, 0},
+        {"3dB Atten. (Open)", 73.7, 150, 0},
+        {"3dB Atten. (Short)", 73.7, 13.33333, 0},
+        {"6dB Atten. (Open)", 73.7, 83.33333, 0},
+        {"6dB Atten. (Short)", 73.7, 30, 0},
+        {"10dB Atten. (Open)", 73.7, 550.0 / 9, 0},
+        {"10dB Atten. (Short)", 73.7, 450.0 / 11, 0},
+        {"Load 01", 66.2, 80, 50.000332037477},
+        {"Load 02", 66.2, 80, 60.000021453854},
+        {"Load 03", 66.2, 80, 70.0000878613494},
+        {"Load 04", 66.2, 80, 80.0000034723974},
+        {"Load 05", 66.2, 80, 89.9999944816691},
+        {"Load 06", 66.2, 80, 99.9999100927171},
+        {"Load 07", 66.2, 80, 109.999976500213},
+        {"Load 08", 66.2, 80, 120.000042907708},
+        {"Load 09", 66.2, 80, 130.000109315203},
+        {"Load 10", 66.2, 80, 139.99998722714},
+        {"Load 11", 66.2, 95, 50.000332037477},
+        {"Load 20", 66.2, 95, 139.99998722714},
+        {"Load 21", 66.2, 110, 50.000332037477},
+        {"Load 35", 66.2, 125, 89.9999944816691},
         {"Load 40", 66.2, 125, 139.99998722714},
-        {"", 0, 0, 0}, {"unterminated", 0, 0, 0}, {"Load 41", 0, 0, 0}, {" WO3", 0, 0, 0},
+        {"", 0, 0, 0},
+        {"unterminated", 0, 0, 0},
+        {"Load 41", 0, 0, 0},
+        {" WO3", 0, 0, 0},
     };
     for (const auto& c : cases) {
         const auto t = terminationFor(c.name, 600);

@@ -35,16 +35,16 @@ TEST(CommaNote, ShownOnlyWhereAPointWasMeant) {
         {"10,497", "Read as 10; use a point: 10.497"},
         {" 0 ,5 ", "Read as 0; use a point: 0.5"},  // blanks are skipped, as the rule skips them
         {"-1,25", "Read as -1; use a point: -1.25"},
-        {"-0,5", "Read as 0; use a point: -0.5"},    // no minus zero
+        {"-0,5", "Read as 0; use a point: -0.5"},  // no minus zero
         {",5", "Read as 0; use a point: .5"},
         {"+2,5E3", "Read as 2; use a point: +2.5E3"},
         {"1,000", "Read as 1; use a point: 1.000"},
         {"1,5,5", "Read as 1; use a point: 1.5,5"},
-        {"0.5", ""},      // the point as meant
-        {"0.5,3", ""},    // a point already: the comma means something else
-        {"5,", ""},       // no digit after it: the number read is the one typed
+        {"0.5", ""},    // the point as meant
+        {"0.5,3", ""},  // a point already: the comma means something else
+        {"5,", ""},     // no digit after it: the number read is the one typed
         {"5, x", ""},
-        {"1E3,5", ""},    // the comma after an exponent
+        {"1E3,5", ""},  // the comma after an exponent
         {"&H1,5", ""},
         {"Y", ""},
         {"", ""},
@@ -148,8 +148,7 @@ TEST(NotePlace, RightOfTheFieldWhereThereIsRoom) {
     const common::WindowRow window{"", 0, 6000, 1500, false};
     const int widths[3] = {100, 60, 40};
     // 2 px right, centred on the field's height, one line.
-    EXPECT_EQ(common::notePlace(rows, window, ControlId{0}, widths, 13),
-              (common::NotePlace{{930, 195, 1530, 195}, 1}));
+    EXPECT_EQ(common::notePlace(rows, window, ControlId{0}, widths, 13), (common::NotePlace{{930, 195, 1530, 195}, 1}));
     // Another note standing there already, and no room below the field
     // before the button: at the field's upper right corner, over the other note.
     const common::TwipBox standing[] = {{930, 195, 1530, 195}};

@@ -153,9 +153,9 @@ TEST(ZoomLayout, TheLargestStepThatFitsTheFreeArea) {
         int zoom;
     };
     const Case cases[] = {
-        {{0, 0}, {657, 284}, 100},     {{0, 0}, {656, 284}, 100},     {{24, 48}, {1280, 720}, 150},
-        {{24, 48}, {1338, 616}, 200},  {{24, 48}, {1337, 616}, 150},  {{8, 29}, {1280, 1024}, 150},
-        {{0, 0}, {1971, 852}, 300},    {{0, 0}, {5000, 400}, 125},
+        {{0, 0}, {657, 284}, 100},    {{0, 0}, {656, 284}, 100},    {{24, 48}, {1280, 720}, 150},
+        {{24, 48}, {1338, 616}, 200}, {{24, 48}, {1337, 616}, 150}, {{8, 29}, {1280, 1024}, 150},
+        {{0, 0}, {1971, 852}, 300},   {{0, 0}, {5000, 400}, 125},
     };
     for (const Case& c : cases)
         EXPECT_EQ(common::fittingZoom(9855, 4260, c.frame, c.available), c.zoom)
@@ -179,7 +179,8 @@ TEST(ZoomLayout, FontsAndFramesGrowWithTheZoom) {
     EXPECT_EQ(common::framePixels(1.25), 3);  // 2.5 rounded away from zero
     EXPECT_EQ(common::framePixels(0.25), 1);
     // Controls that touch in the table still touch zoomed.
-    const common::PixelBox a = common::zoomedBox(120, 120, 735, 285, 125), b = common::zoomedBox(855, 120, 735, 285, 125);
+    const common::PixelBox a = common::zoomedBox(120, 120, 735, 285, 125),
+                           b = common::zoomedBox(855, 120, 735, 285, 125);
     EXPECT_EQ(a.left + a.width, b.left);
     EXPECT_EQ(common::zoomedBox(120, 120, 735, 285, 100), (common::PixelBox{8, 8, 49, 19}));
 }

@@ -108,8 +108,9 @@ TEST_F(VantrelMenu, TheExerciseGoingOnIsShownInTheTitleAndTheAddress) {
     EXPECT_EQ(vantrel::exerciseCaption(logic), "Exercise 9223372036854775807");
     EXPECT_EQ(vantrel::exerciseTitle(logic), title + " - Exercise 9223372036854775807");
     EXPECT_EQ(vantrel::exerciseFragment(logic), "exercise=9223372036854775807");
-    EXPECT_EQ(vantrel::siblingMissing(vantrel::kOrbiskPage).text.rfind(
-                  "orbisk.html was not found beside this page: put it in the same folder", 0), 0u);
+    EXPECT_EQ(vantrel::siblingMissing(vantrel::kOrbiskPage)
+                  .text.rfind("orbisk.html was not found beside this page: put it in the same folder", 0),
+              0u);
 }
 
 TEST_F(VantrelMenu, AnAnswerAndTheTrueLoadAreOnlyForTheHiddenLoadChosen) {
@@ -179,7 +180,8 @@ TEST_F(VantrelMenu, TheMeasureWindowsTableTakesTheReadingAndComputesAsFieldsAreL
         measureForm.setText(field::FrequencyAt, "300");
         EXPECT_EQ(measureForm.text(field::WavelengthCm), at600) << "not before a field is left";
         run(f, common::Event::LostFocus);
-        EXPECT_EQ(measureForm.text(field::WavelengthCm), "100") << vantrel::loadform::kControls[f.index].name << " left";
+        EXPECT_EQ(measureForm.text(field::WavelengthCm), "100")
+            << vantrel::loadform::kControls[f.index].name << " left";
     }
     EXPECT_EQ(vantrel::sweepDescription(logic.sweep()).find('\n') != std::string::npos,
               vantrel::sweepReadings(logic.sweep()).size() > 1);

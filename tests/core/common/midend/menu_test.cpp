@@ -34,10 +34,18 @@ std::vector<std::string> captions(const std::vector<MenuEntry>& menu) {
     std::vector<std::string> out;
     for (const MenuEntry& e : menu) {
         switch (e.kind) {
-        case MenuEntry::Kind::Entry: out.push_back(e.caption); break;
-        case MenuEntry::Kind::Separator: out.push_back("-"); break;
-        case MenuEntry::Kind::BeginSubmenu: out.push_back("[" + e.caption); break;
-        case MenuEntry::Kind::EndSubmenu: out.push_back("]"); break;
+            case MenuEntry::Kind::Entry:
+                out.push_back(e.caption);
+                break;
+            case MenuEntry::Kind::Separator:
+                out.push_back("-");
+                break;
+            case MenuEntry::Kind::BeginSubmenu:
+                out.push_back("[" + e.caption);
+                break;
+            case MenuEntry::Kind::EndSubmenu:
+                out.push_back("]");
+                break;
         }
     }
     return out;
@@ -54,17 +62,34 @@ const MenuEntry& find(const std::vector<MenuEntry>& menu, const std::string& cap
 TEST(WindowMenu, EachShellHasItsPictureEntriesTheProgramsOwnBelowThemAndOneFitCaption) {
     midend::MenuState s = state(ShellKind::Desktop, true, true, 100, 300);
     s.own = {{"Record a sweep", 1}, {"Layer", 2, true, true}};
-    const std::vector<std::string> tail = {"Zoom in", "Zoom out", "[Zoom", "100 %", "125 %", "150 %", "200 %", "250 %",
-                                           "300 %", "-", "Fit to screen", "]", "-", "Help", "About", "-", "Quit"};
-    std::vector<std::string> desktop = {"Copy picture", "Save picture as\u2026", "Save window as\u2026", "Print\u2026",
-                                        "-", "Record a sweep", "Layer", "-"};
+    const std::vector<std::string> tail = {"Zoom in", "Zoom out", "[Zoom", "100 %", "125 %",         "150 %",
+                                           "200 %",   "250 %",    "300 %", "-",     "Fit to screen", "]",
+                                           "-",       "Help",     "About", "-",     "Quit"};
+    std::vector<std::string> desktop = {"Copy picture",
+                                        "Save picture as\u2026",
+                                        "Save window as\u2026",
+                                        "Print\u2026",
+                                        "-",
+                                        "Record a sweep",
+                                        "Layer",
+                                        "-"};
     desktop.insert(desktop.end(), tail.begin(), tail.end());
     EXPECT_EQ(captions(midend::windowMenu(s)), desktop);
     s.shell = ShellKind::Page;
     s.own.clear();
-    std::vector<std::string> page = {"Copy picture", "Save picture as PNG\u2026", "Save picture as SVG\u2026",
-                                     "Save window as PNG\u2026", "Print\u2026", "-", "Zoom in", "Zoom out", "[Zoom",
-                                     "50 %", "67 %", "75 %", "90 %"};
+    std::vector<std::string> page = {"Copy picture",
+                                     "Save picture as PNG\u2026",
+                                     "Save picture as SVG\u2026",
+                                     "Save window as PNG\u2026",
+                                     "Print\u2026",
+                                     "-",
+                                     "Zoom in",
+                                     "Zoom out",
+                                     "[Zoom",
+                                     "50 %",
+                                     "67 %",
+                                     "75 %",
+                                     "90 %"};
     page.insert(page.end(), tail.begin() + 3, tail.end());
     EXPECT_EQ(captions(midend::windowMenu(s)), page) << "no program entries, no group of them";
 }
@@ -104,8 +129,10 @@ TEST(WindowMenu, PictureEntriesNeedADrawingAndShowTheirKeysOnlyForTheMainOne) {
 TEST(WindowMenu, TheBrowserKeepsItsOwnZoomAndQuitKeys) {
     const auto desktop = midend::windowMenu(state(ShellKind::Desktop, false, false, 100, 300));
     const auto page = midend::windowMenu(state(ShellKind::Page, false, false, 100, 300));
-    const struct { const char* caption; const char* keys; } cases[] = {
-        {"Zoom in", "Ctrl++"}, {"Zoom out", "Ctrl+-"}, {"100 %", "Ctrl+0"}, {"Quit", "Ctrl+Q"}, {"125 %", ""}};
+    const struct {
+        const char* caption;
+        const char* keys;
+    } cases[] = {{"Zoom in", "Ctrl++"}, {"Zoom out", "Ctrl+-"}, {"100 %", "Ctrl+0"}, {"Quit", "Ctrl+Q"}, {"125 %", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(find(desktop, c.caption).keys, c.keys) << c.caption;
         EXPECT_EQ(find(page, c.caption).keys, "") << c.caption;
@@ -122,11 +149,8 @@ TEST(WindowMenu, ZoomEntriesSetTheStepTheyNameWithinTheScreen) {
         bool out;
         int outTo;
     } cases[] = {
-        {100, 300, true, 125, false, 100},
-        {150, 300, true, 200, true, 125},
-        {300, 300, false, 300, true, 250},
-        {150, 150, false, 150, true, 125},
-        {100, 100, false, 100, false, 100},
+        {100, 300, true, 125, false, 100}, {150, 300, true, 200, true, 125},   {300, 300, false, 300, true, 250},
+        {150, 150, false, 150, true, 125}, {100, 100, false, 100, false, 100},
     };
     for (const auto& c : cases) {
         const auto menu = midend::windowMenu(state(ShellKind::Desktop, false, false, c.zoom, c.fitting));
@@ -158,12 +182,8 @@ TEST(WindowMenu, ThePagesZoomEntriesSetThePagesStepsAndFit) {
         bool out;
         int outTo;
     } cases[] = {
-        {100, 300, true, 125, true, 90},
-        {53, 53, false, 53, true, 50},
-        {90, 96, false, 90, true, 75},
-        {50, 50, false, 50, false, 50},
-        {30, 30, false, 30, false, 30},
-        {300, 300, false, 300, true, 250},
+        {100, 300, true, 125, true, 90}, {53, 53, false, 53, true, 50},  {90, 96, false, 90, true, 75},
+        {50, 50, false, 50, false, 50},  {30, 30, false, 30, false, 30}, {300, 300, false, 300, true, 250},
     };
     for (const auto& c : cases) {
         const auto menu = midend::windowMenu(state(ShellKind::Page, false, false, c.zoom, c.fitting));
@@ -195,7 +215,7 @@ TEST(WindowKeys, CopySaveAndPrintAreControlKeysInEitherCaseAndF1IsHelp) {
         {"s", false, false, false, Command::None},
         {"C", true, true, false, Command::CopyPicture},
         {"c", true, true, false, Command::CopyPicture},  // Caps Lock with Shift
-        {"c", true, false, false, Command::None},         // the field's copy
+        {"c", true, false, false, Command::None},        // the field's copy
         {"p", true, false, false, Command::Print},
         {"P", true, false, false, Command::Print},
         {"p", true, false, true, Command::None},
@@ -238,7 +258,11 @@ TEST(Pictures, DrawingsAndWindowsAreNamedForWhatTheyShow) {
     EXPECT_EQ(midend::pictureName("BlankChart"), "blank-chart");
     EXPECT_EQ(midend::windowPictureName("Form1"), "window");
     EXPECT_EQ(midend::windowPictureName("SweepWindow"), "sweepwindow");
-    const struct { const char* program; const char* what; const char* file; } cases[] = {
+    const struct {
+        const char* program;
+        const char* what;
+        const char* file;
+    } cases[] = {
         {"vantrel", "line", "vantrel-line.png"},
         {"orbisk", "a/b: c*?", "orbisk-a_b_ c__.png"},
         {"", "smith", "smith.png"},
@@ -254,10 +278,8 @@ TEST(Pictures, DrawingsAndWindowsAreNamedForWhatTheyShow) {
 TEST(Pictures, TheMainDrawingIsTheLargestVisibleSurfaceOfTheTable) {
     using common::Kind;
     constexpr common::ControlRow table[] = {
-        {"Field", Kind::TextField, "", 0, 0, 9000, 9000, 0},
-        {"Small", Kind::Surface, "", 0, 0, 300, 300, 1},
-        {"Large", Kind::Surface, "", 600, 0, 1500, 900, 2},
-        {"Same", Kind::Surface, "", 600, 0, 900, 1500, 3},
+        {"Field", Kind::TextField, "", 0, 0, 9000, 9000, 0},   {"Small", Kind::Surface, "", 0, 0, 300, 300, 1},
+        {"Large", Kind::Surface, "", 600, 0, 1500, 900, 2},    {"Same", Kind::Surface, "", 600, 0, 900, 1500, 3},
         {"Hidden", Kind::Surface, "", 0, 1000, 3000, 1500, 4},
     };
     EXPECT_EQ(midend::mainDrawing(table, [](int i) { return i != 4; }), 2) << "the first of equal areas";
@@ -273,7 +295,7 @@ TEST(Settings, AKeptZoomIsExactlyTheDigitsOfAStepAndALayerIsOnOnlyForOne) {
         EXPECT_EQ(common::zoomStepOf(refused), 0) << '"' << refused << '"';
     EXPECT_TRUE(midend::settingOn(std::string("1")));
     for (const std::optional<std::string>& off : {std::optional<std::string>(), std::optional<std::string>("0"),
-                                                   std::optional<std::string>("true"), std::optional<std::string>("1 ")})
+                                                  std::optional<std::string>("true"), std::optional<std::string>("1 ")})
         EXPECT_FALSE(midend::settingOn(off));
 }
 

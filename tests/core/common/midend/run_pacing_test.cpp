@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // A run of count frames interval milliseconds apart that records when the
 // clock stood at each drawing.
 struct FakeRun {
@@ -29,10 +28,10 @@ TEST(RunPacing, ALateFrameDoesNotLengthenTheRun) {
     RunPacing pacing(run);
     run.clock = 1000;
     pacing.start(run.clock);
-    run.drawNextFrame();                     // the first at once
+    run.drawNextFrame();  // the first at once
     EXPECT_DOUBLE_EQ(pacing.waitMs(1000), 40);
     EXPECT_DOUBLE_EQ(pacing.waitMs(1015), 25);
-    run.clock = 1055;                        // woken 15 ms late
+    run.clock = 1055;  // woken 15 ms late
     run.drawNextFrame();
     EXPECT_DOUBLE_EQ(pacing.waitMs(1060), 20);  // the third still at 80
     EXPECT_DOUBLE_EQ(pacing.waitMs(1200), 0);   // and never below nothing

@@ -21,9 +21,9 @@ using common::PixelBox;
 // over the right edge of the first, a field below them, a lone button in
 // free space and a hidden button beside it.
 constexpr ControlRow kTable[] = {
-    {"Minus", Kind::Button, "-", 150, 150, 135, 195, 1},   // 10,10 9x13
-    {"Plus", Kind::Button, "+", 390, 150, 135, 195, 2},    // 26,10 9x13
-    {"Unit", Kind::Label, "mm", 270, 150, 150, 195, -1},   // 18,10 10x13: covers 1 px of each
+    {"Minus", Kind::Button, "-", 150, 150, 135, 195, 1},     // 10,10 9x13
+    {"Plus", Kind::Button, "+", 390, 150, 135, 195, 2},      // 26,10 9x13
+    {"Unit", Kind::Label, "mm", 270, 150, 150, 195, -1},     // 18,10 10x13: covers 1 px of each
     {"Field", Kind::TextField, "1", 150, 600, 900, 285, 3},  // 10,40 60x19
     {"Lone", Kind::Button, "Go", 3000, 3000, 135, 195, 4},   // 200,200 9x13
     {"Gone", Kind::Button, "x", 3300, 3000, 135, 195, 5},    // 220,200, hidden
@@ -66,27 +66,26 @@ TEST_P(HitMap, TapHitsTheNearestControlWithinReach) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, HitMap,
-    testing::Values(
-        HitCase{"centre of a small button", 100, 14.5, 16.5, Minus},
-        HitCase{"under the label that covers the button's edge", 100, 18.5, 16, Minus},
-        HitCase{"between two buttons, nearer the left", 100, 20.5, 16, Minus},
-        HitCase{"between two buttons, nearer the right", 100, 23.5, 16, Plus},
-        HitCase{"exactly halfway between two buttons: neither", 100, 22.5, 16, -1},
-        HitCase{"8 px right of + hits +, not a far control", 100, 43, 16, Plus},
-        HitCase{"12 px above a button", 100, 14, -2, Minus},
-        HitCase{"13 px above a button: nothing", 100, 14, -3, -1},
-        HitCase{"12 px left of the lone button", 100, 188, 206, Lone},
-        HitCase{"12 px right of the lone button's edge", 100, 221, 206, Lone},
-        HitCase{"a hidden button takes nothing, its neighbour takes its place", 100, 220.5, 206, Lone},
-        HitCase{"diagonal beyond the reach", 100, 200 - 9, 200 - 9, -1},
-        HitCase{"diagonal within the reach", 100, 200 - 8, 200 - 8, Lone},
-        HitCase{"a lamp takes no taps", 100, 206, 16, -1},
-        HitCase{"between the buttons and the field, nearer the field", 100, 14, 34, Field},
-        HitCase{"between the buttons and the field, nearer the button", 100, 14, 26, Minus},
-        HitCase{"at 200 % the boxes double, the reach stays 12 px", 200, 56, 20, Plus},
-        HitCase{"at 200 % just beyond the reach", 200, 400 - 13, 410, -1},
-        HitCase{"at 53 % the boxes shrink, the reach stays 12 px", 53, 60, 60, -1},
-        HitCase{"at 53 % a tap 12 px left of the lone button", 53, 106 - 12, 108, Lone}),
+    testing::Values(HitCase{"centre of a small button", 100, 14.5, 16.5, Minus},
+                    HitCase{"under the label that covers the button's edge", 100, 18.5, 16, Minus},
+                    HitCase{"between two buttons, nearer the left", 100, 20.5, 16, Minus},
+                    HitCase{"between two buttons, nearer the right", 100, 23.5, 16, Plus},
+                    HitCase{"exactly halfway between two buttons: neither", 100, 22.5, 16, -1},
+                    HitCase{"8 px right of + hits +, not a far control", 100, 43, 16, Plus},
+                    HitCase{"12 px above a button", 100, 14, -2, Minus},
+                    HitCase{"13 px above a button: nothing", 100, 14, -3, -1},
+                    HitCase{"12 px left of the lone button", 100, 188, 206, Lone},
+                    HitCase{"12 px right of the lone button's edge", 100, 221, 206, Lone},
+                    HitCase{"a hidden button takes nothing, its neighbour takes its place", 100, 220.5, 206, Lone},
+                    HitCase{"diagonal beyond the reach", 100, 200 - 9, 200 - 9, -1},
+                    HitCase{"diagonal within the reach", 100, 200 - 8, 200 - 8, Lone},
+                    HitCase{"a lamp takes no taps", 100, 206, 16, -1},
+                    HitCase{"between the buttons and the field, nearer the field", 100, 14, 34, Field},
+                    HitCase{"between the buttons and the field, nearer the button", 100, 14, 26, Minus},
+                    HitCase{"at 200 % the boxes double, the reach stays 12 px", 200, 56, 20, Plus},
+                    HitCase{"at 200 % just beyond the reach", 200, 400 - 13, 410, -1},
+                    HitCase{"at 53 % the boxes shrink, the reach stays 12 px", 53, 60, 60, -1},
+                    HitCase{"at 53 % a tap 12 px left of the lone button", 53, 106 - 12, 108, Lone}),
     caseName<HitCase>);
 
 TEST(HitMap, TheLoneButtonsTargetIsAtLeast24By24) {
@@ -167,7 +166,7 @@ TEST(PageZoom, OpensFittedOnATouchScreenAndNeverLargerThanFits) {
         {"150", true, 150},
         {"75", false, 75},
         {"7", false, 100},
-        {"53", false, 100},                      // a fitted percent names no step
+        {"53", false, 100},  // a fitted percent names no step
         {"fit", false, common::kFitZoom},
         {"fit", true, common::kFitZoom},
         {"fit ", true, 100},
