@@ -193,12 +193,16 @@ TEST(RasterCircles, AWidePensRingHasItsWidth) {
     for (const Ring& s : rings) {
         const Pixels p = circle(s, 480, 480);
         const double half = s.pen / 2.0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 480; ++x) {
-                const double d = offCurve(s, x, y);
-                if (p.count({x, y})) ASSERT_LE(d, half + 0.5) << describe(s) << " at " << x << ", " << y;
-                else if (s.r > half) ASSERT_GE(d, half - 0.5) << describe(s) << " hole at " << x << ", " << y;
-            }
+        for (const auto& [x, y] : p)
+            ASSERT_LE(offCurve(s, x, y), half + 0.5) << describe(s) << " at " << x << ", " << y;
+        if (s.r <= half) continue;
+        // A hole can only lie within half the pen of the curve, inside the ring's box.
+        const double reach = s.r + half + 1;
+        const auto inBuffer = [](double v) { return int(std::clamp(v, 0.0, 479.0)); };
+        for (int y = inBuffer(s.cy - reach); y <= inBuffer(s.cy + reach); ++y)
+            for (int x = inBuffer(s.cx - reach); x <= inBuffer(s.cx + reach); ++x)
+                if (!p.count({x, y}))
+                    ASSERT_GE(offCurve(s, x, y), half - 0.5) << describe(s) << " hole at " << x << ", " << y;
     }
 }
 

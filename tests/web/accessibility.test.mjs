@@ -8,7 +8,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { AxePuppeteer } from '@axe-core/puppeteer';
-import { click, eachEngine, fieldText, key, open, painted, skipIn, type } from './harness.mjs';
+import { choose, click, eachEngine, fieldText, key, open, painted, skipIn, type } from './harness.mjs';
 
 // axe's serious and critical findings, each with the elements it names.
 async function serious(page) {
@@ -62,6 +62,18 @@ eachEngine((engine, shared) => {
           await page.close();
         }
       });
+      if (program === 'vantrel') {
+        it('finds nothing serious with a termination chosen (its entry white on the list\'s blue)', async () => {
+          const { page } = await open(shared.browser, program);
+          try {
+            await choose(page, 'Load', 'WO3');
+            await painted(page);
+            assert.deepEqual(await serious(page), []);
+          } finally {
+            await page.close();
+          }
+        });
+      }
       it('finds nothing serious in the window\'s menu', async () => {
         const { page } = await open(shared.browser, program);
         try {

@@ -74,7 +74,7 @@
         c.options.forEach((o, i) => {
           const top = y + 1 + i * row - el.scrollTop;
           if (top > y + h || top + row < y) return;
-          if (i === c.selected) { g.fillStyle = '#308cc6'; g.fillRect(x + 1, top, w - 2, row); }
+          if (i === c.selected) { g.fillStyle = '#1f6fa8'; g.fillRect(x + 1, top, w - 2, row); }
           g.fillStyle = i === c.selected ? '#ffffff' : st.color;
           g.textAlign = 'left';
           g.fillText(o.textContent, x + 3, top + row / 2);
