@@ -8,30 +8,13 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { AxePuppeteer } from '@axe-core/puppeteer';
-import { choose, click, eachEngine, fieldText, key, open, painted, skipIn, type } from './harness.mjs';
+import { choose, chooseMenu, click, eachEngine, fieldText, key, open, openMenu, painted, skipIn, type } from './harness.mjs';
 
 // axe's serious and critical findings, each with the elements it names.
 async function serious(page) {
   const results = await new AxePuppeteer(page).analyze();
   return results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
-async function openMenu(page) {
-  const f = await page.$eval('#Form1', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y }; });
-  await page.mouse.click(f.x + 4, f.y + 4, { button: 'right' });
-  await page.waitForSelector('#menu:not([hidden])');
-}
-async function chooseMenu(page, caption) {
-  await openMenu(page);
-  const at = await page.$$eval('#menu .entry', (es, text) => {
-    const e = es.find((x) => x.querySelector('.text').textContent === text);
-    if (!e) return null;
-    const r = e.getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  }, caption);
-  assert.ok(at, `"${caption}" in the menu`);
-  await page.mouse.click(at.x, at.y);
-  await painted(page);
 }
 const spoken = (page) => page.$eval('#announce', (e) => e.textContent);
 const description = (page, id) => page.$eval(`[id="${id}"]`, (e) => e.getAttribute('aria-description'));

@@ -381,3 +381,24 @@ export function differences(desktopImage, pageImage) {
   }
   return { count, first };
 }
+
+// The window's menu opened with a right-click on the window, as the student opens it.
+export async function openMenu(page) {
+  const f = await page.$eval('#Form1', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y }; });
+  await page.mouse.click(f.x + 4, f.y + 4, { button: 'right' });
+  await page.waitForSelector('#menu:not([hidden])');
+}
+
+// An entry of the window's menu chosen by its caption, clicked where it shows.
+export async function chooseMenu(page, caption) {
+  await openMenu(page);
+  const at = await page.$$eval('#menu .entry', (es, text) => {
+    const e = es.find((x) => x.querySelector('.text').textContent === text);
+    if (!e) return null;
+    const r = e.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  }, caption);
+  if (!at) throw new Error(`"${caption}" is not in the menu`);
+  await page.mouse.click(at.x, at.y);
+  await painted(page);
+}

@@ -9,32 +9,14 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { choose, click, eachEngine, fieldText, launch, open, painted, surfacePixels, type, seen, skipIn } from './harness.mjs';
+import { choose, chooseMenu, click, eachEngine, fieldText, launch, open, openMenu, painted, surfacePixels, type, seen, skipIn } from './harness.mjs';
 
 eachEngine((engine, shared) => {
 
-  // The window's menu opened with a right-click on the window, as the student opens it.
-  async function openMenu(page) {
-    const f = await page.$eval('#Form1', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y }; });
-    await page.mouse.click(f.x + 4, f.y + 4, { button: 'right' });
-    await page.waitForSelector('#menu:not([hidden])');
-  }
   async function menuEntries(page) {
     return page.$$eval('#menu .entry', (es) => es.map((e) => ({
       text: e.querySelector('.text').textContent, enabled: !e.disabled, checked: e.getAttribute('aria-checked'),
     })));
-  }
-  async function chooseMenu(page, caption) {
-    await openMenu(page);
-    const at = await page.$$eval('#menu .entry', (es, text) => {
-      const e = es.find((x) => x.querySelector('.text').textContent === text);
-      if (!e) return null;
-      const r = e.getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    }, caption);
-    assert.ok(at, `"${caption}" in the menu`);
-    await page.mouse.click(at.x, at.y);
-    await painted(page);
   }
   const entriesOf = (page, list) => page.$eval(`#${list}`, (l) => [...l.querySelectorAll('.option')].map((o) => o.textContent));
   const dialog = (page) => page.evaluate(() => {

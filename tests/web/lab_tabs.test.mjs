@@ -10,23 +10,12 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { choose, click, eachEngine, open, painted, pagePath, skipIn } from './harness.mjs';
+import { choose, chooseMenu, click, eachEngine, open, painted, pagePath, skipIn } from './harness.mjs';
 
 const dialogOf = (where) => where.evaluate(() => {
   const d = document.getElementById('dialog');
   return d.hidden ? null : { title: d.querySelector('.title').textContent, text: d.querySelector('.body').textContent };
 });
-async function chooseMenu(page, caption) {
-  const f = await page.$eval('#Form1', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y }; });
-  await page.mouse.click(f.x + 4, f.y + 4, { button: 'right' });
-  await page.waitForSelector('#menu:not([hidden])');
-  const at = await page.$$eval('#menu .entry', (es, text) => {
-    const r = es.find((e) => e.querySelector('.text').textContent === text).getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  }, caption);
-  await page.mouse.click(at.x, at.y);
-  await painted(page);
-}
 // The page loaded again, as the browser's reload button does (WebKit's
 // driver has no reload of its own): done when the new document is ready.
 async function reload(page) {

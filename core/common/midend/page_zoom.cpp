@@ -6,30 +6,16 @@
 
 namespace common {
 
-bool isPageZoomStep(int percent) {
-    return std::find(std::begin(kPageZoomSteps), std::end(kPageZoomSteps), percent) != std::end(kPageZoomSteps);
-}
+bool isPageZoomStep(int percent) { return isStepIn(kPageZoomSteps, percent); }
 
-int pageZoomStepOf(std::string_view text) {
-    for (int step : kPageZoomSteps)
-        if (text == std::to_string(step)) return step;
-    return 0;
-}
+int pageZoomStepOf(std::string_view text) { return stepNamedIn(kPageZoomSteps, text); }
 
 int pageBoundedZoom(int percent) { return std::clamp(percent, kMinPageZoom, kMaxZoom); }
 
 int nextPageZoomStep(int percent, int direction) {
-    if (direction > 0) {
-        for (int step : kPageZoomSteps)
-            if (step > percent) return step;
-        return kMaxZoom;
-    }
-    if (direction < 0) {
-        for (auto it = std::rbegin(kPageZoomSteps); it != std::rend(kPageZoomSteps); ++it)
-            if (*it < percent) return *it;
-        return std::min(pageBoundedZoom(percent), kPageZoomSteps[0]);
-    }
-    return pageBoundedZoom(percent);
+    if (direction == 0) return pageBoundedZoom(percent);
+    return nextStepIn(kPageZoomSteps, percent, direction, kMaxZoom,
+                      std::min(pageBoundedZoom(percent), kPageZoomSteps[0]));
 }
 
 namespace {

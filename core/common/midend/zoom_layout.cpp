@@ -34,30 +34,36 @@ int controlFontPixels(unsigned flags, int percent) {
 
 int framePixels(double scale) { return std::max(1, static_cast<int>(std::lround(kFramePixels * scale))); }
 
-bool isZoomStep(int percent) {
-    return std::find(std::begin(kZoomSteps), std::end(kZoomSteps), percent) != std::end(kZoomSteps);
+bool isStepIn(std::span<const int> steps, int percent) {
+    return std::find(steps.begin(), steps.end(), percent) != steps.end();
 }
 
-int zoomStepOf(std::string_view text) {
-    for (int step : kZoomSteps)
+int stepNamedIn(std::span<const int> steps, std::string_view text) {
+    for (int step : steps)
         if (text == std::to_string(step)) return step;
     return 0;
 }
 
+int nextStepIn(std::span<const int> steps, int percent, int direction, int above, int below) {
+    if (direction > 0) {
+        for (int step : steps)
+            if (step > percent) return step;
+        return above;
+    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        if (*it < percent) return *it;
+    return below;
+}
+
+bool isZoomStep(int percent) { return isStepIn(kZoomSteps, percent); }
+
+int zoomStepOf(std::string_view text) { return stepNamedIn(kZoomSteps, text); }
+
 int boundedZoom(int percent) { return std::clamp(percent, kMinZoom, kMaxZoom); }
 
 int nextZoomStep(int percent, int direction) {
-    if (direction > 0) {
-        for (int step : kZoomSteps)
-            if (step > percent) return step;
-        return kMaxZoom;
-    }
-    if (direction < 0) {
-        for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
-            if (*it < percent) return *it;
-        return kMinZoom;
-    }
-    return boundedZoom(percent);
+    if (direction == 0) return boundedZoom(percent);
+    return nextStepIn(kZoomSteps, percent, direction, kMaxZoom, kMinZoom);
 }
 
 int fittingZoom(int widthTwips, int heightTwips, PixelSize frame, PixelSize available) {

@@ -5,6 +5,7 @@
 // page elements by them.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace common {
@@ -56,6 +57,13 @@ int zoomedFontPixels(int pixels, int percent);
 int controlFontPixels(unsigned flags, int percent);
 // The border of a framed drawing at a scale (1 = 100 %), at least 1 pixel.
 int framePixels(double scale);
+// The rules of a list of zoom steps in rising order, for the desktop's steps
+// and the page's alike: whether a zoom is one of them, the step a text names
+// (exactly its digits), and the next step above (direction > 0) or below
+// (direction < 0) a zoom, or past the last one, above or below.
+bool isStepIn(std::span<const int> steps, int percent);
+int stepNamedIn(std::span<const int> steps, std::string_view text);
+int nextStepIn(std::span<const int> steps, int percent, int direction, int above, int below);
 // True for one of kZoomSteps: the zooms a start option or a setting may name.
 bool isZoomStep(int percent);
 // The step a text names when it is exactly the digits of one of kZoomSteps
