@@ -5,9 +5,10 @@
 // drawings at the screen's pixels; a finger's tap hits the control nearest
 // to it within 12 CSS pixels of its edge; a finger that moves scrolls a list
 // or pans the page and chooses nothing; Exit ends the window and Start again
-// gives a fresh one. In each engine that can show a page as a device's
-// screen: Chromium emulates each device, touch included; Firefox the screens'
-// sizes and pixel ratios, without touch.
+// gives a fresh one; the lab exercise runs to a graded answer by taps alone.
+// In each engine that can show a page as a device's screen: Chromium
+// emulates each device, touch included; Firefox the screens' sizes and pixel
+// ratios, without touch.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
@@ -552,6 +553,78 @@ eachEngine((engine, shared) => {
         await page.close();
       }
     });
+  });
+
+  // The lab exercise on a touch screen by taps alone: the Menu button below
+  // the window, the menu's entries, the list, the probe's buttons and the
+  // dialogs' OK, with the touch keyboard only for the seed and the answer.
+  describe('the lab exercise by taps alone', () => {
+    // Seed 42's first hidden load, as `vantrel --exercise 42 --answers` prints it: 0 - j131 ohms.
+    const SEED = '42', TRUE_LOAD = '0-j131';
+
+    // A tap at the centre of the element the selector names (the one whose
+    // text is text, when given), which must be on the screen, as a finger
+    // reaches it without scrolling.
+    async function tapOn(page, device, selector, text = null) {
+      const what = text === null ? selector : `"${text}" in ${selector}`;
+      const at = await page.evaluate((sel, t) => {
+        const e = [...document.querySelectorAll(sel)].find((x) => !x.disabled &&
+          (t === null || (x.querySelector('.text') || x).textContent === t));
+        if (!e) return null;
+        const r = e.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      }, selector, text);
+      assert.ok(at, `${what} on the page`);
+      assert.ok(at.x >= 0 && at.x < device.width && at.y >= 0 && at.y < device.height,
+        `${what} on the screen, at (${at.x.toFixed(1)}, ${at.y.toFixed(1)})`);
+      await page.touchscreen.tap(at.x, at.y);
+      await painted(page);
+    }
+    const dialog = (page) => page.evaluate(() => {
+      const d = document.getElementById('dialog');
+      return d.hidden ? null : { title: d.querySelector('.title').textContent, text: d.querySelector('.body').textContent,
+        typing: document.activeElement === d.querySelector('.answer') };
+    });
+
+    for (const device of devices.filter((d) => d.hasTouch)) {
+      it(`${device.name}: the seed, Unknown 1, the probe and the answer, graded`, touchOnly(engine), async () => {
+        const { page, errors } = await openOn(device, 'vantrel');
+        try {
+          const fromMenu = async (caption) => {
+            await tapOn(page, device, '#menu-button');
+            assert.equal(await page.$eval('#menu', (m) => !m.hidden), true, 'the menu open');
+            await tapOn(page, device, '#menu .entry', caption);
+            const d = await dialog(page);
+            assert.ok(d?.typing, `"${caption}" asks, the touch keyboard up (${JSON.stringify(d)})`);
+          };
+          await fromMenu('Exercise with hidden loads\u2026');
+          await page.keyboard.type(SEED);
+          await tapOn(page, device, '#dialog .ok');
+          assert.equal(await dialog(page), null, 'the question closed');
+          assert.deepEqual(await page.$$eval('#Load .option', (os) => os.map((o) => o.textContent)),
+            ['Unknown 1', 'Unknown 2', 'Unknown 3', 'Unknown 4', 'Unknown 5']);
+
+          await tapOn(page, device, '#Load .option', 'Unknown 1');
+          assert.equal(await page.$eval('#Load [aria-selected="true"]', (o) => o.textContent), 'Unknown 1');
+          for (const [button, position] of [['incCM', '21'], ['incMM', '21.1'], ['incMM', '21.2']]) {
+            await tapOn(page, device, `#${button}`);
+            assert.equal((await page.$eval('#PositionVar', (f) => f.value)).trim(), position, `after #${button}`);
+          }
+
+          await fromMenu('Answer for this load\u2026');
+          await page.keyboard.type(TRUE_LOAD);
+          await tapOn(page, device, '#dialog .ok');
+          const told = await dialog(page);
+          assert.equal(told?.title, 'Unknown 1');
+          assert.match(told.text, /lies [0-9.]+ from the true load .*very close\./);
+          await tapOn(page, device, '#dialog .close');
+          assert.equal(await dialog(page), null, 'the message closed');
+          assert.deepEqual(errors, []);
+        } finally {
+          await page.close();
+        }
+      });
+    }
   });
 
 }, {
