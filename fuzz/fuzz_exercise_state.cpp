@@ -2,22 +2,12 @@
 // read or refused, never a crash; one read is within its limits, scores 0
 // to 100 with one of the three statuses, and is written back into a state
 // that reads back as the same exercise.
+#include "fuzz_fail.h"
 #include "lab.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-
-namespace {
-
-[[noreturn]] void fail(const char* what, std::string_view text) {
-    std::fprintf(stderr, "%s: \"%.*s\"\n", what, static_cast<int>(text.size()), text.data());
-    std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,24 +4,14 @@
 // back without a spelt-out infinity or not-a-number, and an answer of any
 // text gets a message without crashing; only an answer the chart can show
 // counts.
+#include "fuzz_fail.h"
 #include "lab.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
-
-namespace {
-
-[[noreturn]] void fail(const char* what, std::string_view text) {
-    std::fprintf(stderr, "%s: \"%.*s\"\n", what, static_cast<int>(text.size()), text.data());
-    std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,7 @@
 #include "measured_load_dialog.h"
 #include "orbisk_logic.h"
 #include "orbisk_spoken.h"
+#include "choose_entry.h"
 #include "recording_canvas.h"
 #include "travel_logic.h"
 #include "travel_spoken.h"
@@ -31,9 +32,7 @@ class VantrelSpeech : public testing::Test {
 protected:
     VantrelSpeech() { logic.start(); }
     void choose(std::string_view name) {
-        const auto& entries = form.entries(vantrel::id::Load);
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] == name) form.select(vantrel::id::Load, static_cast<int>(i));
+        chooseEntry(form, vantrel::id::Load, name);
         logic.LoadClick();
     }
     common::FormModel form{vantrel::kControls};

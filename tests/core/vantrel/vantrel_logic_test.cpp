@@ -6,6 +6,7 @@
 
 #include "catalogue.h"
 #include "numbers/numbers.h"
+#include "choose_entry.h"
 #include "recording_canvas.h"
 #include "vantrel_controls.h"
 
@@ -58,9 +59,7 @@ protected:
 
     const std::string& text(common::ControlId c) const { return form.text(c); }
     void choose(std::string_view name) {
-        const auto& entries = form.entries(id::Load);
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] == name) form.select(id::Load, static_cast<int>(i));
+        chooseEntry(form, id::Load, name);
         ASSERT_EQ(form.selectedText(id::Load), name);
         logic.LoadClick();
     }

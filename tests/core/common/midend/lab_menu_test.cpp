@@ -7,6 +7,7 @@
 #include "orbisk_controls.h"
 #include "orbisk_logic.h"
 #include "orbisk_menu.h"
+#include "choose_entry.h"
 #include "recording_canvas.h"
 #include "vantrel_controls.h"
 #include "vantrel_logic.h"
@@ -51,9 +52,7 @@ protected:
     VantrelMenu() { logic.start(); }
     void choose(int action) { vantrel::chooseMenuEntry(logic, action, shell); }
     void pick(std::string_view name) {
-        const auto& entries = form.entries(vantrel::id::Load);
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] == name) form.select(vantrel::id::Load, static_cast<int>(i));
+        chooseEntry(form, vantrel::id::Load, name);
         logic.LoadClick();
     }
     common::FormModel form{vantrel::kControls};
