@@ -11,14 +11,20 @@
 
 namespace testing_input {
 
-// Clicks the field, replaces its text by typing, then leaves it with Tab.
-inline void typeAndLeave(common::Form& form, const char* name, const char* text) {
+// Clicks the field and replaces its text by typing (Ctrl+A, Delete, the
+// text); the focus stays in it.
+inline void typeOver(common::Form& form, const char* name, const QString& text) {
     common::TextField* f = form.control<common::TextField>(name);
     QTest::mouseClick(f, Qt::LeftButton);
-    f->selectAll();
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f, Qt::Key_Delete);
-    QTest::keyClicks(f, QString::fromUtf8(text));
-    QTest::keyClick(f, Qt::Key_Tab);
+    QTest::keyClicks(f, text);
+}
+
+// Clicks the field, replaces its text by typing, then leaves it with Tab.
+inline void typeAndLeave(common::Form& form, const char* name, const char* text) {
+    typeOver(form, name, QString::fromUtf8(text));
+    QTest::keyClick(form.control<common::TextField>(name), Qt::Key_Tab);
 }
 
 // Clicks the list's entry of exactly that text, scrolled into view first.

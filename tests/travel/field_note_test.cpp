@@ -1,5 +1,6 @@
 // A decimal comma typed into the animator's window: the number is read as
 // the field number rule reads it, and a note beside the field says so.
+#include "student_input.h"
 #include "travel_window.h"
 #include "waves.h"
 
@@ -34,13 +35,7 @@ protected:
     }
     QLineEdit* field(const char* name) const { return window->findChild<QLineEdit*>(name); }
     QLabel* note() const { return window->findChild<QLabel*>("magGammaNote"); }
-    void type(const char* name, const QString& text) {
-        QLineEdit* f = field(name);
-        QTest::mouseClick(f, Qt::LeftButton);
-        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(f, Qt::Key_Delete);
-        QTest::keyClicks(f, text);
-    }
+    void type(const char* name, const QString& text) { testing_input::typeOver(*window, name, text); }
     void plot() {
         QTest::mouseClick(window->findChild<QPushButton*>("cmdPlot"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window->animating(); }, 20000));

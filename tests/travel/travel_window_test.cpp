@@ -1,6 +1,7 @@
 // The animator's window driven as a student drives it: its controls, the
 // checks, Plot with its drawing and ratio, and ending the program.
 #include "drawing/colors.h"
+#include "student_input.h"
 #include "numbers/numbers.h"
 #include "surface.h"
 #include "travel_window.h"
@@ -41,13 +42,7 @@ protected:
     QPushButton* button(const char* name) const { return window->control<QPushButton>(name); }
 
     // Clicks into a field and types its new text over the old one.
-    void type(const char* name, const QString& text) {
-        TextField* f = field(name);
-        QTest::mouseClick(f, Qt::LeftButton);
-        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(f, Qt::Key_Delete);
-        QTest::keyClicks(f, text);
-    }
+    void type(const char* name, const QString& text) { testing_input::typeOver(*window, name, text); }
     void pressPlot() {
         QTest::mouseClick(button("cmdPlot"), Qt::LeftButton);
         waitForTheRun();
