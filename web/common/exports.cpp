@@ -1,5 +1,6 @@
 // The module's exported functions: the page calls these, and nothing else,
 // to describe the window, forward what the user did and show the drawings.
+#include "export.h"
 #include "page.h"
 
 #include "midend/hit_map.h"
@@ -9,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#define RFL_EXPORT(name) extern "C" [[clang::export_name(#name)]]
 
 namespace {
 

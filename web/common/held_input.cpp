@@ -1,11 +1,10 @@
 // The page's input held while a run lasts: the script tells the module what
 // the user did, in the mid-end's words, and does what the hold says; when the
 // run is over it takes the held input back one by one and replays it.
+#include "export.h"
 #include "midend/input_hold.h"
 
 #include <string>
-
-#define RFL_EXPORT(name) extern "C" [[clang::export_name(#name)]]
 
 namespace {
 

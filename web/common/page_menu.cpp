@@ -1,6 +1,7 @@
 // The window menu, the pictures' names, SVG and the main drawing of the
 // page's windows, from the core's model: the page's script only shows the
 // entries and runs the command of the one chosen.
+#include "export.h"
 #include "page.h"
 
 #include "midend/dialogs.h"
@@ -11,8 +12,6 @@
 
 #include <cstdio>
 #include <string>
-
-#define RFL_EXPORT(name) extern "C" [[clang::export_name(#name)]]
 
 namespace web {
 namespace {
